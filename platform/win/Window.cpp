@@ -171,6 +171,7 @@ void PumpWindowEvents()
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            if (e.type == SDL_KEYDOWN) NoteKeyDown(e.key.keysym.scancode);
             int vk = ScancodeToVirtualKey(e.key.keysym.scancode);
             if (vk && g_main)
                 post(MSG{g_main, static_cast<UINT>(e.type == SDL_KEYDOWN ? WM_KEYDOWN : WM_KEYUP),
