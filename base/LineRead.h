@@ -1,0 +1,76 @@
+// Line reader and tokenizer of the configuration language, and the token record
+// of the block reader.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "base/Containers.h"
+#include "base/Utils.h"
+
+// Reads a text file line by line (any length, LF or CRLF) and splits each line
+// into tokens: quoted text (kind 1), numbers, words up to a delimiter, and single
+// delimiter characters (kind 0). "#" outside quotes ends the line.
+class CLineRead : public CUtils {
+public:
+    CLineRead();
+    ~CLineRead() override;
+
+    int Open(const char* path);
+    // Reads from a stream this object did not open (it is forgotten by Detach).
+    int Attach(FILE* stream);
+    int Close();
+    int Detach();
+    int SetTokenHeader(const char* delimiters);
+    int SetBufferSize(int32_t size);
+    // 1 for a line read (and split when asked); 0 at the end of the file or on a
+    // failure, which IsEnd tells apart.
+    int Read(int split);
+    int TokenDivide();
+    int GetTokenCount() const { return m_tokens.GetCount(); }
+    const char* GetToken(int32_t index) const;
+    int GetTokenType(int32_t index) const { return *m_types.GetAt(index); }
+    double GetTokenDouble(int32_t index) const;
+    int AddToken(const char* text, int32_t type);
+    void ClearTokens();
+    void Release();
+
+    // Lines read so far; the current line's number after a successful Read.
+    int32_t GetLineCount() const { return m_lineCount; }
+    // 1 when the last Read returned 0 because the file ended, 0 after a failure.
+    int IsEnd() const { return m_atEnd; }
+    const char* GetLine() const { return m_line.c_str(); }
+
+private:
+    int m_ownsFile;
+    FILE* m_file;
+    char* m_path;
+    char* m_delimiters;
+    std::string m_line;
+    int32_t m_bufferSize;
+    CDArray<char*> m_tokens;
+    CDArray<int32_t> m_types;
+    int32_t m_lineCount;
+    int m_atEnd;
+    bool m_isDelimiter[256];
+};
+
+// One token as the block reader keeps it: text, 1-based line and kind (0 plain,
+// 1 quoted, -1 other).
+class CHToken : public CUtils {
+public:
+    CHToken();
+    CHToken(const CHToken& other);
+    CHToken& operator=(const CHToken& other);
+    ~CHToken() override;
+
+    int Set(const char* text, int32_t line, int32_t type);
+    const CGStr& GetText() const { return m_text; }
+    int32_t GetLine() const { return m_line; }
+    int32_t GetType() const { return m_type; }
+
+private:
+    CGStr m_text;
+    int32_t m_line;
+    int32_t m_type;
+};

@@ -1,0 +1,354 @@
+#include "base/Veltra2.h"
+
+#include "base/LogFile.h"
+#include "base/NumText.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+namespace {
+const char kDefaultDelimiters[] = " \t\n#{}(),=!+-*/<>";
+
+bool TextIs(const CHToken* token, const char* text)
+{
+    return token && text && std::strcmp(token->GetText().GetText(), text) == 0;
+}
+}
+
+CVELTRA2::CVELTRA2() : m_tokens(10) {}
+
+CVELTRA2::~CVELTRA2()
+{
+    Clear();
+}
+
+int CVELTRA2::Exec()
+{
+    for (int32_t i = 0; i < m_tokens.GetCount(); ++i) {
+        const CHToken* t = m_tokens.GetAt(i);
+        std::printf("%8d : [%s]\n", t->GetLine(), t->GetText().GetText());
+    }
+    return 1;
+}
+
+int CVELTRA2::Initialize()
+{
+    Clear();
+    m_tokenHeader = kDefaultDelimiters;
+    return m_blockTable.SetBucketCount(10);
+}
+
+int CVELTRA2::Clear()
+{
+    m_fileName.Clear();
+    m_tokenHeader.Clear();
+    m_tokens.RemoveAll();
+    m_blockTable.RemoveAll();
+    return 1;
+}
+
+int CVELTRA2::SetTokenHeader(const char* delimiters)
+{
+    m_tokenHeader = delimiters;
+    return 1;
+}
+
+int CVELTRA2::Load(const CGStr& path)
+{
+    return LoadFile(path.GetText());
+}
+
+int CVELTRA2::LoadFile(const char* path)
+{
+    CLineRead reader;
+    reader.SetTokenHeader(m_tokenHeader.GetText());
+    if (!reader.Open(path)) return 0;
+    m_fileName = path;
+    while (reader.Read(1)) {
+        const int32_t line = reader.GetLineCount();
+        for (int32_t i = 0; i < reader.GetTokenCount(); ++i) {
+            int32_t type = reader.GetTokenType(i);
+            if (type != 0 && type != 1) type = -1;
+            CHToken token;
+            token.Set(reader.GetToken(i), line, type);
+            if (m_tokens.Add(token) < 0) {
+                PrintError("CVELTRA2::Load : %s(%d):トークンを追加できませんでした。\n", path, line);
+                reader.Close();
+                return 0;
+            }
+        }
+    }
+    if (!reader.IsEnd()) {
+        // An unclosed quote or a read error: the rest of the file would be lost silently.
+        PrintError("CVELTRA2::Load : %s(%d):ファイルを最後まで読み込めませんでした。\n", path,
+                   reader.GetLineCount() + 1);
+        reader.Close();
+        return 0;
+    }
+    return reader.Close();
+}
+
+int32_t CVELTRA2::GetToken(int32_t index, CGStr& text) const
+{
+    text = "";
+    if (index < 0) {
+        PrintError("CVELTRA2::GetToken : 指定されたインデックスが負です。\n");
+        return -1;
+    }
+    if (index >= m_tokens.GetCount()) {
+        PrintError("CVELTRA2::GetToken : 指定されたインデックス番号が大きすぎます。\n");
+        return -1;
+    }
+    text = m_tokens.GetAt(index)->GetText();
+    return index + 1;
+}
+
+int32_t CVELTRA2::GetTokenType(int32_t index) const
+{
+    const CHToken* t = TokenAt(index);
+    return t ? t->GetType() : -1;
+}
+
+int32_t CVELTRA2::GetLine(int32_t index) const
+{
+    const CHToken* t = TokenAt(index);
+    return t ? t->GetLine() : -1;
+}
+
+int32_t CVELTRA2::IsToken(int32_t index, const char* text) const
+{
+    CGStr token;
+    if (GetToken(index, token) < 0) return -1;
+    return (token == text) ? index + 1 : -1;
+}
+
+int32_t CVELTRA2::JudgeToken(int32_t index, const char* expected) const
+{
+    CGStr token;
+    if (GetToken(index, token) < 0) {
+        PrintError("CVELTRA2::JudgeToken : トークンの取得に失敗しました。\n");
+        return -1;
+    }
+    if (token != expected) {
+        PrintError("CVELTRA2::JudgeToken : %s(%d):[%s]が予想される所に[%s]が記述されています。\n",
+                   m_fileName.GetText() ? m_fileName.GetText() : "", GetLine(index), expected ? expected : "",
+                   token.GetText());
+        return -1;
+    }
+    return index + 1;
+}
+
+int32_t CVELTRA2::GetNumberToken(int32_t index, CGStr& token, bool& negative) const
+{
+    int32_t next = GetToken(index, token);
+    if (next < 0) return -1;
+    negative = token == "-";
+    return negative ? GetToken(next, token) : next;
+}
+
+int32_t CVELTRA2::GetLong(int32_t index, int32_t& value) const
+{
+    CGStr token;
+    bool negative = false;
+    int32_t next = GetNumberToken(index, token, negative);
+    if (next < 0) return -1;
+    int64_t v;
+    if (token.StartsWith("0x")) {
+        v = static_cast<int32_t>(ParseHex32(token.GetText()));  // eight F digits give -1
+    } else {
+        v = ParseDecimalInteger(token.GetText());
+        if (v == INT64_MIN) v = INT64_MIN + 1;  // so that negation stays defined
+    }
+    value = ClampToInt32(negative ? -v : v);
+    return next;
+}
+
+int32_t CVELTRA2::GetFloat(int32_t index, float& value) const
+{
+    CGStr token;
+    bool negative = false;
+    int32_t next = GetNumberToken(index, token, negative);
+    if (next < 0) return -1;
+    double d = ParseDecimalDouble(token.GetText());
+    if (negative) d = -d;
+    if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max()) {
+        d = d > 0 ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity();
+    }
+    value = static_cast<float>(d);
+    return next;
+}
+
+int32_t CVELTRA2::GetDWORD(int32_t index, uint32_t& value) const
+{
+    CGStr token;
+    int32_t next = GetToken(index, token);
+    if (next < 0) return -1;
+    if (token.StartsWith("0x")) {
+        value = ParseHex32(token.GetText());
+        return next;
+    }
+    // Through a 64-bit integer to the low 32 bits; out of range (or NaN) is clamped
+    // first, as the conversion itself would be undefined.
+    double d = ParseDecimalDouble(token.GetText());
+    int64_t wide;
+    if (std::isnan(d)) {
+        wide = 0;
+    } else if (d >= 9223372036854775807.0) {
+        wide = INT64_MAX;
+    } else if (d <= -9223372036854775808.0) {
+        wide = INT64_MIN;
+    } else {
+        wide = static_cast<int64_t>(d);
+    }
+    value = static_cast<uint32_t>(static_cast<uint64_t>(wide));
+    return next;
+}
+
+int32_t CVELTRA2::GetBool(int32_t index, int32_t& value) const
+{
+    CGStr token;
+    if (GetToken(index, token) < 0) return -1;
+    if (token == "TRUE") {
+        value = 1;
+    } else if (token == "FALSE") {
+        value = 0;
+    } else {
+        PrintError("CVELTRA2::GetBool : [%d]行目 TRUE/FALSE が予想される所に[%s]が記述されています。\n",
+                   GetLine(index), token.GetText());
+        return -1;
+    }
+    return index + 1;
+}
+
+namespace {
+// A plain number, or rnd ( a , b , c ) with each number read by `read`. The value
+// is set only when the whole form has been read, so a broken form leaves it as it was.
+template <typename T, typename ReadNumber>
+int32_t ReadRnd(const CVELTRA2& r, int32_t i, CGRndNum<T>& value, bool isRnd, ReadNumber read)
+{
+    T a{}, b{}, c{};
+    if (!isRnd) {
+        if ((i = read(i, a)) < 0) return -1;
+        value.Set(a, 0, 0);
+        return i;
+    }
+    if ((i = r.JudgeToken(i, "rnd")) < 0) return -1;
+    if ((i = r.JudgeToken(i, "(")) < 0) return -1;
+    if ((i = read(i, a)) < 0) return -1;
+    if ((i = r.JudgeToken(i, ",")) < 0) return -1;
+    if ((i = read(i, b)) < 0) return -1;
+    if ((i = r.JudgeToken(i, ",")) < 0) return -1;
+    if ((i = read(i, c)) < 0) return -1;
+    if ((i = r.JudgeToken(i, ")")) < 0) return -1;
+    value.Set(a, b, c);
+    return i;
+}
+}
+
+int32_t CVELTRA2::GetRndLong(int32_t index, CGRndNum<int32_t>& value) const
+{
+    return ReadRnd(*this, index, value, TextIs(TokenAt(index), "rnd"),
+                   [this](int32_t i, int32_t& v) { return GetLong(i, v); });
+}
+
+int32_t CVELTRA2::GetRndFloat(int32_t index, CGRndNum<float>& value) const
+{
+    return ReadRnd(*this, index, value, TextIs(TokenAt(index), "rnd"),
+                   [this](int32_t i, float& v) { return GetFloat(i, v); });
+}
+
+int32_t CVELTRA2::GetRndBool(int32_t index, CGRndNum<int>& value) const
+{
+    int32_t a = 0, b = 0;
+    if (!TextIs(TokenAt(index), "rnd")) {
+        int32_t next = GetBool(index, a);
+        if (next < 0) return -1;
+        value.Set(a, 0, 0);
+        return next;
+    }
+    int32_t i = index;
+    if ((i = JudgeToken(i, "rnd")) < 0) return -1;
+    if ((i = JudgeToken(i, "(")) < 0) return -1;
+    if ((i = GetBool(i, a)) < 0) return -1;
+    if ((i = JudgeToken(i, ",")) < 0) return -1;
+    if ((i = GetBool(i, b)) < 0) return -1;
+    if ((i = JudgeToken(i, ")")) < 0) return -1;
+    value.Set(a, b, 0);
+    return i;
+}
+
+int32_t CVELTRA2::GetCloseBraceIndex(int32_t index) const
+{
+    CGStr first;
+    if (GetToken(index, first) < 0 || first != "{") return -1;
+    int32_t depth = 1;
+    const int32_t count = m_tokens.GetCount();
+    for (int32_t i = index + 1; i < count; ++i) {
+        const CHToken* t = m_tokens.GetAt(i);
+        if (t->GetType() == 1) continue;
+        const char* text = t->GetText().GetText();
+        if (text[0] == '{' && text[1] == '\0') {
+            ++depth;
+        } else if (text[0] == '}' && text[1] == '\0') {
+            if (depth == 1) return i;
+            --depth;
+        }
+    }
+    CGStr none;
+    GetToken(count, none);
+    PrintError("VELTRA2::GetCloseBraceIndex : トークン取得に失敗しました。\n");
+    return -1;
+}
+
+int CVELTRA2::TakeInBlockTop(const CDObjArray<CGStr>& names, int requireAll)
+{
+    if (!m_blockTable.SetBucketCount(10)) return 0;
+    const int32_t count = m_tokens.GetCount();
+    int32_t k = 0;
+    while (k < count) {
+        const CHToken* t = TokenAt(k);
+        if (!t) {
+            PrintError("CVELTRA2::TakeInBlockTop : トークンの取得に失敗しました。\n");
+            return 0;
+        }
+        const CGStr& text = t->GetText();
+        bool wanted = false;
+        for (int32_t n = 0; n < names.GetCount() && !wanted; ++n) {
+            const CGStr* name = names.GetAt(n);
+            wanted = name && *name == text;
+        }
+        if (wanted) {
+            m_blockTable.SetAt(text, k + 1);
+            if (JudgeToken(k + 1, "{") < 0) return 0;
+            int32_t close = GetCloseBraceIndex(k + 1);
+            if (close < 0) {
+                PrintError("CVELTRA2::TakeInBlockTop : 閉じブレースを検出できませんでした。\n");
+                return 0;
+            }
+            k = close + 1;
+        } else if (t->GetType() == 0 && text == "{") {
+            int32_t close = GetCloseBraceIndex(k);
+            if (close < 0) {
+                PrintError("CVELTRA2::TakeInBlockTop : 閉じブレースを検出できませんでした。\n");
+                return 0;
+            }
+            k = close + 1;
+        } else {
+            ++k;
+        }
+    }
+    if (requireAll) {
+        int result = 1;
+        for (int32_t n = 0; n < names.GetCount(); ++n) {
+            const CGStr* name = names.GetAt(n);
+            if (name && !m_blockTable.Contains(*name)) {
+                PrintError("CVELTRA2::TakeInBlockTop : ブロック[%s]が存在しません。\n", name->GetText());
+                result = 0;
+            }
+        }
+        return result;
+    }
+    return 1;
+}
