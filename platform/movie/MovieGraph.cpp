@@ -1,0 +1,320 @@
+#include "platform/movie/MovieGraph.h"
+
+#include <gst/app/gstappsink.h>
+#include <gst/gst.h>
+#include <gst/video/video.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr GstClockTime kPrerollTimeout = 10 * GST_SECOND;
+constexpr GstClockTime kSettleTimeout = 2 * GST_SECOND;
+constexpr GstClockTime kQueryTimeout = 200 * GST_MSECOND;
+constexpr GstClockTime kPollStep = 10 * GST_MSECOND;
+constexpr size_t kMaxQueuedEvents = 64;
+
+// Turns appsink samples into frames for the sink; lives as long as the graph.
+struct FrameBridge {
+    MovieFrameSink* sink = nullptr;
+    MovieGraph* graph = nullptr;
+    int width = -1;
+    int height = -1;
+    int stride = -1;
+    bool refused = false;
+};
+
+GstFlowReturn deliver(GstAppSink* appsink, FrameBridge* bridge, GstSample* sample)
+{
+    if (!sample) return GST_FLOW_ERROR;
+    GstFlowReturn ret = GST_FLOW_OK;
+    GstVideoInfo info;
+    GstCaps* caps = gst_sample_get_caps(sample);
+    GstBuffer* buffer = gst_sample_get_buffer(sample);
+    GstMapInfo map;
+    if (!caps || !buffer || !gst_video_info_from_caps(&info, caps)) {
+        ret = GST_FLOW_ERROR;
+    } else {
+        int w = GST_VIDEO_INFO_WIDTH(&info);
+        int h = GST_VIDEO_INFO_HEIGHT(&info);
+        int stride = GST_VIDEO_INFO_PLANE_STRIDE(&info, 0);
+        if (w != bridge->width || h != bridge->height || stride != bridge->stride) {
+            bridge->width = w;
+            bridge->height = h;
+            bridge->stride = stride;
+            bridge->refused = !bridge->sink->SetFormat(w, h, stride);
+        }
+        if (bridge->refused) {
+            // A flow error alone does not reliably end a preroll; the graph's
+            // own error count does.
+            bridge->graph->ReportError();
+            ret = GST_FLOW_NOT_NEGOTIATED;
+        } else if (gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+            // Frames shorter than their rows claim are not passed on.
+            if (map.size >= static_cast<gsize>(stride) * (h - 1) + static_cast<gsize>(w) * 3)
+                bridge->sink->RenderFrame(MovieFrame{map.data, w, h, stride});
+            gst_buffer_unmap(buffer, &map);
+        }
+    }
+    gst_sample_unref(sample);
+    return ret;
+}
+
+GstFlowReturn onPreroll(GstAppSink* sink, gpointer user)
+{
+    return deliver(sink, static_cast<FrameBridge*>(user), gst_app_sink_pull_preroll(sink));
+}
+
+GstFlowReturn onSample(GstAppSink* sink, gpointer user)
+{
+    return deliver(sink, static_cast<FrameBridge*>(user), gst_app_sink_pull_sample(sink));
+}
+
+void deleteBridge(gpointer user)
+{
+    delete static_cast<FrameBridge*>(user);
+}
+
+// Tests and machines without a sound server select SDL's dummy or disk audio
+// driver; movies and music then go silent the same way sound effects do.
+GstElement* makeAudioSink()
+{
+    const char* drv = getenv("SDL_AUDIODRIVER");
+    if (drv && (strcmp(drv, "dummy") == 0 || strcmp(drv, "disk") == 0)) {
+        GstElement* fake = gst_element_factory_make("fakesink", nullptr);
+        if (fake) g_object_set(fake, "sync", TRUE, nullptr);
+        return fake;
+    }
+    return gst_element_factory_make("autoaudiosink", nullptr);
+}
+
+GstElement* makeVideoSink(MovieFrameSink* sink, MovieGraph* graph)
+{
+    if (!sink) {
+        GstElement* fake = gst_element_factory_make("fakesink", nullptr);
+        if (fake) g_object_set(fake, "sync", TRUE, nullptr);
+        return fake;
+    }
+    GstElement* app = gst_element_factory_make("appsink", nullptr);
+    if (!app) return nullptr;
+    GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGR", nullptr);
+    g_object_set(app, "caps", caps, "sync", TRUE, "max-buffers", 2, "drop", TRUE, nullptr);
+    gst_caps_unref(caps);
+    GstAppSinkCallbacks cb{};
+    cb.new_preroll = onPreroll;
+    cb.new_sample = onSample;
+    auto* bridge = new FrameBridge;
+    bridge->sink = sink;
+    bridge->graph = graph;
+    gst_app_sink_set_callbacks(GST_APP_SINK(app), &cb, bridge, deleteBridge);
+    return app;
+}
+
+bool fileExists(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+} // namespace
+
+bool InitMoviePlatform()
+{
+    static const bool ok = [] {
+        GError* err = nullptr;
+        bool started = gst_init_check(nullptr, nullptr, &err);
+        if (err) g_error_free(err);
+        return started;
+    }();
+    return ok;
+}
+
+std::unique_ptr<MovieGraph> MovieGraph::Open(const std::string& path, MovieGraphKind kind, MovieFrameSink* sink,
+                                             MovieOpenResult* result)
+{
+    MovieOpenResult dummy;
+    MovieOpenResult& res = result ? *result : dummy;
+    res = MovieOpenResult::RenderFailed;
+    if (!InitMoviePlatform()) return nullptr;
+    if (!fileExists(path)) {
+        res = MovieOpenResult::NoFile;
+        return nullptr;
+    }
+    gchar* uri = gst_filename_to_uri(path.c_str(), nullptr);
+    if (!uri) {
+        res = MovieOpenResult::NoFile;
+        return nullptr;
+    }
+    std::unique_ptr<MovieGraph> g(new MovieGraph);
+    g->kind_ = kind;
+    g->pipeline_ = gst_element_factory_make("playbin", nullptr);
+    if (!g->pipeline_) {
+        g_free(uri);
+        return nullptr;
+    }
+    gst_object_ref_sink(g->pipeline_);
+    GstElement* video = makeVideoSink(kind == MovieGraphKind::Audio ? nullptr : sink, g.get());
+    GstElement* audio = makeAudioSink();
+    if (!video || !audio) {
+        if (video) gst_object_unref(gst_object_ref_sink(video));
+        if (audio) gst_object_unref(gst_object_ref_sink(audio));
+        g_free(uri);
+        return nullptr;
+    }
+    g_object_set(g->pipeline_, "uri", uri, "video-sink", video, "audio-sink", audio, nullptr);
+    g_free(uri);
+    GstBus* bus = gst_element_get_bus(g->pipeline_);
+    gst_bus_set_sync_handler(bus, reinterpret_cast<GstBusSyncHandler>(&MovieGraph::onBusMessage), g.get(), nullptr);
+    gst_object_unref(bus);
+
+    if (!g->changeState(GST_STATE_PAUSED, kPrerollTimeout, true)) return nullptr;
+    if (kind != MovieGraphKind::Audio) {
+        gint videos = 0;
+        g_object_get(g->pipeline_, "n-video", &videos, nullptr);
+        if (videos <= 0) {
+            res = MovieOpenResult::NoVideo;
+            return nullptr;
+        }
+    }
+    gint64 duration = -1;
+    if (!gst_element_query_duration(g->pipeline_, GST_FORMAT_TIME, &duration) || duration <= 0) {
+        res = MovieOpenResult::NoDuration;
+        return nullptr;
+    }
+    g->duration_ = duration;
+    // Errors or the end of preroll may have queued events; a new graph starts clean.
+    {
+        std::lock_guard<std::mutex> guard(g->eventLock_);
+        g->events_.clear();
+    }
+    res = MovieOpenResult::Ok;
+    return g;
+}
+
+MovieGraph::~MovieGraph()
+{
+    if (!pipeline_) return;
+    // Going to NULL joins the streaming threads, so no callback runs afterwards.
+    gst_element_set_state(pipeline_, GST_STATE_NULL);
+    GstBus* bus = gst_element_get_bus(pipeline_);
+    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+    gst_object_unref(bus);
+    gst_object_unref(pipeline_);
+}
+
+int MovieGraph::onBusMessage(void*, void* message, void* self)
+{
+    auto* g = static_cast<MovieGraph*>(self);
+    auto* msg = static_cast<GstMessage*>(message);
+    // Runs on whichever thread posted; never changes the pipeline's state here.
+    if (GST_MESSAGE_TYPE(msg) == GST_MESSAGE_EOS) {
+        g->pushEvent(kMovieEventComplete);
+    } else if (GST_MESSAGE_TYPE(msg) == GST_MESSAGE_ERROR) {
+        g->ReportError();
+    }
+    return GST_BUS_DROP;
+}
+
+void MovieGraph::ReportError()
+{
+    ++errors_;
+    pushEvent(kMovieEventErrorAbort);
+}
+
+void MovieGraph::pushEvent(int32_t code)
+{
+    {
+        std::lock_guard<std::mutex> guard(eventLock_);
+        if (events_.size() >= kMaxQueuedEvents) events_.pop_front();
+        events_.push_back(MovieEvent{code, run_.load()});
+    }
+    eventReady_.notify_all();
+    std::lock_guard<std::mutex> guard(notifyLock_);
+    if (notifyMessage_ != 0) PostMessageA(notifyWindow_, notifyMessage_, 0, notifyParam_);
+}
+
+void MovieGraph::SetNotify(HWND window, UINT message, LPARAM param)
+{
+    std::lock_guard<std::mutex> guard(notifyLock_);
+    notifyWindow_ = window;
+    notifyMessage_ = message;
+    notifyParam_ = param;
+}
+
+bool MovieGraph::WaitEvent(int timeoutMs, MovieEvent* event)
+{
+    std::unique_lock<std::mutex> guard(eventLock_);
+    if (!eventReady_.wait_for(guard, std::chrono::milliseconds(timeoutMs), [this] { return !events_.empty(); }))
+        return false;
+    if (event) *event = events_.front();
+    events_.pop_front();
+    return true;
+}
+
+// An error during an asynchronous change does not always fail the bin's
+// state, so the wait also ends at the first error message after the request.
+bool MovieGraph::changeState(int state, uint64_t timeout, bool mustSettle)
+{
+    uint32_t errorsBefore = errors_.load();
+    if (gst_element_set_state(pipeline_, static_cast<GstState>(state)) == GST_STATE_CHANGE_FAILURE) return false;
+    for (GstClockTime waited = 0;; waited += kPollStep) {
+        GstStateChangeReturn r = gst_element_get_state(pipeline_, nullptr, nullptr, kPollStep);
+        if (r == GST_STATE_CHANGE_FAILURE || errors_.load() != errorsBefore) return false;
+        if (r != GST_STATE_CHANGE_ASYNC) return true;
+        if (waited >= timeout) return !mustSettle;
+    }
+}
+
+bool MovieGraph::Run()
+{
+    wanted_ = MovieGraphState::Running;
+    ++run_;
+    return changeState(GST_STATE_PLAYING, kSettleTimeout, false);
+}
+
+bool MovieGraph::Pause()
+{
+    wanted_ = MovieGraphState::Paused;
+    ++run_;
+    if (gst_element_set_state(pipeline_, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) return false;
+    for (int i = 0; i < 100; ++i) {
+        GstState cur = GST_STATE_VOID_PENDING;
+        GstStateChangeReturn r = gst_element_get_state(pipeline_, &cur, nullptr, 4 * GST_MSECOND);
+        if (r == GST_STATE_CHANGE_FAILURE) return false;
+        if (r == GST_STATE_CHANGE_SUCCESS && cur == GST_STATE_PAUSED) return true;
+    }
+    return false;
+}
+
+bool MovieGraph::Stop()
+{
+    wanted_ = MovieGraphState::Stopped;
+    ++run_;
+    return changeState(GST_STATE_PAUSED, kSettleTimeout, false);
+}
+
+bool MovieGraph::SeekToStart()
+{
+    // A flushing seek also clears a reached end of stream.
+    return gst_element_seek_simple(pipeline_, GST_FORMAT_TIME,
+                                   static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), 0);
+}
+
+MovieGraphState MovieGraph::GetState()
+{
+    GstState cur = GST_STATE_VOID_PENDING;
+    GstStateChangeReturn r = gst_element_get_state(pipeline_, &cur, nullptr, kQueryTimeout);
+    if (r == GST_STATE_CHANGE_FAILURE) return MovieGraphState::Failed;
+    if (r == GST_STATE_CHANGE_ASYNC) return MovieGraphState::Pending;
+    GstState want = wanted_ == MovieGraphState::Running ? GST_STATE_PLAYING : GST_STATE_PAUSED;
+    return cur == want ? wanted_ : MovieGraphState::Pending;
+}
+
+int64_t MovieGraph::GetPosition()
+{
+    gint64 pos = -1;
+    if (!gst_element_query_position(pipeline_, GST_FORMAT_TIME, &pos)) return -1;
+    return pos;
+}

@@ -1,0 +1,110 @@
+// Movies and music over GStreamer: one playbin per media file. Video frames go
+// to a frame sink on GStreamer's streaming thread; bus messages become graph
+// events, queued per graph and announced to a window with PostMessageA.
+#pragma once
+#include "platform/win/Window.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+
+typedef struct _GstElement GstElement;
+
+// One decoded frame: rows top-down, 3 bytes a pixel (blue, green, red).
+struct MovieFrame {
+    const uint8_t* data;
+    int width;
+    int height;
+    int stride;  // bytes from one row to the next
+};
+
+// Receives the frames of a movie on the streaming thread. SetFormat comes
+// before the first frame and again whenever the size changes; false refuses
+// the stream, which then fails to build or stops with an error event.
+class MovieFrameSink {
+public:
+    virtual ~MovieFrameSink() = default;
+    virtual bool SetFormat(int width, int height, int stride) = 0;
+    virtual void RenderFrame(const MovieFrame& frame) = 0;
+};
+
+enum class MovieGraphKind { Window = 0, Texture = 1, Audio = 2 };
+
+// Event codes as the movie layer's event handling numbers them.
+constexpr int32_t kMovieEventComplete = 1;    // end of stream
+constexpr int32_t kMovieEventErrorAbort = 3;  // stopped by a stream error
+
+struct MovieEvent {
+    int32_t code;
+    uint64_t run;  // the run (see MovieGraph::CurrentRun) the event happened in
+};
+
+enum class MovieOpenResult { Ok, NoFile, NoVideo, RenderFailed, NoDuration };
+
+enum class MovieGraphState { Stopped, Paused, Running, Pending, Failed };
+
+// Not safe for concurrent control calls: the owner serialises Run, Pause,
+// Stop, SeekToStart and the queries. Events and frames arrive on other threads.
+class MovieGraph {
+public:
+    // Builds the graph for a file (a path on disk) and prerolls it, so it is
+    // stopped at its start. Kinds Window and Texture need a video stream and
+    // hand their frames to sink (not owned; it must outlive the graph).
+    static std::unique_ptr<MovieGraph> Open(const std::string& path, MovieGraphKind kind, MovieFrameSink* sink,
+                                            MovieOpenResult* result);
+    ~MovieGraph();
+    MovieGraph(const MovieGraph&) = delete;
+    MovieGraph& operator=(const MovieGraph&) = delete;
+
+    // Each starts a new run. False when the pipeline refuses the state change;
+    // Pause also when it does not settle within 100 polls of 4 ms.
+    bool Run();
+    bool Pause();
+    // Halts in place (paused, prerolled); SeekToStart then rewinds to 0.
+    bool Stop();
+    bool SeekToStart();
+
+    // The state, after waiting a short while for a pending change.
+    MovieGraphState GetState();
+    uint64_t CurrentRun() const { return run_.load(); }
+    // Nanoseconds; -1 when unknown.
+    int64_t GetPosition();
+    int64_t GetDuration() const { return duration_; }
+
+    // Every later event is also announced as PostMessageA(window, message, 0,
+    // param); message 0 turns that off.
+    void SetNotify(HWND window, UINT message, LPARAM param);
+    // Takes the oldest event, waiting up to timeoutMs for one. False on time-out.
+    bool WaitEvent(int timeoutMs, MovieEvent* event);
+    // Queues an error event, as a stream error does; for the frame path.
+    void ReportError();
+
+private:
+    MovieGraph() = default;
+    void pushEvent(int32_t code);
+    bool changeState(int state, uint64_t timeout, bool mustSettle);
+    static int onBusMessage(void* bus, void* message, void* self);
+
+    GstElement* pipeline_ = nullptr;
+    MovieGraphKind kind_ = MovieGraphKind::Audio;
+    MovieGraphState wanted_ = MovieGraphState::Stopped;
+    std::atomic<uint64_t> run_{0};
+    std::atomic<uint32_t> errors_{0};
+    int64_t duration_ = -1;
+
+    std::mutex notifyLock_;
+    HWND notifyWindow_ = nullptr;
+    UINT notifyMessage_ = 0;
+    LPARAM notifyParam_ = 0;
+
+    std::mutex eventLock_;
+    std::condition_variable eventReady_;
+    std::deque<MovieEvent> events_;
+};
+
+// Starts GStreamer once per process; false when it cannot start.
+bool InitMoviePlatform();
