@@ -30,13 +30,6 @@ bool keyDown(uint8_t vk)
     return vk != 0 && GetAsyncKeyState(vk) != 0;
 }
 
-_DISemantics emptySemantics()
-{
-    _DISemantics s;
-    for (auto& t : s.Trriger) t = _DITrrigerInfo{-1, 0};
-    return s;
-}
-
 bool validJoyButton(int32_t b)
 {
     return b >= 0 && b < DI_BUTTON_MAX;
@@ -63,7 +56,7 @@ DICONTROL::DICONTROL(int32_t recordStep)
     : m_bPlaying(0), m_bRecording(0), m_lPlayPos(0), m_pRecords(nullptr), m_bJoyPresent(0),
       m_uButtonCount(0), m_JoyCaps{}, m_JoyInfo{}, m_uJoyID(0), m_wCenterX(0), m_wCenterY(0), m_wDeadX(0),
       m_wDeadY(0), m_wY(0), m_wX(0), m_bUp(0), m_bDown(0), m_bLeft(0), m_bRight(0), m_Hold{}, m_Push{},
-      m_Release{}, m_DirKey{VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT}, m_ButtonKey{}, m_Semantics(emptySemantics())
+      m_Release{}, m_DirKey{VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT}, m_ButtonKey{}, m_Semantics(EmptyDISemantics())
 {
     m_pRecords = new (std::nothrow) SVALARRAY<_SINPUTFORMAT>(recordStep);
     if (!m_pRecords) PrintError("DICONTROL::DICONTROL : 入力情報オブジェクトの構築に失敗しました。\n");

@@ -26,6 +26,14 @@ struct _DISemantics {
 };
 static_assert(sizeof(_DISemantics) == 256);
 
+// Every entry without trigger: (-1, 0).
+inline _DISemantics EmptyDISemantics()
+{
+    _DISemantics s;
+    for (auto& t : s.Trriger) t = _DITrrigerInfo{-1, 0};
+    return s;
+}
+
 // One frame of a replay: five 32-bit words, 20 bytes little-endian on disk.
 struct _SINPUTFORMAT {
     uint32_t dwPos;       // bits 0-15 Y, bits 16-31 X

@@ -79,8 +79,7 @@ private:
 
 inline _DISemantics Assign(std::initializer_list<std::pair<int32_t, uint8_t>> triggers)
 {
-    _DISemantics s;
-    for (auto& t : s.Trriger) t = _DITrrigerInfo{-1, 0};
+    _DISemantics s = EmptyDISemantics();
     int i = 0;
     for (const auto& [button, key] : triggers) s.Trriger[i++] = _DITrrigerInfo{button, key};
     return s;
