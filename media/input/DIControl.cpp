@@ -5,6 +5,7 @@
 #include "platform/win/Keyboard.h"
 #include "platform/win/Window.h"
 
+#include <array>
 #include <cstdio>
 #include <new>
 #include <vector>
@@ -25,10 +26,21 @@ uint32_t getLE32(const uint8_t* p)
            static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
-bool keyDown(uint8_t vk)
-{
-    return vk != 0 && GetAsyncKeyState(vk) != 0;
-}
+// Each key is asked once per poll: the query consumes its "pressed since" bit,
+// and two logical buttons on one key must both see a short tap.
+class KeySnapshot {
+public:
+    KeySnapshot() { m_state.fill(-1); }
+    bool Down(uint8_t vk)
+    {
+        if (vk == 0) return false;
+        if (m_state[vk] < 0) m_state[vk] = GetAsyncKeyState(vk) != 0 ? 1 : 0;
+        return m_state[vk] == 1;
+    }
+
+private:
+    std::array<int8_t, 256> m_state;
+};
 
 bool validJoyButton(int32_t b)
 {
@@ -148,6 +160,7 @@ int DICONTROL::Poll()
 {
     // The keyboard state moves only with the event pump.
     PumpWindowEvents();
+    KeySnapshot keys;
     const int count = static_cast<int>(m_uButtonCount);
 
     DWORD joyButtons = 0;
@@ -168,13 +181,13 @@ int DICONTROL::Poll()
         m_Hold[i] = validJoyButton(j) && (joyButtons & (DWORD{1} << j)) ? 1 : 0;
     }
 
-    if (keyDown(m_DirKey[0])) m_wY = static_cast<uint16_t>(m_JoyCaps.wYmin);
-    if (keyDown(m_DirKey[1])) m_wY = static_cast<uint16_t>(m_JoyCaps.wYmax);
-    if (keyDown(m_DirKey[2])) m_wX = static_cast<uint16_t>(m_JoyCaps.wXmin);
-    if (keyDown(m_DirKey[3])) m_wX = static_cast<uint16_t>(m_JoyCaps.wXmax);
+    if (keys.Down(m_DirKey[0])) m_wY = static_cast<uint16_t>(m_JoyCaps.wYmin);
+    if (keys.Down(m_DirKey[1])) m_wY = static_cast<uint16_t>(m_JoyCaps.wYmax);
+    if (keys.Down(m_DirKey[2])) m_wX = static_cast<uint16_t>(m_JoyCaps.wXmin);
+    if (keys.Down(m_DirKey[3])) m_wX = static_cast<uint16_t>(m_JoyCaps.wXmax);
 
     for (int i = 0; i < count; ++i) {
-        if (keyDown(m_Semantics.Trriger[i].byKey)) m_Hold[i] = 1;
+        if (keys.Down(m_Semantics.Trriger[i].byKey)) m_Hold[i] = 1;
     }
 
     const int x = m_wX, y = m_wY;

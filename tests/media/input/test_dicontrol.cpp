@@ -274,17 +274,27 @@ TEST_F(Controller, TapShorterThanAFrameCounts)
     DICONTROL c(8);
     Prepare(c, NoJoystick(), kPlayer1);
     c.Poll();
-    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.keysym.scancode = SDL_SCANCODE_Z;
-        ASSERT_EQ(SDL_PushEvent(&e), 1);
-    }
+    auto push = [](SDL_Scancode sc) {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.keysym.scancode = sc;
+            ASSERT_EQ(SDL_PushEvent(&e), 1);
+        }
+    };
+    push(SDL_SCANCODE_Z);
     c.Poll();
     EXPECT_EQ(c.GetButtonHold(0), 1);
     EXPECT_EQ(c.GetButtonPush(0), 1);
     c.Poll();
     EXPECT_EQ(c.GetButtonHold(0), 0);
+
+    // Two logical buttons on one key both see the tap.
+    c.SetJoyAssign(Assign({{0, 'Z'}, {0, 'Z'}}));
+    push(SDL_SCANCODE_Z);
+    c.Poll();
+    EXPECT_EQ(c.GetButtonHold(0), 1);
+    EXPECT_EQ(c.GetButtonHold(1), 1);
 }
 
 TEST_F(Controller, AssignmentShapes)
