@@ -1,0 +1,71 @@
+// Sound effects: numbered slots of PCM sounds, each with N voices used in
+// turn, found by name. Without an audio device every operation is a silent
+// success.
+#pragma once
+#include "base/Containers.h"
+#include "base/Utils.h"
+#include "platform/sound/Sound.h"
+#include "platform/win/Window.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// One slot: the sound's PCM and its voices (the first buffer, then duplicates).
+struct CDSoundBuffer {
+    SoundDevice* device = nullptr;
+    std::vector<uint8_t> data;
+    std::vector<std::unique_ptr<SoundBuffer>> buffers;
+    int32_t next = 0;
+    CGStr fileName;
+
+    int Load(const char* file, int32_t bufferCount);
+    int Play(int32_t loop);
+    int Stop();
+    void Free();
+};
+
+class CDSound {
+public:
+    explicit CDSound(HWND window) : m_window(window) {}
+    ~CDSound() { Release(); }
+
+    int Initialize(int32_t slotCount);
+    int32_t AddWav(const char* file, int32_t bufferCount);
+    int Play(int32_t slot, int32_t loop);
+    int Stop(int32_t slot);
+    void RemoveFrom(int32_t first);
+    void Release();
+    // 0 when no audio device opened: every operation then does nothing.
+    int HasDevice() const { return m_device ? 1 : 0; }
+
+private:
+    HWND m_window;
+    int32_t m_slotCount = 0;
+    int32_t m_used = 0;
+    std::unique_ptr<SoundDevice> m_device;
+    std::unique_ptr<CDSoundBuffer[]> m_slots;
+};
+
+class CGSoundUnit {
+public:
+    CGSoundUnit() = default;
+    virtual ~CGSoundUnit() { Release(); }
+
+    void SetWindow(HWND window) { m_window = window; }
+    int Initialize(int32_t slotCount);
+    int32_t AddWav(const char* file, const char* name, int32_t bufferCount);
+    int32_t GetIndex(const char* name) const;
+    int Play(int32_t slot, int32_t loop);
+    int Stop(int32_t slot);
+    int StopAll();
+    void RemoveAll();
+    int Release();
+
+private:
+    std::unique_ptr<CDSound> m_device;
+    CDArrayHash<int32_t> m_names;
+    HWND m_window = nullptr;
+};
+
+CGSoundUnit* GetSoundUnit();

@@ -1,0 +1,89 @@
+#include "media/av/WaveFile.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+struct FileCloser {
+    void operator()(FILE* f) const { fclose(f); }
+};
+
+uint32_t le32(const uint8_t* p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+uint16_t le16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+struct Chunk {
+    uint64_t body;  // file offset of the chunk's data
+    uint32_t size;
+};
+
+// Walks the chunks between begin and end for the first with this id. Chunks
+// are padded to even sizes.
+bool findChunk(FILE* f, uint64_t begin, uint64_t end, const char* id, Chunk& out)
+{
+    uint64_t pos = begin;
+    while (pos + 8 <= end) {
+        uint8_t head[8];
+        if (fseeko(f, static_cast<off_t>(pos), SEEK_SET) != 0 || fread(head, 1, 8, f) != 8) return false;
+        uint32_t size = le32(head + 4);
+        if (memcmp(head, id, 4) == 0) {
+            out = Chunk{pos + 8, size};
+            return true;
+        }
+        pos += 8 + static_cast<uint64_t>(size) + (size & 1);
+    }
+    return false;
+}
+
+} // namespace
+
+bool ReadWaveFile(const char* path, PcmFormat& format, std::vector<uint8_t>& data)
+{
+    std::unique_ptr<FILE, FileCloser> f(fopen(path, "rb"));
+    if (!f || fseeko(f.get(), 0, SEEK_END) != 0) return false;
+    const uint64_t fileSize = static_cast<uint64_t>(ftello(f.get()));
+
+    // The RIFF chunk of form "WAVE", searched among the top-level chunks.
+    uint64_t pos = 0;
+    uint64_t riffEnd = 0;
+    uint64_t riffBody = 0;
+    for (;;) {
+        uint8_t head[12];
+        if (pos + 12 > fileSize || fseeko(f.get(), static_cast<off_t>(pos), SEEK_SET) != 0 ||
+            fread(head, 1, 12, f.get()) != 12)
+            return false;
+        uint32_t size = le32(head + 4);
+        if (memcmp(head, "RIFF", 4) == 0 && memcmp(head + 8, "WAVE", 4) == 0) {
+            riffBody = pos + 12;
+            riffEnd = std::min<uint64_t>(pos + 8 + static_cast<uint64_t>(size), fileSize);
+            break;
+        }
+        pos += 8 + static_cast<uint64_t>(size) + (size & 1);
+    }
+
+    Chunk fmt{};
+    if (!findChunk(f.get(), riffBody, riffEnd, "fmt ", fmt) || fmt.size < 16) return false;
+    uint8_t wf[18];
+    if (fseeko(f.get(), static_cast<off_t>(fmt.body), SEEK_SET) != 0 || fread(wf, 1, sizeof wf, f.get()) != sizeof wf)
+        return false;
+    if (le16(wf) != 1) return false;  // WAVE_FORMAT_PCM
+    format.channels = le16(wf + 2);
+    format.samplesPerSec = le32(wf + 4);
+    format.bitsPerSample = le16(wf + 14);
+
+    Chunk body{};
+    if (!findChunk(f.get(), riffBody, riffEnd, "data", body)) return false;
+    if (body.body + body.size > fileSize) return false;
+    data.resize(body.size);
+    if (body.size == 0) return true;
+    return fseeko(f.get(), static_cast<off_t>(body.body), SEEK_SET) == 0 &&
+           fread(data.data(), 1, body.size, f.get()) == body.size;
+}
