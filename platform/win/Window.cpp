@@ -171,11 +171,10 @@ void PumpWindowEvents()
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            // Keys are read as state (GetAsyncKeyState), never as messages: the main
+            // loop takes one message a frame, and a queue of key repeats would hold
+            // back a WM_CLOSE behind it.
             if (e.type == SDL_KEYDOWN) NoteKeyDown(e.key.keysym.scancode);
-            int vk = ScancodeToVirtualKey(e.key.keysym.scancode);
-            if (vk && g_main)
-                post(MSG{g_main, static_cast<UINT>(e.type == SDL_KEYDOWN ? WM_KEYDOWN : WM_KEYUP),
-                         static_cast<WPARAM>(vk), 0});
             break;
         }
         default:

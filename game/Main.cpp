@@ -1,0 +1,171 @@
+// Program entry, window, main loop and shut-down of the game.
+#include "base/LogFile.h"
+#include "base/WaitFrame.h"
+#include "game/CommandLine.h"
+#include "platform/win/Keyboard.h"
+#include "platform/win/Window.h"
+#include "scene/script/SystemConfig.h"
+
+#include <SDL.h>
+#include <clocale>
+#include <cstdio>
+#include <string>
+
+#ifndef MZ_REVISION
+#define MZ_REVISION "unknown"
+#endif
+
+namespace {
+
+// Exit status is 8 bits here, so every code stays below 256.
+enum ExitCode {
+    EXIT_NORMAL = 0,
+    EXIT_SETTINGS = 1,     // a log, "Tarvo.cfg" or a settings file could not be set up
+    EXIT_SCREEN_MODE = 159,
+    EXIT_WINDOW = 235,
+    EXIT_GAME_INIT = 25,   // what the original code 281 reads as in an 8-bit status
+};
+
+// Window size until the game-rule settings (SCREEN_WIDTH, SCREEN_HEIGHT) are read.
+constexpr int kDefaultScreenWidth = 800;
+constexpr int kDefaultScreenHeight = 600;
+
+CLogFile g_messageLog;
+CLogFile g_errorLog;
+bool g_fullScreen = false;
+
+const char kClassName[] = "Marzolet";
+const char kWindowTitle[] = "Orbisel";
+
+void ErrorBox(HWND hwnd, const char* text)
+{
+    MessageBoxA(hwnd, text, "Error", MB_OK | MB_ICONERROR);
+}
+
+LRESULT WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CLOSE:
+        ShowWindow(hwnd, SW_HIDE);
+        PostQuitMessage(0);
+        return 0;
+    case WM_CREATE:
+    case WM_DESTROY:
+    case WM_ACTIVATEAPP:
+        return 0;
+    default:
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
+}
+
+[[noreturn]] void ShowVersion()
+{
+    std::string text = std::string("$Id: Main.cpp ") + MZ_REVISION + " " + __DATE__ + " " + __TIME__ + " $";
+    MessageBoxA(nullptr, text.c_str(), "バージョン表示", MB_OK | MB_ICONINFORMATION);
+    fflush(nullptr);
+    _Exit(EXIT_NORMAL);
+}
+
+// Applies the switches that need no screen mode; returns them for the caller.
+GameSwitches ParseCommandLine(const char* cmdLine)
+{
+    GameSwitches s = ReadGameSwitches(cmdLine);
+    if (s.fullScreen >= 0) g_fullScreen = s.fullScreen == 1;
+    if (s.verbose) {
+        g_messageLog.SetLevel(3);
+        g_errorLog.SetLevel(3);
+    }
+    if (s.version) ShowVersion();
+    if (s.debugDraw) g_ComponentDebugDraw = 1;
+    return s;
+}
+
+int Finalize(HWND hwnd)
+{
+    if (hwnd) {
+        ShowWindow(hwnd, SW_HIDE);
+        DestroyGameWindow(hwnd);
+        ShowCursor(TRUE);
+    }
+    g_messageLog.Close();
+    g_errorLog.Close();
+    return 1;
+}
+
+bool SetUpLog(CLogFile& log, const char* name)
+{
+    remove(name);
+    if (!log.SetFilename(name)) return false;
+    log.SetLevel(1);
+    return true;
+}
+
+} // namespace
+
+int WinMain(const char* cmdLine)
+{
+    if (!SetUpLog(g_messageLog, "debug.log")) return EXIT_SETTINGS;
+    SetMessageLog(&g_messageLog);
+    if (!SetUpLog(g_errorLog, "error.log")) return EXIT_SETTINGS;
+    SetErrorLog(&g_errorLog);
+
+    CGSystemConfig* config = CGSystemConfig::GetInstance();
+    if (!config || !config->LoadConfig("Tarvo.cfg")) {
+        PrintError("WinMain : 設定の読み込みに失敗しました。\n");
+        ErrorBox(nullptr, "設定の読み込みに失敗しました。");
+        CGSystemConfig::ReleaseInstance();
+        Finalize(nullptr);
+        return EXIT_SETTINGS;
+    }
+
+    g_fullScreen = config->GetFullScreen() != 0;
+    ParseCommandLine(cmdLine);
+
+    WinWindowDesc desc{kClassName, kWindowTitle, kDefaultScreenWidth, kDefaultScreenHeight, g_fullScreen, true,
+                       WndProc};
+    HWND hwnd = CreateGameWindow(desc);
+    if (!hwnd) {
+        PrintError("::WinMain : ウィンドウの作成に失敗しました。終了します。(%s)\n", SDL_GetError());
+        ErrorBox(nullptr, "ウィンドウの作成に失敗しました。");
+        Finalize(nullptr);
+        CGSystemConfig::ReleaseInstance();
+        return EXIT_WINDOW;
+    }
+    ShowWindow(hwnd, SW_SHOW);
+    SetFocus(hwnd);
+    if (g_fullScreen) ShowCursor(FALSE);
+
+    WaitFrame(16);
+    bool running = true;
+    while (running) {
+        WaitFrame((GetAsyncKeyState(VK_END) & 0x8000) ? 16 : static_cast<DWORD>(-1));
+
+        MSG msg;
+        if (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            if (!GetMessageA(&msg, nullptr, 0, 0)) {
+                running = false;
+            } else {
+                TranslateMessage(&msg);
+                DispatchMessageA(&msg);
+            }
+        }
+    }
+
+    Finalize(hwnd);
+    CGSystemConfig::ReleaseInstance();
+    return EXIT_NORMAL;
+}
+
+int main(int argc, char** argv)
+{
+    // Numbers in scripts and logs are read and written in the "C" locale.
+    setlocale(LC_ALL, "C");
+    std::string cmdLine;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) cmdLine += ' ';
+        cmdLine += argv[i];
+    }
+    int code = WinMain(cmdLine.c_str());
+    SDL_Quit();
+    return code;
+}

@@ -1,0 +1,174 @@
+// The game program run for real, headless, in a working folder of its own.
+#include "game/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// <chrono> cannot be used here: its "µs" literal has no code page 932 form.
+long NowMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
+}
+
+struct RunResult {
+    int exitCode = -1;
+    std::string stderrText;
+};
+
+class GameProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::current_path() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::ofstream(dir / "Tarvo.cfg") << "ScreenSettings { FullScreen = FALSE }\n"
+                                            "DoGA_LSeries_Settings { Path = 'Resource/DoGA' }\n";
+    }
+
+    // Starts the game; after `stopAfterMs` (if >= 0) sends `sig`. Waits at most 20 s.
+    RunResult Start(std::vector<std::string> args, int stopAfterMs = -1, int sig = SIGINT)
+    {
+        std::string exe = std::string(MZ_RUN_DIR) + "/Marzolet";
+        std::vector<char*> argv{exe.data()};
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::string errPath = (dir / "stderr.txt").string();
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        pid_t pid = -1;
+        RunResult r;
+        if (posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), environ) != 0) return r;
+        posix_spawn_file_actions_destroy(&fa);
+        long start = NowMs();
+        bool signalled = false;
+        int status = 0;
+        for (;;) {
+            pid_t w = waitpid(pid, &status, WNOHANG);
+            if (w == pid) break;
+            long ms = NowMs() - start;
+            if (!signalled && stopAfterMs >= 0 && ms >= stopAfterMs) {
+                kill(pid, sig);
+                signalled = true;
+            }
+            if (ms > 20000) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                ADD_FAILURE() << "the game did not end";
+                return r;
+            }
+            usleep(10000);
+        }
+        if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+        r.stderrText = ReadAll(dir / "stderr.txt");
+        return r;
+    }
+    fs::path dir;
+};
+
+} // namespace
+
+TEST(GameSwitches, SubstringsAnywhereInTableOrder)
+{
+    struct Case {
+        const char* cmd;
+        int fullScreen;
+        bool refreshAny, verbose, version, debugDraw;
+    } cases[] = {
+        {"", -1, false, false, false, false},
+        {"/F", 1, false, false, false, false},
+        {"-f", 1, false, false, false, false},
+        {"/F /W", 0, false, false, false, false},
+        {"/W /F", 0, false, false, false, false},  // windowed wins wherever it stands
+        {"x/wy", 0, false, false, false, false},
+        {"/NV", -1, true, false, false, false},
+        {"/nv", -1, true, false, false, false},
+        {"/T", -1, false, true, false, false},
+        {"-v", -1, false, false, true, false},
+        {"/A", -1, false, false, false, true},
+        {"C:/apps/tarvo", -1, false, true, false, true},  // inside a path too
+    };
+    for (const auto& c : cases) {
+        GameSwitches s = ReadGameSwitches(c.cmd);
+        EXPECT_EQ(s.fullScreen, c.fullScreen) << c.cmd;
+        EXPECT_EQ(s.refreshAny, c.refreshAny) << c.cmd;
+        EXPECT_EQ(s.verbose, c.verbose) << c.cmd;
+        EXPECT_EQ(s.version, c.version) << c.cmd;
+        EXPECT_EQ(s.debugDraw, c.debugDraw) << c.cmd;
+    }
+}
+
+TEST_F(GameProgram, RunsUntilInterruptedAndEndsCleanly)
+{
+    // Stale logs from an earlier run are deleted at start.
+    std::ofstream(dir / "error.log") << "old";
+    std::ofstream(dir / "debug.log") << "old";
+    RunResult r = Start({"/W"}, 1500, SIGINT);
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_FALSE(fs::exists(dir / "error.log")) << ReadAll(dir / "error.log");
+    EXPECT_NE(ReadAll(dir / "debug.log"), "old");
+}
+
+TEST_F(GameProgram, TerminateEndsCleanlyToo)
+{
+    RunResult r = Start({}, 1000, SIGTERM);
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+}
+
+TEST_F(GameProgram, VersionSwitchPrintsAndEnds)
+{
+    RunResult r = Start({"-v"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.stderrText.find("$Id: Main.cpp"), std::string::npos) << r.stderrText;
+}
+
+TEST_F(GameProgram, MissingOrBrokenConfigurationEndsWithAnError)
+{
+    struct Case {
+        const char* content;  // null: no file
+        const char* logged;
+    } cases[] = {
+        {nullptr, "CLineRead::Open : ファイル[Tarvo.cfg]を開けませんでした。\n"},
+        {"ScreenSettings { FullScreen = yes }\n", "TRUE/FALSE が予想される所に[yes]"},
+        {"ScreenSettings { FullScreen = TRUE\n", "トークン取得に失敗しました。"},
+    };
+    for (const auto& c : cases) {
+        fs::remove(dir / "Tarvo.cfg");
+        if (c.content) std::ofstream(dir / "Tarvo.cfg") << c.content;
+        RunResult r = Start({});
+        EXPECT_NE(r.exitCode, 0) << (c.content ? c.content : "(none)");
+        std::string errors = ReadAll(dir / "error.log");
+        EXPECT_NE(errors.find(c.logged), std::string::npos) << errors;
+        EXPECT_NE(errors.find("[error] WinMain : 設定の読み込みに失敗しました。\n"), std::string::npos) << errors;
+        EXPECT_NE(r.stderrText.find("[Error]"), std::string::npos) << r.stderrText;
+    }
+}
