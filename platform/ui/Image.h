@@ -1,0 +1,41 @@
+// Pictures drawn in dialogs, and the drawing context a dialog paints with.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class wxDC;
+
+class CUiImage {
+public:
+    CUiImage();
+    ~CUiImage();
+    CUiImage(const CUiImage&) = delete;
+    CUiImage& operator=(const CUiImage&) = delete;
+
+    // Reads a BMP file (any header version, bottom-up or top-down). The caller
+    // checks the size first: the toolkit allocates whatever the header asks.
+    bool LoadBmp(const std::string& path);
+    void Free();
+    bool IsLoaded() const;
+    int GetWidth() const;
+    int GetHeight() const;
+    // 0xRRGGBB of a pixel, x and y from the top left; 0 outside the picture.
+    uint32_t GetPixel(int x, int y) const;
+
+private:
+    friend class CDC;
+    struct Data;
+    std::unique_ptr<Data> m_data;
+};
+
+class CDC {
+public:
+    explicit CDC(wxDC* dc) : m_dc(dc) {}
+    // Draws the picture in its own size with its top left at (x, y).
+    void DrawImage(const CUiImage& image, int x, int y);
+    wxDC* GetWx() const { return m_dc; }
+
+private:
+    wxDC* m_dc;
+};
