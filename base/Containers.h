@@ -168,18 +168,9 @@ public:
 
     int32_t AddNull() { return m_array.Add(nullptr); }
 
-    int32_t Add(const T& value)
-    {
-        int32_t index = AddNull();
-        if (index < 0) return -1;
-        T* object = new (std::nothrow) T(value);
-        if (!object) {
-            m_array.RemoveAt(index);
-            return -1;
-        }
-        *m_array.GetAt(index) = object;
-        return index;
-    }
+    int32_t Add(const T& value) { return Emplace(value); }
+    // Same, moving the argument into the new element.
+    int32_t Add(T&& value) { return Emplace(std::move(value)); }
 
     int RemoveAt(int32_t index)
     {
@@ -231,6 +222,20 @@ public:
     }
 
 private:
+    template <typename V>
+    int32_t Emplace(V&& value)
+    {
+        int32_t index = AddNull();
+        if (index < 0) return -1;
+        T* object = new (std::nothrow) T(std::forward<V>(value));
+        if (!object) {
+            m_array.RemoveAt(index);
+            return -1;
+        }
+        *m_array.GetAt(index) = object;
+        return index;
+    }
+
     CDArray<T*> m_array;
 };
 

@@ -306,6 +306,11 @@ CHToken::CHToken() : m_text(""), m_line(0), m_type(0) {}
 
 CHToken::CHToken(const CHToken& other) : CUtils(), m_text(other.m_text), m_line(other.m_line), m_type(other.m_type) {}
 
+CHToken::CHToken(CHToken&& other) noexcept
+    : CUtils(), m_text(std::move(other.m_text)), m_line(other.m_line), m_type(other.m_type)
+{
+}
+
 CHToken& CHToken::operator=(const CHToken& other)
 {
     m_text = other.m_text;

@@ -61,6 +61,7 @@ class CHToken : public CUtils {
 public:
     CHToken();
     CHToken(const CHToken& other);
+    CHToken(CHToken&& other) noexcept;
     CHToken& operator=(const CHToken& other);
     ~CHToken() override;
 

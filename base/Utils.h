@@ -18,6 +18,7 @@ public:
     CGStr();
     CGStr(const char* text);
     CGStr(const CGStr& other);
+    CGStr(CGStr&& other) noexcept : m_buffer(other.m_buffer) { other.m_buffer = nullptr; }
     virtual ~CGStr();
 
     const char* GetText() const { return m_buffer; }

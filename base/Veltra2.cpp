@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace {
 const char kDefaultDelimiters[] = " \t\n#{}(),=!+-*/<>";
@@ -73,7 +74,7 @@ int CVELTRA2::LoadFile(const char* path)
             if (type != 0 && type != 1) type = -1;
             CHToken token;
             token.Set(reader.GetToken(i), line, type);
-            if (m_tokens.Add(token) < 0) {
+            if (m_tokens.Add(std::move(token)) < 0) {
                 PrintError("CVELTRA2::Load : %s(%d):トークンを追加できませんでした。\n", path, line);
                 reader.Close();
                 return 0;
