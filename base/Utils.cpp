@@ -136,25 +136,25 @@ CGStr CGStr::operator+(const CGStr& other) const
     return result;
 }
 
-int CGStr::operator==(const char* text) const
+bool CGStr::operator==(const char* text) const
 {
-    if (!text || !m_buffer) return (!text && !m_buffer) ? 1 : 0;
-    return std::strcmp(m_buffer, text) == 0 ? 1 : 0;
+    if (!text || !m_buffer) return !text && !m_buffer;
+    return std::strcmp(m_buffer, text) == 0;
 }
 
-int CGStr::operator==(const CGStr& other) const
+bool CGStr::operator==(const CGStr& other) const
 {
     return *this == other.m_buffer;
 }
 
-int CGStr::operator!=(const char* text) const
+bool CGStr::operator!=(const char* text) const
 {
-    return (*this == text) ? 0 : 1;
+    return !(*this == text);
 }
 
-int CGStr::operator!=(const CGStr& other) const
+bool CGStr::operator!=(const CGStr& other) const
 {
-    return (*this == other) ? 0 : 1;
+    return !(*this == other);
 }
 
 int CGStr::StartsWith(const char* prefix) const

@@ -34,10 +34,10 @@ public:
     CGStr& operator+=(const char* text);
     CGStr& operator+=(const CGStr& other);
     CGStr operator+(const CGStr& other) const;
-    int operator==(const char* text) const;
-    int operator==(const CGStr& other) const;
-    int operator!=(const char* text) const;
-    int operator!=(const CGStr& other) const;
+    bool operator==(const char* text) const;
+    bool operator==(const CGStr& other) const;
+    bool operator!=(const char* text) const;
+    bool operator!=(const CGStr& other) const;
     int StartsWith(const char* prefix) const;
 
 private:
