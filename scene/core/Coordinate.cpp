@@ -1,0 +1,456 @@
+#include "scene/core/Coordinate.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "base/LogFile.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265358979323846f;
+
+bool ValidAxis(int32_t axis)
+{
+    return axis >= 0 && axis < COORD_AXES;
+}
+
+float Clamp01(float a)
+{
+    if (a < 0.0f) return 0.0f;
+    if (a > 1.0f) return 1.0f;
+    return a;
+}
+
+// Moves value by at most |speed| toward target; 1 on arrival.
+int32_t StepToward(float& value, float target, float speed)
+{
+    float s = std::fabs(speed);
+    float gap = std::fabs(target - value);
+    if (s >= gap) {
+        value = target;
+        return 1;
+    }
+    value = target > value ? value + s : value - s;
+    return 0;
+}
+
+D3DXMATRIX Rotation(int32_t axis, float angle)
+{
+    D3DXMATRIX m;
+    switch (axis) {
+    case 0:
+        D3DXMatrixRotationX(&m, angle);
+        break;
+    case 1:
+        D3DXMatrixRotationY(&m, angle);
+        break;
+    default:
+        D3DXMatrixRotationZ(&m, angle);
+        break;
+    }
+    return m;
+}
+
+}  // namespace
+
+CGCoordinate::CGCoordinate()
+{
+    Reset();
+}
+
+CGCoordinate::CGCoordinate(const CGCoordinate& other) : CUtils()
+{
+    Reset();
+    *this = other;
+}
+
+CGCoordinate& CGCoordinate::operator=(const CGCoordinate& other)
+{
+    if (&other == this) return *this;
+    m_type = other.m_type;
+    std::memcpy(m_prevPos, other.m_prevPos, sizeof m_prevPos);
+    std::memcpy(m_pos, other.m_pos, sizeof m_pos);
+    std::memcpy(m_globalPos, other.m_globalPos, sizeof m_globalPos);
+    std::memcpy(m_vel, other.m_vel, sizeof m_vel);
+    std::memcpy(m_acc, other.m_acc, sizeof m_acc);
+    m_alpha = other.m_alpha;
+    m_alphaVel = other.m_alphaVel;
+    m_alphaAcc = other.m_alphaAcc;
+    return *this;
+}
+
+CGCoordinate::~CGCoordinate() = default;
+
+void CGCoordinate::Reset()
+{
+    m_type = COORD_NORMAL;
+    for (int32_t i = 0; i < COORD_AXES; ++i) {
+        m_prevPos[i] = m_pos[i] = m_globalPos[i] = m_vel[i] = m_acc[i] = 0.0f;
+    }
+    m_rotSequence[0] = 2;
+    m_rotSequence[1] = 0;
+    m_rotSequence[2] = 1;
+    m_alpha = 1.0f;
+    m_alphaVel = 0.0f;
+    m_alphaAcc = 0.0f;
+    m_alphaMode = 1;
+    D3DXMatrixIdentity(&m_prevMatrix);
+    D3DXMatrixIdentity(&m_matrix);
+    m_followMaster = 0;
+}
+
+int CGCoordinate::Initiailze()
+{
+    Reset();
+    return 1;
+}
+
+float CGCoordinate::GetPos(int32_t axis) const
+{
+    return ValidAxis(axis) ? m_pos[axis] : 0.0f;
+}
+
+float CGCoordinate::GetVel(int32_t axis) const
+{
+    return ValidAxis(axis) ? m_vel[axis] : 0.0f;
+}
+
+float CGCoordinate::GetAcc(int32_t axis) const
+{
+    return ValidAxis(axis) ? m_acc[axis] : 0.0f;
+}
+
+float CGCoordinate::GetGlobalPos(int32_t axis) const
+{
+    if (!ValidAxis(axis)) return 0.0f;
+    return m_followMaster ? m_globalPos[axis] : m_pos[axis];
+}
+
+float CGCoordinate::GetPrevPos(int32_t axis) const
+{
+    return ValidAxis(axis) ? m_prevPos[axis] : 0.0f;
+}
+
+int CGCoordinate::SetPos(int32_t axis, float v)
+{
+    if (!ValidAxis(axis)) return 0;
+    m_pos[axis] = v;
+    return 1;
+}
+
+int CGCoordinate::SetPos(float x, float y, float z)
+{
+    m_pos[0] = x;
+    m_pos[1] = y;
+    m_pos[2] = z;
+    return 1;
+}
+
+int CGCoordinate::SetPos(float x, float y, float z, float rx, float ry, float rz)
+{
+    SetPos(x, y, z);
+    m_pos[3] = rx;
+    m_pos[4] = ry;
+    m_pos[5] = rz;
+    return 1;
+}
+
+int CGCoordinate::AddPos(int32_t axis, float v)
+{
+    if (!ValidAxis(axis)) return 0;
+    m_pos[axis] += v;
+    return 1;
+}
+
+int CGCoordinate::SetVel(int32_t axis, float v)
+{
+    if (!ValidAxis(axis)) return 0;
+    m_vel[axis] = v;
+    return 1;
+}
+
+int CGCoordinate::SetVel(float x, float y, float z)
+{
+    m_vel[0] = x;
+    m_vel[1] = y;
+    m_vel[2] = z;
+    return 1;
+}
+
+int CGCoordinate::SetVel(float x, float y, float z, float rx, float ry, float rz)
+{
+    SetVel(x, y, z);
+    m_vel[3] = rx;
+    m_vel[4] = ry;
+    m_vel[5] = rz;
+    return 1;
+}
+
+int CGCoordinate::AddVel(int32_t axis, float v)
+{
+    if (!ValidAxis(axis)) return 0;
+    m_vel[axis] += v;
+    return 1;
+}
+
+int CGCoordinate::SetAcc(int32_t axis, float v)
+{
+    if (!ValidAxis(axis)) return 0;
+    m_acc[axis] = v;
+    return 1;
+}
+
+int CGCoordinate::SetAcc(float x, float y, float z)
+{
+    m_acc[0] = x;
+    m_acc[1] = y;
+    m_acc[2] = z;
+    return 1;
+}
+
+int CGCoordinate::SetAcc(float x, float y, float z, float rx, float ry, float rz)
+{
+    SetAcc(x, y, z);
+    m_acc[3] = rx;
+    m_acc[4] = ry;
+    m_acc[5] = rz;
+    return 1;
+}
+
+int CGCoordinate::AddAcc(int32_t axis, float v)
+{
+    if (!ValidAxis(axis)) return 0;
+    m_acc[axis] += v;
+    return 1;
+}
+
+int CGCoordinate::StopMove()
+{
+    for (int32_t i = 0; i < COORD_AXES; ++i) m_vel[i] = m_acc[i] = 0.0f;
+    m_alphaVel = 0.0f;
+    m_alphaAcc = 0.0f;
+    return 1;
+}
+
+int CGCoordinate::StopAcc()
+{
+    for (int32_t i = 0; i < COORD_AXES; ++i) m_acc[i] = 0.0f;
+    return 1;
+}
+
+int CGCoordinate::SetAlpha(float a)
+{
+    m_alpha = Clamp01(a);
+    return 1;
+}
+
+int CGCoordinate::AddAlpha(float d)
+{
+    m_alpha = Clamp01(m_alpha + d);
+    return 1;
+}
+
+int CGCoordinate::SetAlphaVel(float v)
+{
+    m_alphaVel = v;
+    return 1;
+}
+
+int CGCoordinate::AddAlphaVel(float v)
+{
+    m_alphaVel += v;
+    return 1;
+}
+
+int CGCoordinate::SetAlphaAcc(float a)
+{
+    m_alphaAcc = a;
+    return 1;
+}
+
+int CGCoordinate::AddAlphaAcc(float a)
+{
+    m_alphaAcc += a;
+    return 1;
+}
+
+int32_t CGCoordinate::GetAlpha255() const
+{
+    return static_cast<int32_t>(m_alpha * 255.0f);
+}
+
+int CGCoordinate::SetAlphaMode(int32_t mode)
+{
+    m_alphaMode = mode;
+    return 1;
+}
+
+int CGCoordinate::SetCoordType(int32_t type)
+{
+    m_type = type;
+    return 1;
+}
+
+int CGCoordinate::SetRotSequence(int32_t axis1, int32_t axis2, int32_t axis3)
+{
+    m_rotSequence[0] = axis1;
+    m_rotSequence[1] = axis2;
+    m_rotSequence[2] = axis3;
+    return 1;
+}
+
+int CGCoordinate::SetRotSequence(const int32_t* sequence)
+{
+    if (!sequence) return 0;
+    return SetRotSequence(sequence[0], sequence[1], sequence[2]);
+}
+
+int32_t CGCoordinate::GetRotSequence(int32_t i) const
+{
+    return i >= 0 && i < 3 ? m_rotSequence[i] : -1;
+}
+
+int CGCoordinate::SetFollowMaster(int32_t flag)
+{
+    m_followMaster = flag;
+    return 1;
+}
+
+int CGCoordinate::CaluculateNextState(float step)
+{
+    for (int32_t i = 0; i < COORD_AXES; ++i) m_vel[i] += m_acc[i] * step;
+    if (m_type == COORD_XYPOLAR || m_type == COORD_XYPOLAR_RZ) {
+        float speed = m_vel[0];
+        float direction = m_vel[1];
+        m_pos[0] += cosf(direction) * speed;
+        m_pos[1] += speed * sinf(direction);
+        m_pos[2] += m_vel[2];
+        for (int32_t j = 3; j < COORD_AXES; ++j) m_pos[j] += step * m_vel[j];
+        if (m_type == COORD_XYPOLAR_RZ) m_pos[5] = m_vel[1];
+    } else {
+        for (int32_t i = 0; i < COORD_AXES; ++i) m_pos[i] += step * m_vel[i];
+    }
+    m_alphaVel += m_alphaAcc;
+    m_alpha = Clamp01(m_alpha + m_alphaVel);
+    return 1;
+}
+
+int CGCoordinate::PosTo(int32_t axis, float target, float speed, int32_t* arrived)
+{
+    if (!ValidAxis(axis)) return 0;
+    int32_t done = StepToward(m_pos[axis], target, speed);
+    if (arrived) *arrived = done;
+    return 1;
+}
+
+int CGCoordinate::VelTo(int32_t axis, float target, float step, int32_t* arrived)
+{
+    if (!ValidAxis(axis)) return 0;
+    int32_t done = StepToward(m_vel[axis], target, step);
+    if (arrived) *arrived = done;
+    return 1;
+}
+
+int CGCoordinate::PosToByAcc(int32_t axis, float target, float amount, int32_t stop, int32_t snap,
+                             int32_t* arrived)
+{
+    if (!ValidAxis(axis)) return 0;
+    float p = m_pos[axis];
+    float d = target - p;
+    if (d == 0.0f) {
+        if (stop) m_vel[axis] = m_acc[axis] = 0.0f;
+        if (arrived) *arrived = 1;
+        return 1;
+    }
+    if (p < target) {
+        m_vel[axis] += std::fabs(amount);
+    } else {
+        m_vel[axis] -= std::fabs(amount);
+    }
+    float v = m_vel[axis];
+    int32_t done = (std::fabs(d) <= std::fabs(v) && d * v >= 0.0f) ? 1 : 0;
+    if (snap) m_pos[axis] = done ? target : p + v;
+    if (done && stop) {
+        m_vel[axis] = 0.0f;
+        m_acc[axis] = 0.0f;
+        m_pos[axis] = target;
+    }
+    if (arrived) *arrived = done;
+    return 1;
+}
+
+int CGCoordinate::SetFrameInCondition(int32_t frames, const float* v0, const float* target, const float* v1)
+{
+    // The accelerations divide by the frame count.
+    if (frames < 1 || !v0 || !target || !v1) {
+        PrintError("CGCoordinate::SetFrameInCondition : フレーム数[%d]またはパラメータが不正です。\n", frames);
+        return 0;
+    }
+    float n = static_cast<float>(frames);
+    for (int32_t i = 0; i < COORD_AXES; ++i) {
+        float acc = (v1[i] - v0[i]) / n;
+        float pos = target[i];
+        float vel = v1[i];
+        for (int32_t k = 0; k < frames; ++k) {
+            pos -= vel;
+            vel -= acc;
+        }
+        m_acc[i] = acc;
+        m_pos[i] = pos;
+        m_vel[i] = v0[i];
+    }
+    return 1;
+}
+
+int CGCoordinate::PrepareLocalTransformMatrix()
+{
+    static const char* const kNames[3] = {"lAxis1", "lAxis2", "lAxis3"};
+    for (int32_t k = 0; k < 3; ++k) {
+        if (m_rotSequence[k] < 0 || m_rotSequence[k] > 2) {
+            PrintError("CGCoordinate::PrepareLocalTransformMatrix : %s に不正な値[%d]が指定されています。\n", kNames[k],
+                       m_rotSequence[k]);
+            return 0;
+        }
+    }
+    D3DXMATRIX m = Rotation(m_rotSequence[0], m_pos[m_rotSequence[0] + 3]);
+    m *= Rotation(m_rotSequence[1], m_pos[m_rotSequence[1] + 3]);
+    m *= Rotation(m_rotSequence[2], m_pos[m_rotSequence[2] + 3]);
+    D3DXMATRIX t;
+    D3DXMatrixTranslation(&t, m_pos[0], m_pos[1], m_pos[2]);
+    m *= t;
+    m_matrix = m;
+    std::memcpy(m_globalPos, m_pos, sizeof m_globalPos);
+    return 1;
+}
+
+int CGCoordinate::ComposeTransformMatrix(const CGCoordinate& master)
+{
+    const D3DXMATRIX& mm = master.m_matrix;
+    m_matrix *= mm;
+    float x = m_globalPos[0];
+    float y = m_globalPos[1];
+    float z = m_globalPos[2];
+    m_globalPos[0] = x * mm._11 + y * mm._21 + z * mm._31 + mm._41;
+    m_globalPos[1] = x * mm._12 + y * mm._22 + z * mm._32 + mm._42;
+    m_globalPos[2] = x * mm._13 + y * mm._23 + z * mm._33 + mm._43;
+    for (int32_t j = 3; j < COORD_AXES; ++j) m_globalPos[j] += master.m_pos[j];
+    return 1;
+}
+
+int CGCoordinate::SavePrevPosition()
+{
+    m_prevMatrix = m_matrix;
+    std::memcpy(m_prevPos, m_pos, sizeof m_prevPos);
+    return 1;
+}
+
+float CGCoordinate::GetXYAngleTo(const CGCoordinate* other) const
+{
+    if (!other) return 0.0f;
+    float dx = other->m_pos[0] - m_pos[0];
+    float dy = other->m_pos[1] - m_pos[1];
+    if (dx == 0.0f && dy == 0.0f) return 0.0f;
+    float r = dx == 0.0f ? kPi / 2.0f : atanf(std::fabs(dy) / std::fabs(dx));
+    if (dy > 0.0f) return dx > 0.0f ? r : kPi - r;
+    return dx < 0.0f ? kPi + r : -r;
+}
