@@ -170,14 +170,9 @@ std::unique_ptr<MovieGraph> MovieGraph::Open(const std::string& path, MovieGraph
     gst_object_unref(bus);
 
     if (!g->changeState(GST_STATE_PAUSED, kPrerollTimeout, true)) return nullptr;
-    if (kind != MovieGraphKind::Audio) {
-        gint videos = 0;
-        g_object_get(g->pipeline_, "n-video", &videos, nullptr);
-        if (videos <= 0) {
-            res = MovieOpenResult::NoVideo;
-            return nullptr;
-        }
-    }
+    gint videos = 0;
+    g_object_get(g->pipeline_, "n-video", &videos, nullptr);
+    g->hasVideo_ = videos > 0;
     gint64 duration = -1;
     if (!gst_element_query_duration(g->pipeline_, GST_FORMAT_TIME, &duration) || duration <= 0) {
         res = MovieOpenResult::NoDuration;
@@ -300,6 +295,11 @@ bool MovieGraph::SeekToStart()
     // A flushing seek also clears a reached end of stream.
     return gst_element_seek_simple(pipeline_, GST_FORMAT_TIME,
                                    static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), 0);
+}
+
+bool MovieGraph::IsRunning(uint64_t run) const
+{
+    return wanted_ == MovieGraphState::Running && run_.load() == run;
 }
 
 MovieGraphState MovieGraph::GetState()

@@ -43,7 +43,7 @@ struct MovieEvent {
     uint64_t run;  // the run (see MovieGraph::CurrentRun) the event happened in
 };
 
-enum class MovieOpenResult { Ok, NoFile, NoVideo, RenderFailed, NoDuration };
+enum class MovieOpenResult { Ok, NoFile, RenderFailed, NoDuration };
 
 enum class MovieGraphState { Stopped, Paused, Running, Pending, Failed };
 
@@ -52,8 +52,8 @@ enum class MovieGraphState { Stopped, Paused, Running, Pending, Failed };
 class MovieGraph {
 public:
     // Builds the graph for a file (a path on disk) and prerolls it, so it is
-    // stopped at its start. Kinds Window and Texture need a video stream and
-    // hand their frames to sink (not owned; it must outlive the graph).
+    // stopped at its start. Kinds Window and Texture hand the frames of a video
+    // stream to sink (not owned; it must outlive the graph).
     static std::unique_ptr<MovieGraph> Open(const std::string& path, MovieGraphKind kind, MovieFrameSink* sink,
                                             MovieOpenResult* result);
     ~MovieGraph();
@@ -71,6 +71,9 @@ public:
     // The state, after waiting a short while for a pending change.
     MovieGraphState GetState();
     uint64_t CurrentRun() const { return run_.load(); }
+    // True while the graph is still running the given run.
+    bool IsRunning(uint64_t run) const;
+    bool HasVideo() const { return hasVideo_; }
     // Nanoseconds; -1 when unknown.
     int64_t GetPosition();
     int64_t GetDuration() const { return duration_; }
@@ -95,6 +98,7 @@ private:
     std::atomic<uint64_t> run_{0};
     std::atomic<uint32_t> errors_{0};
     int64_t duration_ = -1;
+    bool hasVideo_ = false;
 
     std::mutex notifyLock_;
     HWND notifyWindow_ = nullptr;

@@ -58,10 +58,10 @@ bool MakeTestMovie(const std::string& path, int width, int height, int frames)
 
 bool MakeTestMusic(const std::string& path, int ms)
 {
-    // 1024 samples a buffer at 22050 Hz.
-    int buffers = ms * 22050 / 1000 / 1024 + 1;
-    return finish(runToEnd("audiotestsrc wave=sine samplesperbuffer=1024 num-buffers=" + std::to_string(buffers) +
-                           " ! audio/x-raw,rate=22050,channels=1 ! audioconvert ! vorbisenc ! oggmux ! "
+    // Buffers of 10 ms at 44100 Hz.
+    int buffers = (ms + 9) / 10;
+    return finish(runToEnd("audiotestsrc wave=sine samplesperbuffer=441 num-buffers=" + std::to_string(buffers) +
+                           " ! audio/x-raw,rate=44100,channels=1 ! audioconvert ! vorbisenc ! oggmux ! "
                            "filesink location=\"" + privateName(path) + "\""),
                   path);
 }

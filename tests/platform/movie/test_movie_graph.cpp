@@ -85,6 +85,7 @@ TEST_F(MovieGraphTest, FramesArriveOnTheStreamingThreadAndEndOfStreamIsAnEvent)
     ASSERT_TRUE(g->WaitEvent(3000, &ev));
     EXPECT_EQ(ev.code, kMovieEventComplete);
     EXPECT_EQ(ev.run, run);
+    EXPECT_TRUE(g->IsRunning(ev.run));
     EXPECT_GE(sink.Frames(), 10);
     EXPECT_GE(sink.distinct.size(), 5u) << "the picture changes from frame to frame";
     EXPECT_NE(sink.thread, std::this_thread::get_id());
@@ -103,6 +104,7 @@ TEST_F(MovieGraphTest, StopRewindsAndTheNextRunEndsAgain)
     ASSERT_TRUE(g->WaitEvent(3000, &ev));
     int before = sink.Frames();
     ASSERT_TRUE(g->Stop());
+    EXPECT_FALSE(g->IsRunning(ev.run)) << "the end belongs to a run that is over";
     ASSERT_TRUE(g->SeekToStart());
     EXPECT_EQ(g->GetState(), MovieGraphState::Stopped);
     EXPECT_EQ(g->GetPosition(), 0);
@@ -166,7 +168,6 @@ TEST_F(MovieGraphTest, FilesThatCannotBeBuilt)
         {"missing music", "no-such-music.ogg", MovieGraphKind::Audio, nullptr, MovieOpenResult::NoFile},
         {"a folder", ".", MovieGraphKind::Audio, nullptr, MovieOpenResult::NoFile},
         {"no decoder knows it", "garbage.ogv", MovieGraphKind::Window, &sink, MovieOpenResult::RenderFailed},
-        {"music without a picture", "music.ogg", MovieGraphKind::Texture, &sink, MovieOpenResult::NoVideo},
         {"the sink refuses the format", "movie.ogv", MovieGraphKind::Texture, &refusing, MovieOpenResult::RenderFailed},
     };
     for (const auto& c : cases) {
@@ -174,6 +175,19 @@ TEST_F(MovieGraphTest, FilesThatCannotBeBuilt)
         EXPECT_FALSE(MovieGraph::Open(c.file, c.kind, c.sink, &r)) << c.what;
         EXPECT_EQ(r, c.expected) << c.what;
     }
+}
+
+TEST_F(MovieGraphTest, AStreamWithoutPictureBuildsWithoutVideo)
+{
+    RecordingSink sink;
+    auto music = MovieGraph::Open("music.ogg", MovieGraphKind::Texture, &sink, nullptr);
+    ASSERT_TRUE(music);
+    EXPECT_FALSE(music->HasVideo());
+    EXPECT_EQ(sink.formats, 0);
+    auto movie = MovieGraph::Open("movie.ogv", MovieGraphKind::Audio, &sink, nullptr);
+    ASSERT_TRUE(movie);
+    EXPECT_TRUE(movie->HasVideo());
+    EXPECT_EQ(sink.formats, 0) << "an audio graph hands no frames over";
 }
 
 TEST_F(MovieGraphTest, DestroyingAPlayingGraphStopsItsThreads)
