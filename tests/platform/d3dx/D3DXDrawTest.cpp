@@ -1,0 +1,216 @@
+// The device-side D3DX objects on the offscreen driver: meshes loaded from X
+// files draw by subset; fonts draw CP932 text where the rectangle says.
+#include "tests/platform/d3d/D3DTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "content/tools/XWriter.h"
+#include "platform/d3dx/D3DXFont.h"
+#include "platform/d3dx/D3DXMesh.h"
+
+using namespace d3dtest;
+
+namespace {
+
+constexpr UINT kW = 128, kH = 96;
+
+class D3DX : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        hwnd = MakeWindow(kW, kH);
+        ASSERT_NE(hwnd, nullptr);
+        d3d = Direct3DCreate9(D3D_SDK_VERSION);
+        ASSERT_NE(d3d, nullptr);
+        D3DPRESENT_PARAMETERS pp = WindowedParams(hwnd, kW, kH);
+        ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, hwnd, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &dev), D3D_OK);
+        dev->SetRenderState(D3DRS_LIGHTING, FALSE);
+        dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    }
+    void TearDown() override
+    {
+        if (dev) {
+            EXPECT_EQ(dev->Release(), 0u); // every mesh and font gave its reference back
+        }
+        if (d3d) d3d->Release();
+        DestroyGameWindow(hwnd);
+    }
+    uint32_t At(const std::vector<uint32_t>& px, int x, int y) { return px.at(static_cast<size_t>(y) * kW + x) & 0xFFFFFF; }
+
+    HWND hwnd = nullptr;
+    IDirect3D9* d3d = nullptr;
+    IDirect3DDevice9* dev = nullptr;
+};
+
+// Two squares in clip space: B (top right on screen) uses material 0, A
+// (bottom left) material 1; the file lists A first.
+const char* kTwoSquares = R"(
+Mesh {
+  8;
+  -1.0;-1.0;0.5;, 0.0;-1.0;0.5;, 0.0;0.0;0.5;, -1.0;0.0;0.5;,
+  0.0;0.0;0.5;, 1.0;0.0;0.5;, 1.0;1.0;0.5;, 0.0;1.0;0.5;;
+  2;
+  4;0,3,2,1;,
+  4;4,7,6,5;;
+  MeshMaterialList {
+    2; 2; 1, 0;;
+    Material { 1.0;0.0;0.0;1.0;; 0.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;; TextureFilename { "b.png"; } }
+    Material { 0.0;1.0;0.0;1.0;; 0.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;; }
+  }
+}
+)";
+
+TEST_F(D3DX, MeshLoadsAndDrawsBySubset)
+{
+    ASSERT_TRUE(WriteBinaryFile("squares.x", MakeXFile(kTwoSquares, XForm::BinaryZip)));
+    ID3DXMesh* mesh = nullptr;
+    ID3DXBuffer* materials = nullptr;
+    ID3DXBuffer* adjacency = reinterpret_cast<ID3DXBuffer*>(1);
+    DWORD count = 0;
+    ASSERT_EQ(D3DXLoadMeshFromXA("SQUARES.X", D3DXMESH_MANAGED, dev, &adjacency, &materials, nullptr, &count, &mesh),
+              D3D_OK)
+        << D3DXGetLastLoadError();
+    EXPECT_EQ(adjacency, nullptr);
+    ASSERT_EQ(count, 2u);
+    auto* mat = static_cast<D3DXMATERIAL*>(materials->GetBufferPointer());
+    ASSERT_NE(mat[0].pTextureFilename, nullptr);
+    EXPECT_STREQ(mat[0].pTextureFilename, "b.png");
+    EXPECT_EQ(mat[1].pTextureFilename, nullptr);
+    EXPECT_FLOAT_EQ(mat[1].MatD3D.Diffuse.g, 1.0f);
+    EXPECT_FLOAT_EQ(mat[1].MatD3D.Ambient.a, 1.0f);
+    EXPECT_EQ(mesh->GetNumFaces(), 4u);
+    EXPECT_EQ(mesh->GetNumVertices(), 8u);
+    EXPECT_EQ(mesh->GetFVF(), static_cast<DWORD>(D3DFVF_XYZ));
+    DWORD* attr = nullptr;
+    ASSERT_EQ(mesh->LockAttributeBuffer(0, &attr), D3D_OK);
+    EXPECT_EQ(attr[0], 0u);
+    EXPECT_EQ(attr[3], 1u);
+    mesh->UnlockAttributeBuffer();
+
+    ASSERT_EQ(dev->BeginScene(), D3D_OK);
+    ASSERT_EQ(mesh->DrawSubset(0), D3D_OK);
+    ASSERT_EQ(dev->EndScene(), D3D_OK);
+    auto px = ReadTarget(dev);
+    EXPECT_EQ(At(px, 96, 24), 0xFFFFFFu); // B: unlit, no vertex colour, so white
+    EXPECT_EQ(At(px, 32, 72), 0u);        // A is material 1
+    ASSERT_EQ(dev->BeginScene(), D3D_OK);
+    ASSERT_EQ(mesh->DrawSubset(1), D3D_OK);
+    ASSERT_EQ(mesh->DrawSubset(7), D3D_OK); // no such subset: nothing
+    ASSERT_EQ(dev->EndScene(), D3D_OK);
+    px = ReadTarget(dev);
+    EXPECT_EQ(At(px, 32, 72), 0xFFFFFFu);
+    EXPECT_EQ(At(px, 32, 24), 0u);
+
+    materials->Release();
+    EXPECT_EQ(mesh->Release(), 0u);
+}
+
+TEST_F(D3DX, MeshLoadFailuresReportAReason)
+{
+    ID3DXMesh* mesh = reinterpret_cast<ID3DXMesh*>(1);
+    EXPECT_EQ(D3DXLoadMeshFromXA("absent.x", D3DXMESH_MANAGED, dev, nullptr, nullptr, nullptr, nullptr, &mesh),
+              D3DXERR_INVALIDDATA);
+    EXPECT_EQ(mesh, nullptr);
+    EXPECT_STRNE(D3DXGetLastLoadError(), "");
+    ASSERT_TRUE(WriteBinaryFile("empty.x", {}));
+    EXPECT_EQ(D3DXLoadMeshFromXA("empty.x", D3DXMESH_MANAGED, dev, nullptr, nullptr, nullptr, nullptr, &mesh),
+              D3DXERR_INVALIDDATA);
+    EXPECT_EQ(D3DXLoadMeshFromXA(nullptr, D3DXMESH_MANAGED, dev, nullptr, nullptr, nullptr, nullptr, &mesh),
+              D3DERR_INVALIDCALL);
+}
+
+struct Box {
+    int x1 = 1 << 30, y1 = 1 << 30, x2 = -1, y2 = -1, count = 0;
+};
+
+Box Ink(const std::vector<uint32_t>& px, uint32_t background)
+{
+    Box b;
+    for (int y = 0; y < static_cast<int>(kH); ++y)
+        for (int x = 0; x < static_cast<int>(kW); ++x)
+            if ((px[static_cast<size_t>(y) * kW + x] & 0xFFFFFF) != background) {
+                b.x1 = std::min(b.x1, x), b.y1 = std::min(b.y1, y);
+                b.x2 = std::max(b.x2, x), b.y2 = std::max(b.y2, y);
+                ++b.count;
+            }
+    return b;
+}
+
+TEST_F(D3DX, FontDrawsJapaneseInsideItsRectangle)
+{
+    ID3DXFont* font = nullptr;
+    ASSERT_EQ(D3DXCreateFontA(dev, 16, 0, FW_NORMAL, 1, FALSE, DEFAULT_CHARSET, OUT_DEVICE_PRECIS, 0, 0,
+                              "ＭＳ ゴシック", &font),
+              D3D_OK);
+    const char* text = "日本語ソ表示";
+    RECT calc{10, 20, 11, 21};
+    EXPECT_EQ(font->DrawTextA(nullptr, text, -1, &calc, DT_CALCRECT, 0xFFFFFFFF), 16);
+    const int width = calc.right - calc.left;
+    EXPECT_GT(width, 5 * 12);
+
+    // Clipped to a rectangle narrower than the text.
+    dev->SetFVF(D3DFVF_XYZ);
+    dev->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    RECT r{10, 20, 10 + width / 2, 36};
+    ASSERT_EQ(dev->BeginScene(), D3D_OK);
+    EXPECT_EQ(font->DrawTextA(nullptr, text, -1, &r, DT_LEFT | DT_TOP, 0xFFFFFF00), 16);
+    ASSERT_EQ(dev->EndScene(), D3D_OK);
+    Box ink = Ink(ReadTarget(dev), 0);
+    EXPECT_GT(ink.count, 40);
+    EXPECT_GE(ink.x1, 10);
+    EXPECT_LT(ink.x2, r.right);
+    EXPECT_GE(ink.y1, 20);
+    EXPECT_LT(ink.y2, 36);
+    // The caller's state is back.
+    DWORD fvf = 0, z = 0;
+    dev->GetFVF(&fvf);
+    dev->GetRenderState(D3DRS_ZENABLE, &z);
+    EXPECT_EQ(fvf, static_cast<DWORD>(D3DFVF_XYZ));
+    EXPECT_EQ(z, static_cast<DWORD>(D3DZB_TRUE));
+
+    // Without clipping the whole line shows, in the colour asked for.
+    dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    RECT point{10, 50, 11, 51};
+    ASSERT_EQ(dev->BeginScene(), D3D_OK);
+    EXPECT_EQ(font->DrawTextA(nullptr, text, -1, &point, DT_NOCLIP, 0xFF00FF00), 16);
+    ASSERT_EQ(dev->EndScene(), D3D_OK);
+    auto px = ReadTarget(dev);
+    ink = Ink(px, 0);
+    EXPECT_GT(ink.x2, 10 + width / 2);
+    EXPECT_LE(ink.x2, 10 + width);
+    EXPECT_GE(ink.y1, 50);
+    EXPECT_LT(ink.y2, 66);
+    bool green = false;
+    for (uint32_t p : px) {
+        EXPECT_EQ(p & 0xFF00FF, 0u); // no red or blue anywhere
+        green |= (p & 0x00FF00) == 0x00FF00;
+    }
+    EXPECT_TRUE(green);
+    EXPECT_EQ(font->Release(), 0u);
+}
+
+TEST_F(D3DX, FontLinesAndAlignment)
+{
+    ID3DXFont* font = nullptr;
+    ASSERT_EQ(D3DXCreateFontA(dev, 16, 0, FW_BOLD, 1, FALSE, DEFAULT_CHARSET, OUT_DEVICE_PRECIS, 0, 0, "FixedSys", &font),
+              D3D_OK);
+    D3DXFONT_DESCA desc;
+    font->GetDescA(&desc);
+    EXPECT_STREQ(desc.FaceName, "FixedSys");
+    RECT calc{0, 0, 0, 0};
+    EXPECT_EQ(font->DrawTextA(nullptr, "AB\nCDEF\nG", -1, &calc, DT_CALCRECT, 0xFFFFFFFF), 48);
+    const int four = calc.right;
+    RECT r{0, 0, static_cast<LONG>(kW), static_cast<LONG>(kH)};
+    ASSERT_EQ(dev->BeginScene(), D3D_OK);
+    EXPECT_EQ(font->DrawTextA(nullptr, "CDEF", -1, &r, DT_RIGHT | DT_BOTTOM | DT_SINGLELINE, 0xFFFFFFFF), 16);
+    ASSERT_EQ(dev->EndScene(), D3D_OK);
+    Box ink = Ink(ReadTarget(dev), 0);
+    EXPECT_GE(ink.x1, static_cast<int>(kW) - four);
+    EXPECT_GE(ink.y1, static_cast<int>(kH) - 16);
+    EXPECT_EQ(font->Release(), 0u);
+}
+
+} // namespace
