@@ -1,0 +1,30 @@
+// Line tokenizer of "installer.cfg": a line that begins with '%' holds a
+// keyword and items separated by blanks and tabs; an item that begins with '#'
+// starts a comment. Every other line is skipped. The file is code page 932;
+// keyword and items are handed out in UTF-8.
+#pragma once
+#include <cstdio>
+#include <string>
+#include <vector>
+
+class CCfgLineReader {
+public:
+    // Reads from file, which the caller opens and closes.
+    explicit CCfgLineReader(FILE* file);
+    virtual ~CCfgLineReader();
+
+    // Reads and splits the next line: 1 when a line was read (with or without
+    // a keyword), 0 at the end of the file, on a read error or when memory runs out.
+    int ReadLine();
+    // The keyword of the last line; null for a skipped line.
+    const char* GetKeyword() const;
+    // The item at index; null when the line has fewer items.
+    const char* GetItem(unsigned index) const;
+    unsigned GetItemCount() const { return static_cast<unsigned>(m_items.size()); }
+
+private:
+    FILE* m_file;
+    bool m_hasKeyword = false;
+    std::string m_keyword;
+    std::vector<std::string> m_items;
+};

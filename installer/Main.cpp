@@ -1,0 +1,7 @@
+#include "installer/InstallerDlg.h"
+
+int main(int argc, char** argv)
+{
+    CInstallerApp app;
+    return app.Run(argc, argv);
+}

@@ -1,0 +1,44 @@
+// The links made after the copy: in the Programs menu (the applications
+// folder), on the desktop and in Startup (the autostart folder), each a
+// desktop entry. The Programs group becomes a shared file-name prefix: the
+// applications folder shows no sub-folders.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+class CShortcutSet {
+public:
+    CShortcutSet();
+    virtual ~CShortcutSet();
+
+    void SetLinkName(const std::string& name) { m_linkName = name; }
+    void SetGroupName(const std::string& name) { m_groupName = name; }
+    void SetProgramPath(const std::string& path) { m_programPath = path; }
+    void SetSettingsPath(const std::string& path) { m_settingsPath = path; }
+    void SetWorkFolder(const std::string& path) { m_workFolder = path; }
+    void SetStartup(int flag) { m_startup = flag; }
+    void SetDesktop(int flag) { m_desktop = flag; }
+    void SetPrograms(int flag) { m_programs = flag; }
+
+    // Creates the links of every flag that is 1. A link that cannot be made is
+    // told through notify and listed in GetFailedLinks; the others are still
+    // made. The settings link is made only when the settings program is an
+    // executable file. Returns 1.
+    int Create(const std::function<void(const std::string& text)>& notify);
+    // One link named linkName to target, written as the entry file linkFile;
+    // onDesktop makes the entry executable, as desktops want. 1 or 0.
+    int CreateLink(const std::string& linkName, const std::string& target, const std::string& workFolder,
+                   const std::string& linkFile, bool onDesktop);
+
+    // Whether Create made the README link of the Programs group.
+    bool IsReadmeLinkMade() const { return m_readmeMade; }
+    // The links that failed, as place and name.
+    const std::vector<std::string>& GetFailedLinks() const { return m_failed; }
+
+private:
+    std::string m_linkName, m_groupName, m_programPath, m_settingsPath, m_workFolder;
+    int m_startup = 0, m_desktop = 0, m_programs = 0;
+    bool m_readmeMade = false;
+    std::vector<std::string> m_failed;
+};

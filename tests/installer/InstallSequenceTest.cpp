@@ -1,0 +1,384 @@
+// The install sequence on real files: a sample distribution in a temporary
+// folder, a target beside it, a private home whose XDG folders receive the
+// desktop entries, and a host that records what the dialog would show.
+#include "installer/InstallSequence.h"
+#include "installer/ShortcutSet.h"
+#include "platform/Cp932.h"
+#include "platform/ui/Wnd.h"
+#include "tests/installer/TestTree.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace testtree;
+
+namespace {
+
+std::string J(const char* cp932) { return Cp932ToUtf8(cp932); }
+
+struct Shown {
+    std::string text, caption;
+    bool operator==(const Shown& o) const { return text == o.text && caption == o.caption; }
+};
+std::ostream& operator<<(std::ostream& os, const Shown& s) { return os << s.caption << ": " << s.text; }
+
+class RecordingHost : public CInstallHost {
+public:
+    std::vector<Shown> messages;
+    std::vector<int> progress;
+    std::vector<std::string> files;
+    std::vector<std::string> labels;
+    std::vector<bool> buttons; // every EnableButtons call
+    int restores = 0;
+    int confirm = IDOK;
+    bool shortcutsOk = true;
+    int programs = 0, desktop = 0, startup = 0;
+    int quitCode = -1;
+    std::function<void(size_t)> onFile; // called as each file starts
+
+    int Message(const std::string& text, const std::string& caption, UINT type) override
+    {
+        messages.push_back({text, caption});
+        return (type & 0x0F) == MB_OKCANCEL ? confirm : IDOK;
+    }
+    void EnableButtons(BOOL enable) override { buttons.push_back(enable); }
+    void ShowLabel(const std::string& text) override { labels.push_back(text); }
+    void ShowFile(const std::string& path) override
+    {
+        files.push_back(path);
+        if (onFile) onFile(files.size() - 1);
+    }
+    void ShowProgress(int percent) override { progress.push_back(percent); }
+    void RestoreControls() override { ++restores; }
+    void UpdateNow() override {}
+    bool AskShortcuts(int& p, int& d, int& s) override
+    {
+        p = programs;
+        d = desktop;
+        s = startup;
+        return shortcutsOk;
+    }
+    void Quit(int exitCode) override { quitCode = exitCode; }
+};
+
+// A distribution folder as the build lays it out, three files by default.
+struct Sample {
+    TempDir t;
+    CInstallConfig cfg;
+    std::string target;
+    std::string source() const { return cfg.programFolder + cfg.baseFolder; }
+
+    explicit Sample(const std::string& targetName = "target")
+    {
+        cfg.programFolder = t.path() + "/dist/";
+        cfg.baseFolder = "Orbisel/";
+        cfg.files = {"Marzolet", "Tarvo.cfg", "Resource/Stage1/Stage1.cfg"};
+        writeFile(source() + "Marzolet", "#!/bin/sh\necho game\n", 0555); // read-only, executable
+        writeFile(source() + "Tarvo.cfg", "ScreenSettings\n{\n}\n", 0444);
+        writeFile(source() + "Resource/Stage1/Stage1.cfg", std::string(200000, 'x'), 0644);
+        target = t.path() + "/" + targetName + "/";
+    }
+    void addReadme()
+    {
+        writeFile(source() + "readme/index.html", "<html></html>");
+        cfg.files.push_back("readme/index.html");
+    }
+};
+
+std::string finalText(const std::string& place, const std::string& failedLine = "")
+{
+    return J("インストールは正常に終了しました。\n") + failedLine + "\n" +
+           J("このプログラムには、アンインストーラーがありません。\n") +
+           J("プログラムを削除する方法については、添付のマニュアル\n") + J("　（") + place + J("）\n") +
+           J("を参照してください。");
+}
+
+} // namespace
+
+TEST(InstallSequence, CopiesEveryFileWithItsBytesAndModeAndShowsProgress)
+{
+    Sample s;
+    writeFile(s.target + "Tarvo.cfg", "an older configuration", 0600); // overwritten
+    RecordingHost host;
+    host.shortcutsOk = false;
+    EXPECT_EQ(RunInstallSequence(s.cfg, s.target, host), 1);
+
+    for (const std::string& f : s.cfg.files) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(readFile(s.target + f), readFile(s.source() + f));
+    }
+    EXPECT_EQ(modeOf(s.target + "Marzolet"), 0755u) << "stays executable, becomes writable";
+    EXPECT_EQ(modeOf(s.target + "Tarvo.cfg"), 0644u);
+    EXPECT_EQ(modeOf(s.target + "Resource/Stage1/Stage1.cfg"), 0644u);
+    EXPECT_EQ(filesIn(s.target + "Resource/Stage1"), std::vector<std::string>{"Stage1.cfg"}) << "no temporary left";
+
+    EXPECT_EQ(host.progress, (std::vector<int>{0, 33, 66, 100}));
+    EXPECT_EQ(host.files, (std::vector<std::string>{s.target + "Marzolet", s.target + "Tarvo.cfg",
+                                                    s.target + "Resource/Stage1/Stage1.cfg"}));
+    EXPECT_EQ(host.labels, std::vector<std::string>{J("作業中のファイル名")});
+    std::string workFolder = s.target.substr(0, s.target.size() - 1);
+    EXPECT_EQ(host.messages,
+              (std::vector<Shown>{{J("[ ") + s.target + J(" ]\nにインストールします。\nよろしいですか？"), J("確認")},
+                                  {finalText(workFolder + "/readme/index.html"), J("終了")}}));
+    EXPECT_EQ(host.buttons, std::vector<bool>{false}) << "the buttons stay off after the final message";
+    EXPECT_EQ(host.quitCode, 0);
+}
+
+TEST(InstallSequence, CancellingTheConfirmationCopiesNothing)
+{
+    Sample s;
+    RecordingHost host;
+    host.confirm = IDCANCEL;
+    EXPECT_EQ(RunInstallSequence(s.cfg, s.target, host), 0);
+    EXPECT_FALSE(fs::exists(s.target));
+    EXPECT_EQ(host.messages.back(), (Shown{J("インストールを中止します。"), J("中止")}));
+    EXPECT_EQ(host.buttons, (std::vector<bool>{false, true}));
+    EXPECT_EQ(host.restores, 1);
+    EXPECT_TRUE(host.progress.empty());
+    EXPECT_EQ(host.quitCode, -1);
+}
+
+TEST(InstallSequence, AFailureAtTheThirdFileKeepsTheFirstTwoAndARestartCopiesAllAgain)
+{
+    Sample s;
+    fs::remove(s.source() + "Resource/Stage1/Stage1.cfg");
+    RecordingHost host;
+    EXPECT_EQ(RunInstallSequence(s.cfg, s.target, host), 0);
+    EXPECT_EQ(readFile(s.target + "Marzolet"), readFile(s.source() + "Marzolet"));
+    EXPECT_EQ(readFile(s.target + "Tarvo.cfg"), readFile(s.source() + "Tarvo.cfg"));
+    EXPECT_EQ(host.messages.back(),
+              (Shown{J("[Resource/Stage1/Stage1.cfg]\nのコピーに失敗しました。\n処理を中断します。"), "error"}));
+    EXPECT_EQ(host.progress, (std::vector<int>{0, 33, 66})) << "the bar stays where it was";
+    EXPECT_EQ(host.buttons, (std::vector<bool>{false, true}));
+    EXPECT_EQ(host.restores, 1);
+    EXPECT_EQ(host.quitCode, -1);
+
+    // The author mends the distribution; the user starts again.
+    writeFile(s.source() + "Resource/Stage1/Stage1.cfg", "mended");
+    writeFile(s.target + "Marzolet", "damaged in between");
+    RecordingHost again;
+    again.shortcutsOk = false;
+    EXPECT_EQ(RunInstallSequence(s.cfg, s.target, again), 1);
+    EXPECT_EQ(readFile(s.target + "Marzolet"), readFile(s.source() + "Marzolet"));
+    EXPECT_EQ(readFile(s.target + "Resource/Stage1/Stage1.cfg"), "mended");
+    EXPECT_EQ(again.progress, (std::vector<int>{0, 33, 66, 100}));
+}
+
+TEST(InstallSequence, BadTargetsAreRefusedAndNothingLandsOutsideTheTarget)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Sample&)> prepare;
+        std::string expectCaption;
+        std::function<std::string(Sample&)> expectText;
+    } cases[] = {
+        {"target is the source folder", [](Sample& s) { s.target = s.source(); }, J("エラー"),
+         [](Sample&) { return J("インストール先が元ファイルのフォルダと同じです。\n別のフォルダを指定してください。"); }},
+        {"target reaches the source through a link",
+         [](Sample& s) {
+             fs::create_directory_symlink(s.source(), s.t / "alias");
+             s.target = s.t / "alias/";
+         },
+         J("エラー"),
+         [](Sample&) { return J("インストール先が元ファイルのフォルダと同じです。\n別のフォルダを指定してください。"); }},
+        {"target folder cannot be made", [](Sample& s) { s.target = "/proc/mz-installer-test/"; }, J("エラー"),
+         [](Sample&) { return J("Directry [/proc/mz-installer-test/]\nの作成に失敗しました。\n処理を中断します。"); }},
+        {"a file stands where a folder goes",
+         [](Sample& s) { writeFile(s.target + "Resource", "a file, not a folder"); }, "error",
+         [](Sample&) { return J("[Resource/Stage1/Stage1.cfg]\nのコピーに失敗しました。\n処理を中断します。"); }},
+        {"a listed path that climbs out (not read from a file)",
+         [](Sample& s) { s.cfg.files = {"../escaped"}; }, "error",
+         [](Sample&) { return J("[../escaped]\nのコピーに失敗しました。\n処理を中断します。"); }},
+        {"a listed folder instead of a file", [](Sample& s) { s.cfg.files = {"Resource"}; }, "error",
+         [](Sample&) { return J("[Resource]\nのコピーに失敗しました。\n処理を中断します。"); }},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sample s;
+        c.prepare(s);
+        std::string before = readFile(s.source() + "Marzolet");
+        RecordingHost host;
+        EXPECT_EQ(RunInstallSequence(s.cfg, s.target, host), 0);
+        ASSERT_FALSE(host.messages.empty());
+        EXPECT_EQ(host.messages.back(), (Shown{c.expectText(s), c.expectCaption}));
+        EXPECT_EQ(host.buttons.back(), true);
+        EXPECT_EQ(readFile(s.source() + "Marzolet"), before) << "the source is untouched";
+        EXPECT_FALSE(fs::exists(s.t / "escaped"));
+        EXPECT_EQ(host.quitCode, -1);
+    }
+}
+
+TEST(InstallSequence, FinalTextNamesTheMenuOnlyWhenTheReadmeLinkExists)
+{
+    struct Case {
+        const char* name;
+        int programs;
+        bool readme;
+        bool expectMenu;
+        const char* failedLine;
+    } cases[] = {
+        {"Programs box on, all links made", 1, true, true, ""},
+        {"Programs box on, README link failed", 1, false, false,
+         "作成できなかったショートカット：プログラムメニュー（README）\n"},
+        {"Programs box off", 0, true, false, ""},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sample s;
+        if (c.readme) s.addReadme();
+        PrivateHome home(s.t / "home");
+        RecordingHost host;
+        host.programs = c.programs;
+        EXPECT_EQ(RunInstallSequence(s.cfg, s.target, host), 1);
+        std::string workFolder = s.target.substr(0, s.target.size() - 1);
+        std::string place = c.expectMenu ? J("［スタート］→［プログラム］→［Orbisel］→README］")
+                                         : workFolder + "/readme/index.html";
+        EXPECT_EQ(host.messages.back(), (Shown{finalText(place, J(c.failedLine)), J("終了")}));
+        if (!c.readme && c.programs) {
+            EXPECT_EQ(host.messages[host.messages.size() - 2],
+                      (Shown{J("ﾌﾟﾛｸﾞﾗﾑにｼｮｰﾄｶｯﾄを登録できませんでした"), "installer"}));
+        }
+    }
+}
+
+TEST(InstallSequence, DesktopEntriesLandInThePrivateHome)
+{
+    Sample s;
+    s.addReadme();
+    PrivateHome home(s.t / "home");
+    std::string desktop = home.useDesktop(u8s(u8"デスクトップ"));
+
+    // The desktop box alone makes exactly one entry, on the desktop.
+    RecordingHost one;
+    one.desktop = 1;
+    EXPECT_EQ(RunInstallSequence(s.cfg, s.target, one), 1);
+    EXPECT_EQ(filesIn(desktop), std::vector<std::string>{"orbisel.desktop"});
+    EXPECT_EQ(modeOf(desktop + "/orbisel.desktop"), 0755u);
+    EXPECT_FALSE(fs::exists(home.applications()));
+    EXPECT_FALSE(fs::exists(home.autostart()));
+    EXPECT_EQ(validateDesktopEntry(desktop + "/orbisel.desktop"), "");
+
+    // The Programs box: the group's entries share the prefix. File 2 is no
+    // program here, so there is no settings entry.
+    RecordingHost menu;
+    menu.programs = 1;
+    EXPECT_EQ(RunInstallSequence(s.cfg, s.target, menu), 1);
+    EXPECT_EQ(filesIn(home.applications()), (std::vector<std::string>{"orbisel-readme.desktop", "orbisel.desktop"}));
+
+    // With a settings program there are three, and a rerun overwrites them.
+    writeFile(s.source() + "Tarvo.cfg", "#!/bin/sh\n", 0755);
+    writeFile(home.applications() + "/orbisel.desktop", "stale");
+    RecordingHost rerun;
+    rerun.programs = 1;
+    EXPECT_EQ(RunInstallSequence(s.cfg, s.target, rerun), 1);
+    EXPECT_EQ(filesIn(home.applications()), (std::vector<std::string>{"orbisel-readme.desktop",
+                                                                      "orbisel-settings.desktop", "orbisel.desktop"}));
+    std::string workFolder = s.target.substr(0, s.target.size() - 1);
+    std::string program = readFile(home.applications() + "/orbisel.desktop");
+    EXPECT_NE(program.find("Name=Orbisel\n"), std::string::npos);
+    EXPECT_NE(program.find("Exec=" + s.target + "Marzolet\n"), std::string::npos);
+    EXPECT_NE(program.find("Path=" + workFolder + "\n"), std::string::npos);
+    EXPECT_NE(readFile(home.applications() + "/orbisel-settings.desktop").find(u8s(u8"Name=設定\n")), std::string::npos);
+    std::string readme = readFile(home.applications() + "/orbisel-readme.desktop");
+    EXPECT_NE(readme.find("Type=Link\n"), std::string::npos);
+    EXPECT_NE(readme.find("URL=file://" + workFolder + "/readme/index.html\n"), std::string::npos);
+    for (const std::string& f : filesIn(home.applications())) EXPECT_EQ(validateDesktopEntry(home.applications() + "/" + f), "");
+}
+
+TEST(InstallSequence, TargetsWithBlanksPercentQuotesAndJapaneseGiveValidEntries)
+{
+    for (const std::string& name : {std::string("my games"), std::string("100% \"fun\" it's"),
+                                    u8s(u8"ゲーム フォルダ"), std::string("back\\slash")}) {
+        SCOPED_TRACE(name);
+        Sample s(name);
+        s.addReadme();
+        PrivateHome home(s.t / "home");
+        RecordingHost host;
+        host.programs = 1;
+        host.desktop = 1;
+        EXPECT_EQ(RunInstallSequence(s.cfg, s.target, host), 1);
+        EXPECT_EQ(readFile(s.target + "Marzolet"), readFile(s.source() + "Marzolet"));
+        auto entries = filesIn(home.applications());
+        EXPECT_EQ(entries.size(), 2u);
+        for (const std::string& f : entries) EXPECT_EQ(validateDesktopEntry(home.applications() + "/" + f), "");
+        EXPECT_EQ(validateDesktopEntry(s.t / "home/Desktop/orbisel.desktop"), "");
+    }
+}
+
+TEST(InstallSequence, ReadOnlyExecutableSourceStaysRunnableAfterTheInstall)
+{
+    Sample s;
+    RecordingHost host;
+    host.shortcutsOk = false;
+    ASSERT_EQ(RunInstallSequence(s.cfg, s.target, host), 1);
+    std::string out;
+    if (FILE* p = popen(("'" + s.target + "Marzolet'").c_str(), "r")) {
+        char buf[64];
+        while (fgets(buf, sizeof buf, p)) out += buf;
+        pclose(p);
+    }
+    EXPECT_EQ(out, "game\n");
+}
+
+TEST(MakeDirectoryChain, CreatesEachMissingFolderButNotTheName)
+{
+    TempDir t;
+    EXPECT_EQ(MakeDirectoryChain(t / "a/b//c/file.txt"), 1);
+    EXPECT_TRUE(fs::is_directory(t / "a/b/c"));
+    EXPECT_FALSE(fs::exists(t / "a/b/c/file.txt"));
+    EXPECT_EQ(MakeDirectoryChain(t / "a/b/c/again.txt"), 1) << "existing folders are passed over";
+    EXPECT_EQ(MakeDirectoryChain("plainname"), 1);
+    EXPECT_EQ(MakeDirectoryChain("/proc/mz-no-such/x"), 0);
+}
+
+TEST(CopyInstallFile, RefusesToCopyAFileOntoItself)
+{
+    TempDir t;
+    writeFile(t / "same", "precious");
+    fs::create_hard_link(t / "same", t / "hard");
+    std::string error;
+    EXPECT_FALSE(CopyInstallFile(t / "same", t / "same", error));
+    EXPECT_FALSE(CopyInstallFile(t / "same", t / "hard", error));
+    EXPECT_EQ(readFile(t / "same"), "precious");
+    EXPECT_FALSE(CopyInstallFile(t / "missing", t / "out", error));
+    EXPECT_FALSE(fs::exists(t / "out"));
+}
+
+TEST(InstallSequence, ListedNamesMayDifferInCaseFromTheDistribution)
+{
+    Sample s;
+    s.cfg.baseFolder = "orbisel/";
+    fs::rename(s.t / "dist/Orbisel", s.t / "dist/ORBISEL");
+    s.cfg.files = {"marzolet", "resource/STAGE1/stage1.cfg"};
+    RecordingHost host;
+    host.shortcutsOk = false;
+    EXPECT_EQ(RunInstallSequence(s.cfg, s.target, host), 1);
+    EXPECT_EQ(readFile(s.target + "marzolet"), readFile(s.t / "dist/ORBISEL/Marzolet"));
+    EXPECT_EQ(modeOf(s.target + "marzolet"), 0755u);
+    EXPECT_EQ(readFile(s.target + "resource/STAGE1/stage1.cfg"), readFile(s.t / "dist/ORBISEL/Resource/Stage1/Stage1.cfg"));
+}
+
+TEST(CopyInstallFile, AWriteThatFailsHalfWayLeavesTheOldFile)
+{
+    // A file size limit makes writes fail the way a full disk does.
+    TempDir t;
+    writeFile(t / "big", std::string(300000, 'n'));
+    writeFile(t / "installed/big", "the copy of the last install");
+    rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 100000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string error;
+    bool ok = CopyInstallFile(t / "big", t / "installed/big", error);
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(ok);
+    EXPECT_NE(error.find("installed/big"), std::string::npos);
+    EXPECT_EQ(readFile(t / "installed/big"), "the copy of the last install");
+    EXPECT_EQ(filesIn(t / "installed"), std::vector<std::string>{"big"}) << "no temporary left";
+}

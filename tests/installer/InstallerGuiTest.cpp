@@ -1,0 +1,211 @@
+// The installer program on the display: its application object runs the main
+// dialog, and a scripted user picks a target (making a new folder on the way),
+// installs, answers the shortcut dialog and reads the final message.
+#include "installer/InstallerDlg.h"
+#include "platform/Cp932.h"
+#include "tests/installer/TestTree.h"
+#include "tests/platform/ui/UiDriver.h"
+
+#include <wx/dirctrl.h>
+
+#include <gtest/gtest.h>
+
+using namespace testtree;
+using namespace uidriver;
+
+namespace {
+
+std::string J(const char* cp932) { return Cp932ToUtf8(cp932); }
+
+// A distribution folder: installer.cfg (code page 932), the picture, and the
+// base folder with a read-only program, nested files and a Japanese name.
+struct Distribution {
+    TempDir t;
+    std::string dir() const { return t / "dist"; }
+    std::string base() const { return t / "dist/Orbisel/"; }
+    std::vector<std::string> files = {"Marzolet", "Tarvo.cfg", "Resource/Stage1/Stage1.cfg",
+                                      u8s(u8"Resource/表示.txt"), "readme/index.html"};
+
+    explicit Distribution(const std::string& cfg = "")
+    {
+        writeFile(dir() + "/installer.cfg",
+                  cfg.empty() ? "%Bitmap installer.bmp\n"
+                                "%Explain Orbisel\n"
+                                "%Explain 操作表つき\n"
+                                "%Base Orbisel\n"
+                                "%File Marzolet\n"
+                                "%File Tarvo.cfg\n"
+                                "%File Resource\\Stage1\\Stage1.cfg\n"
+                                "%File Resource\\表示.txt\n"
+                                "%File readme\\index.html\n"
+                              : cfg);
+        fs::copy_file(std::string(MZ_RUN_DIR) + "/../dist/installer.bmp", dir() + "/installer.bmp");
+        writeFile(base() + "Marzolet", "#!/bin/sh\necho game\n", 0555);
+        writeFile(base() + "Tarvo.cfg", "ScreenSettings\n{\n}\n", 0644);
+        writeFile(base() + "Resource/Stage1/Stage1.cfg", std::string(300000, 's'), 0644);
+        writeFile(base() + u8s(u8"Resource/表示.txt"), "hyouji", 0600);
+        writeFile(base() + "readme/index.html", "<html></html>", 0644);
+    }
+};
+
+CInstallerDlg* mainDialog() { return dynamic_cast<CInstallerDlg*>(AfxGetApp()->m_pMainWnd); }
+
+} // namespace
+
+TEST(InstallerGui, ChooseANewFolderInstallAndMakeTheLinks)
+{
+    ASSERT_TRUE(ensureUi());
+    Distribution d;
+    PrivateHome home(d.t / "home");
+    std::string desktop = home.useDesktop("Desk");
+    const std::string parent = d.t / "my games";
+    fs::create_directories(parent);
+    const std::string target = parent + "/Orbisel";
+
+    DialogDriver driver;
+    std::vector<std::string> seen;
+    bool pictureLoaded = false;
+    driver.actions["Installer"] = [&](wxDialog* dlg) {
+        pictureLoaded = mainDialog()->GetPicture().IsLoaded();
+        seen.push_back(label(dlg, CInstallerDlg::IDC_DESCRIPTION));
+        seen.push_back(label(dlg, CInstallerDlg::IDC_LABEL) + "|" + label(dlg, CInstallerDlg::IDC_TARGET));
+        ASSERT_TRUE(click(dlg, CInstallerDlg::IDC_CHANGE_TARGET));
+        seen.push_back(label(dlg, CInstallerDlg::IDC_TARGET));
+        ASSERT_TRUE(click(dlg, CInstallerDlg::IDC_INSTALL));
+    };
+    driver.actions[J("ディレクトリ選択")] = [&](wxDialog* dlg) {
+        auto* tree = dynamic_cast<wxGenericDirCtrl*>(dlg->FindWindow(1022));
+        ASSERT_NE(tree, nullptr);
+        tree->SetPath(wxString::FromUTF8(parent.c_str()));
+        seen.push_back(label(dlg, 1024));
+        ASSERT_TRUE(click(dlg, 1014)); // new folder
+        EXPECT_TRUE(fs::is_directory(target));
+        tree->SetPath(wxString::FromUTF8(target.c_str()));
+        ASSERT_TRUE(click(dlg, wxID_OK));
+    };
+    driver.actions[J("ディレクトリ名入力")] = [](wxDialog* dlg) {
+        type(dlg, 1015, "Orbisel");
+        click(dlg, wxID_OK);
+    };
+    driver.actions[J("ｼｮｰﾄｶｯﾄ登録")] = [&](wxDialog* dlg) {
+        EXPECT_FALSE(dlg->FindWindow(1019)->IsEnabled()) << "Startup is offered but disabled";
+        check(dlg, 1017, true);
+        check(dlg, 1018, true);
+        click(dlg, wxID_OK);
+    };
+
+    CInstallerApp app(d.dir());
+    app.InitInstance();
+    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_TRUE(pictureLoaded);
+
+    EXPECT_EQ(driver.entered, (std::vector<std::string>{"Installer", J("ディレクトリ選択"), J("ディレクトリ名入力"),
+                                                        J("ｼｮｰﾄｶｯﾄ登録")}));
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0], u8s(u8"Orbisel\n操作表つき\n"));
+    EXPECT_EQ(seen[1], J("インストール先") + "|" + fs::current_path().string() + "/");
+    EXPECT_EQ(seen[2], parent);
+    EXPECT_EQ(seen[3], target + "/");
+
+    for (const std::string& f : d.files) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(readFile(target + "/" + f), readFile(d.base() + f));
+        EXPECT_EQ(modeOf(target + "/" + f), modeOf(d.base() + f) | 0600);
+    }
+    EXPECT_EQ(filesIn(home.applications()), (std::vector<std::string>{"orbisel-readme.desktop", "orbisel.desktop"}));
+    EXPECT_EQ(filesIn(desktop), std::vector<std::string>{"orbisel.desktop"});
+    EXPECT_FALSE(fs::exists(home.autostart()));
+    EXPECT_NE(readFile(desktop + "/orbisel.desktop").find("Exec=\"" + target + "/Marzolet\"\n"), std::string::npos);
+
+    ASSERT_EQ(driver.boxes.size(), 2u);
+    EXPECT_EQ(driver.boxes[0].text, J("[ ") + target + J("/ ]\nにインストールします。\nよろしいですか？"));
+    EXPECT_EQ(driver.boxes[0].caption, J("確認"));
+    EXPECT_NE(driver.boxes[0].style & wxCANCEL, 0);
+    EXPECT_EQ(driver.boxes[1].caption, J("終了"));
+    EXPECT_EQ(driver.boxes[1].text, J("インストールは正常に終了しました。\n\n"
+                                      "このプログラムには、アンインストーラーがありません。\n"
+                                      "プログラムを削除する方法については、添付のマニュアル\n"
+                                      "　（［スタート］→［プログラム］→［Orbisel］→README］）\n"
+                                      "を参照してください。"));
+}
+
+TEST(InstallerGui, AStoppedInstallLeavesTheDialogUsableAndASecondRunFinishes)
+{
+    ASSERT_TRUE(ensureUi());
+    Distribution d;
+    PrivateHome home(d.t / "home");
+    fs::rename(d.base() + "Resource/Stage1/Stage1.cfg", d.t / "held back");
+    const std::string target = d.t / "target";
+    fs::create_directories(target);
+
+    DialogDriver driver;
+    std::vector<std::string> afterStop;
+    driver.actions["Installer"] = [&](wxDialog* dlg) {
+        click(dlg, CInstallerDlg::IDC_CHANGE_TARGET);
+        ASSERT_TRUE(click(dlg, CInstallerDlg::IDC_INSTALL));
+        // Stopped at the third file: both buttons work again, texts are back.
+        afterStop.push_back(label(dlg, CInstallerDlg::IDC_LABEL));
+        afterStop.push_back(label(dlg, CInstallerDlg::IDC_TARGET));
+        afterStop.push_back(label(dlg, CInstallerDlg::IDC_PERCENT));
+        EXPECT_TRUE(dlg->FindWindow(CInstallerDlg::IDC_CHANGE_TARGET)->IsEnabled());
+        fs::rename(d.t / "held back", d.base() + "Resource/Stage1/Stage1.cfg");
+        ASSERT_TRUE(click(dlg, CInstallerDlg::IDC_INSTALL));
+    };
+    driver.actions[J("ディレクトリ選択")] = [&](wxDialog* dlg) {
+        dynamic_cast<wxGenericDirCtrl*>(dlg->FindWindow(1022))->SetPath(wxString::FromUTF8(target.c_str()));
+        click(dlg, wxID_OK);
+    };
+    driver.actions[J("ｼｮｰﾄｶｯﾄ登録")] = [](wxDialog* dlg) { click(dlg, wxID_CANCEL); };
+
+    CInstallerApp app(d.dir());
+    app.InitInstance();
+    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_EQ(afterStop, (std::vector<std::string>{J("インストール先"), target + "/", "40"})) << "five files: the third starts at 40";
+    std::vector<std::string> captions;
+    for (auto& b : driver.boxes) captions.push_back(b.caption);
+    EXPECT_EQ(captions, (std::vector<std::string>{J("確認"), "error", J("確認"), J("終了")}));
+    EXPECT_EQ(driver.boxes[1].text, J("[Resource/Stage1/Stage1.cfg]\nのコピーに失敗しました。\n処理を中断します。"));
+    EXPECT_NE(driver.boxes[3].text.find(J("（") + target + "/readme/index.html" + J("）")), std::string::npos);
+    for (const std::string& f : d.files) EXPECT_EQ(readFile(target + "/" + f), readFile(d.base() + f)) << f;
+    EXPECT_FALSE(fs::exists(home.applications())) << "the shortcut dialog was cancelled";
+}
+
+TEST(InstallerGui, ABrokenConfigurationShowsTwoBoxesAndEndsWithoutTheDialog)
+{
+    ASSERT_TRUE(ensureUi());
+    struct {
+        const char* name;
+        std::string cfg;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"no base folder", "%Bitmap installer.bmp\n%File Marzolet\n",
+         {J("元ファイルのベースディレクトリ指定がありません。"),
+          J("installer.cfgの読み込みに失敗しました。\nファイルが存在しないか、記述が足りません。")}},
+        {"a file outside the folders", "%Bitmap installer.bmp\n%Base Orbisel\n%File ..\\..\\x\n",
+         {J("%File [../../x] の指定が不正です。\n絶対パスや「..」でフォルダの外を指すことはできません。"),
+          J("installer.cfgの読み込みに失敗しました。\nファイルが存在しないか、記述が足りません。")}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Distribution d(c.cfg);
+        DialogDriver driver;
+        CInstallerApp app(d.dir());
+        app.InitInstance();
+        EXPECT_EQ(app.ExitInstance(), 1);
+        EXPECT_TRUE(driver.entered.empty()) << "the main dialog never shows";
+        std::vector<std::string> texts;
+        for (auto& b : driver.boxes) {
+            texts.push_back(b.text);
+            EXPECT_EQ(b.caption, J("制作者サイドのミス"));
+        }
+        EXPECT_EQ(texts, c.texts);
+    }
+    // And without any installer.cfg: the general box alone.
+    TempDir empty;
+    DialogDriver driver;
+    CInstallerApp app(empty.path());
+    app.InitInstance();
+    EXPECT_EQ(app.ExitInstance(), 1);
+    ASSERT_EQ(driver.boxes.size(), 1u);
+    EXPECT_EQ(driver.boxes[0].caption, J("制作者サイドのミス"));
+}
