@@ -21,9 +21,11 @@ TEST_F(DShowTest, IndicesOutsideTheGraphsAreRefusedWithTheOperationsMessage)
                  {"Pause", &CDShowControl::Pause},     {"IsStop", &CDShowControl::IsStop},
                  {"IsPause", &CDShowControl::IsPause}, {"IsPlay", &CDShowControl::IsPlay}};
     std::string expected;
+    CDShowControl* ctl = &control;
     for (const auto& c : cases) {
         for (int32_t index : {-1, 1}) {
-            EXPECT_EQ((control.*c.call)(index), 0) << c.op << " " << index;
+            int result = (ctl->*c.call)(index);
+            EXPECT_EQ(result, 0) << c.op << " " << index;
             expected += std::string("[error] CDShowControl::") + c.op + " : 指定されたインデックス番号が不正です。\n";
         }
     }
