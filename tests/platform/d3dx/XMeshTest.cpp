@@ -370,3 +370,29 @@ TEST(XMesh, MissingFileFails)
 }
 
 } // namespace
+
+// The demo set's generated meshes load, in whichever form each was written.
+TEST(XMeshContent, GeneratedMeshesLoad)
+{
+    struct Case {
+        const char* file;
+        uint32_t faces;
+        size_t materials;
+        const char* texture; // of material 0
+    } cases[] = {
+        {"Sphere.x", 16 * 12 * 2, 1, "Sphere.png"}, {"Ship.x", 6, 2, "ShipSkin.png"},
+        {"L2Ship.x", 6, 2, "ShipSkin.png"},         {"Tile.x", 2, 1, "Tile.png"},
+        {"Box.x", 12, 1, "BoxSkin.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        XMeshData m;
+        std::string error;
+        ASSERT_TRUE(LoadXMeshFile((std::string(MZ_RUN_DIR) + "/Resource/Media/Mesh/" + c.file).c_str(), m, error))
+            << error;
+        EXPECT_EQ(m.FaceCount(), c.faces);
+        EXPECT_EQ(m.fvf, xmesh::kPosition | xmesh::kNormal | xmesh::kTex1);
+        ASSERT_EQ(m.materials.size(), c.materials);
+        EXPECT_EQ(m.materials[0].textureFilename, c.texture);
+    }
+}
