@@ -2,6 +2,8 @@
 #include "base/LogFile.h"
 #include "base/WaitFrame.h"
 #include "game/CommandLine.h"
+#include "media/av/DShowControl.h"
+#include "media/av/SoundUnit.h"
 #include "platform/win/Keyboard.h"
 #include "platform/win/Window.h"
 #include "scene/script/SystemConfig.h"
@@ -53,6 +55,9 @@ LRESULT WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DESTROY:
     case WM_ACTIVATEAPP:
         return 0;
+    case WM_APP + 1:
+        DoNotifyWindow(wParam, lParam);
+        return 0;
     default:
         return DefWindowProcA(hwnd, message, wParam, lParam);
     }
@@ -80,8 +85,24 @@ GameSwitches ParseCommandLine(const char* cmdLine)
     return s;
 }
 
+// Movie layer and sound unit; the application object joins when it exists.
+int InitializeGame(HWND hwnd)
+{
+    if (!GetDShowControl()->SetWindow(hwnd, WM_APP + 1)) return 0;
+    CGSoundUnit* sound = GetSoundUnit();
+    sound->SetWindow(hwnd);
+    if (!sound->Initialize(128)) return 0;
+    return 1;
+}
+
 int Finalize(HWND hwnd)
 {
+    CGSoundUnit* sound = GetSoundUnit();
+    sound->StopAll();
+    sound->Release();
+    CDShowControl* movies = GetDShowControl();
+    movies->StopAll();
+    movies->Release();
     if (hwnd) {
         ShowWindow(hwnd, SW_HIDE);
         DestroyGameWindow(hwnd);
@@ -135,10 +156,18 @@ int WinMain(const char* cmdLine)
     SetFocus(hwnd);
     if (g_fullScreen) ShowCursor(FALSE);
 
+    if (!InitializeGame(hwnd)) {
+        PrintError("::WinMain : ゲームの初期化に失敗しました。\n");
+        Finalize(hwnd);
+        CGSystemConfig::ReleaseInstance();
+        return EXIT_GAME_INIT;
+    }
+
     WaitFrame(16);
     bool running = true;
     while (running) {
         WaitFrame((GetAsyncKeyState(VK_END) & 0x8000) ? 16 : static_cast<DWORD>(-1));
+        GetDShowControl()->CloseThreadHandles();
 
         MSG msg;
         if (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
