@@ -1,6 +1,7 @@
 #include "media/av/MovieTextureRenderer.h"
 
 #include "base/LogFile.h"
+#include "media/graphics/DGControl.h"
 
 #include <algorithm>
 #include <atomic>
@@ -9,6 +10,22 @@
 
 namespace {
 
+// The movie textures of the graphics layer.
+class CDGMovieTextureTarget : public CMovieTextureTarget {
+public:
+    int32_t GetTextureIndex(const char* name) override { return GetDGControl()->GetTextureIndex(name); }
+    int32_t GetTextureWidth(int32_t index) override { return GetDGControl()->GetTextureWidth(index); }
+    int32_t GetTextureHeight(int32_t index) override { return GetDGControl()->GetTextureHeight(index); }
+    int32_t GetTextureFormat(int32_t index) override { return GetDGControl()->GetTextureFormat(index); }
+    int IsDeviceReady() override { return GetDGControl()->IsDeviceReady(); }
+    int LockTextureRect(int32_t index, D3DLOCKED_RECT* locked) override
+    {
+        return GetDGControl()->LockTextureRect(index, locked, nullptr, 0);
+    }
+    int UnlockTextureRect(int32_t index) override { return GetDGControl()->UnlockTextureRect(index); }
+};
+
+CDGMovieTextureTarget g_layer;
 std::atomic<CMovieTextureTarget*> g_target{nullptr};
 
 } // namespace
@@ -20,7 +37,8 @@ void SetMovieTextureTarget(CMovieTextureTarget* target)
 
 CMovieTextureTarget* GetMovieTextureTarget()
 {
-    return g_target;
+    CMovieTextureTarget* t = g_target;
+    return t ? t : &g_layer;
 }
 
 CMovieTextureRenderer::~CMovieTextureRenderer()
@@ -34,7 +52,7 @@ CMovieTextureRenderer::~CMovieTextureRenderer()
 int CMovieTextureRenderer::ApplyTexture(const char* textureName)
 {
     CMovieTextureTarget* target = GetMovieTextureTarget();
-    int32_t index = (target && textureName) ? target->GetTextureIndex(textureName) : -1;
+    int32_t index = textureName ? target->GetTextureIndex(textureName) : -1;
     if (index == -1) {
         PrintError("CMovieTextureRenderer::ApplyTexture : テクスチャ[%s]が見つかりませんでした", textureName ? textureName : "");
         return 0;
@@ -64,7 +82,7 @@ bool CMovieTextureRenderer::DoRenderSample(const MovieFrame& frame)
 {
     if (!m_target || !m_target->IsDeviceReady()) return true;  // dropped, not an error
     if (!frame.data) return false;
-    MovieTextureLock locked{};
+    D3DLOCKED_RECT locked{};
     if (!m_target->LockTextureRect(m_textureIndex, &locked) || !locked.pBits) return false;
     const int rows = std::min(std::min(frame.height, m_videoHeight), m_textureHeight);
     const int cols = std::min(std::min(frame.width, m_videoWidth), m_textureWidth);

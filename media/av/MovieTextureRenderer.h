@@ -2,24 +2,20 @@
 // sprites and 3D objects can show it. Runs on GStreamer's streaming thread.
 #pragma once
 #include "base/Utils.h"
+#include "platform/d3d/D3D9Types.h"
 #include "platform/movie/MovieGraph.h"
 
 #include <cstdint>
 
-// Texture formats a movie can be written into (Direct3D numbering).
-constexpr int32_t kMovieFormatX8R8G8B8 = 22;
-constexpr int32_t kMovieFormatA1R5G5B5 = 25;
-
-struct MovieTextureLock {
-    int32_t Pitch;
-    void* pBits;
-};
+// Texture formats a movie can be written into.
+constexpr int32_t kMovieFormatX8R8G8B8 = D3DFMT_X8R8G8B8;
+constexpr int32_t kMovieFormatA1R5G5B5 = D3DFMT_A1R5G5B5;
 
 // What the renderer needs of the graphics layer. The lookups run on the main
 // thread when a movie is bound to its texture. IsDeviceReady, LockTextureRect
-// and UnlockTextureRect run on the streaming thread for every frame: they must
-// be safe there and make no OpenGL call (the layer writes a staging copy under
-// its own lock and uploads it on the main thread).
+// and UnlockTextureRect run on the streaming thread for every frame; the
+// layer locks movie textures into a memory copy there and uploads it on the
+// main thread, so no OpenGL call happens on the streaming thread.
 class CMovieTextureTarget {
 public:
     virtual ~CMovieTextureTarget() = default;
@@ -28,11 +24,12 @@ public:
     virtual int32_t GetTextureHeight(int32_t index) = 0;
     virtual int32_t GetTextureFormat(int32_t index) = 0;
     virtual int IsDeviceReady() = 0;
-    virtual int LockTextureRect(int32_t index, MovieTextureLock* locked) = 0;
+    virtual int LockTextureRect(int32_t index, D3DLOCKED_RECT* locked) = 0;
     virtual int UnlockTextureRect(int32_t index) = 0;
 };
 
-// The graphics layer installs itself here; none means no texture can be found.
+// The graphics layer (GetDGControl) unless another target is installed, as
+// tests do to see the words written for every format.
 void SetMovieTextureTarget(CMovieTextureTarget* target);
 CMovieTextureTarget* GetMovieTextureTarget();
 

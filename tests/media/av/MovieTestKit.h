@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -57,7 +58,7 @@ public:
     int32_t GetTextureHeight(int32_t i) override { return textures[i].height; }
     int32_t GetTextureFormat(int32_t i) override { return textures[i].format; }
     int IsDeviceReady() override { return ready; }
-    int LockTextureRect(int32_t i, MovieTextureLock* out) override
+    int LockTextureRect(int32_t i, D3DLOCKED_RECT* out) override
     {
         lock.lock();
         ++locks;
@@ -76,8 +77,8 @@ public:
     std::mutex lock;
     std::vector<Texture> textures;
     std::map<std::string, int32_t> names;
-    int ready = 1;
-    int locks = 0, unlocks = 0;
+    std::atomic<int> ready{1};
+    std::atomic<int> locks{0}, unlocks{0};
     std::set<std::thread::id> lockThreads;
 };
 

@@ -134,11 +134,4 @@ TEST_F(RendererTest, FramesAreDroppedWhileTheDeviceIsNotReady)
     CheckTexture(target.Snapshot(index), 64, 64, "written once the device is back");
 }
 
-TEST(RendererWithoutGraphics, NoTextureCanBeFound)
-{
-    SetMovieTextureTarget(nullptr);
-    CMovieTextureRenderer r;
-    EXPECT_EQ(r.ApplyTexture("anything"), 0);
-}
-
 } // namespace
