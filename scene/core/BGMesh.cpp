@@ -1,0 +1,162 @@
+#include "scene/core/BGMesh.h"
+
+#include <new>
+
+#include "base/LogFile.h"
+#include "scene/core/Categories.h"
+#include "scene/core/Component.h"
+#include "scene/core/HitAreaModel.h"
+
+namespace {
+
+CGBGMesh* g_meshes[MOVE_CATEGORY_COUNT] = {};
+
+// Truncated cell index, kept within -1..count so that no float outside the
+// integer range is converted (a zero-size grid gives infinities or NaN).
+int32_t CellIndex(float v, float origin, float size, int32_t count)
+{
+    float t = (v - origin) / size;
+    if (t != t) return -1;
+    if (t >= static_cast<float>(count)) return count;
+    if (t <= -1.0f) return -1;
+    return static_cast<int32_t>(t);
+}
+
+}  // namespace
+
+CGBGMesh* GetBGMesh(int32_t category)
+{
+    if (category < 0 || category >= MOVE_CATEGORY_COUNT) return nullptr;
+    return g_meshes[category];
+}
+
+void SetBGMesh(int32_t category, CGBGMesh* mesh)
+{
+    if (category >= 0 && category < MOVE_CATEGORY_COUNT) g_meshes[category] = mesh;
+}
+
+CGBGMesh::CGBGMesh()
+    : m_x0(0), m_y0(0), m_x1(0), m_y1(0), m_width(0), m_height(0), m_cellWidth(0), m_cellHeight(0), m_columns(0),
+      m_rows(0)
+{
+}
+
+CGBGMesh::~CGBGMesh()
+{
+    for (int32_t c = 0; c < MOVE_CATEGORY_COUNT; ++c) {
+        if (g_meshes[c] == this) g_meshes[c] = nullptr;
+    }
+}
+
+int CGBGMesh::Initialize(float x0, float y0, float x1, float y1, int32_t columns, int32_t rows)
+{
+    if (x1 - x0 < 0.0f) {
+        PrintError("CGBGMesh::Initialize : Ｘ方向サイズ指定に誤りがあります。\n");
+        return 0;
+    }
+    if (y1 - y0 < 0.0f) {
+        PrintError("CGBGMesh::Initialize : Ｙ方向サイズ指定に誤りがあります。\n");
+        return 0;
+    }
+    if (columns < 1 || rows < 1) {
+        PrintError("CGBGMesh::Initialize : 分割数[%d , %d]が不正です。\n", columns, rows);
+        return 0;
+    }
+    m_x0 = x0;
+    m_y0 = y0;
+    m_x1 = x1;
+    m_y1 = y1;
+    m_width = x1 - x0;
+    m_height = y1 - y0;
+    m_columns = columns;
+    m_rows = rows;
+    m_cellWidth = m_width / static_cast<float>(columns);
+    m_cellHeight = m_height / static_cast<float>(rows);
+    m_cells.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), std::vector<CGComponent*>());
+    for (auto& cell : m_cells) cell.reserve(30);
+    return 1;
+}
+
+int CGBGMesh::Clear()
+{
+    for (auto& cell : m_cells) cell.clear();
+    return 1;
+}
+
+int32_t CGBGMesh::GetCellCount(int32_t column, int32_t row) const
+{
+    if (column < 0 || column >= m_columns || row < 0 || row >= m_rows) return 0;
+    return static_cast<int32_t>(m_cells[static_cast<size_t>(row) * m_columns + column].size());
+}
+
+void CGBGMesh::GetCellRange(float x0, float y0, float x1, float y1, int32_t& colFrom, int32_t& colTo, int32_t& rowFrom,
+                            int32_t& rowTo) const
+{
+    colFrom = CellIndex(x0, m_x0, m_cellWidth, m_columns);
+    rowFrom = CellIndex(y0, m_y0, m_cellHeight, m_rows);
+    colTo = CellIndex(x1, m_x0, m_cellWidth, m_columns);
+    rowTo = CellIndex(y1, m_y0, m_cellHeight, m_rows);
+    if (colFrom < 0) colFrom = 0;
+    if (rowFrom < 0) rowFrom = 0;
+    if (colTo > m_columns - 1) colTo = m_columns - 1;
+    if (rowTo > m_rows - 1) rowTo = m_rows - 1;
+}
+
+void CGBGMesh::GetCellRange(const CGComponent* component, CGHitAreaModel* model, int32_t& colFrom, int32_t& colTo,
+                            int32_t& rowFrom, int32_t& rowTo) const
+{
+    const float* b = model->GetBox(*component->GetCoordinate());
+    float gx = component->GetGlobalPos(0);
+    float gy = component->GetGlobalPos(1);
+    GetCellRange(b[0] + gx, b[1] + gy, b[3] + gx, b[4] + gy, colFrom, colTo, rowFrom, rowTo);
+}
+
+int CGBGMesh::AddComponent(CGComponent* component)
+{
+    if (!component || component->GetExist() == 0) return 1;
+    for (int32_t i = 0; i < component->GetSlaveCount(); ++i) {
+        CGComponent* slave = component->GetSlave(i);
+        if (slave && !AddComponent(slave)) {
+            PrintError("CGBGMesh::AddComponent : スレイブコンポーネントの登録に失敗しました。\n");
+            return 0;
+        }
+    }
+    CGBGMesh* mesh = GetBGMesh(component->GetMoveCategory());
+    if (!mesh || mesh->m_cells.empty()) return 1;
+    for (int32_t m = 0; m < component->GetHitAreaModelCount(); ++m) {
+        CGHitAreaModel* model = component->GetHitAreaModel(m);
+        if (!model) continue;
+        int32_t c0, c1, r0, r1;
+        mesh->GetCellRange(component, model, c0, c1, r0, r1);
+        for (int32_t r = r0; r <= r1; ++r) {
+            for (int32_t c = c0; c <= c1; ++c) {
+                mesh->m_cells[static_cast<size_t>(r) * mesh->m_columns + c].push_back(component);
+            }
+        }
+    }
+    return 1;
+}
+
+int CGBGMesh::GetComponentList(int32_t colFrom, int32_t colTo, int32_t rowFrom, int32_t rowTo, int32_t reset,
+                               CDArray<CGComponent*>& out)
+{
+    out.RemoveAll();
+    if (colFrom < 0) colFrom = 0;
+    if (rowFrom < 0) rowFrom = 0;
+    if (colTo > m_columns - 1) colTo = m_columns - 1;
+    if (rowTo > m_rows - 1) rowTo = m_rows - 1;
+    for (int32_t r = rowFrom; r <= rowTo; ++r) {
+        for (int32_t c = colFrom; c <= colTo; ++c) {
+            for (CGComponent* comp : m_cells[static_cast<size_t>(r) * m_columns + c]) {
+                if (out.Add(comp) < 0) {
+                    PrintError("CGBGMesh::GetComponentList : コンポーネントを配列に追加できませんでした。\n");
+                    return 0;
+                }
+            }
+        }
+    }
+    if (reset == 1) {
+        for (int32_t i = 0; i < out.GetCount(); ++i) (*out.GetAt(i))->SetHitFlag(0);
+    }
+    return 1;
+}

@@ -1,0 +1,987 @@
+#include "scene/core/Component.h"
+
+#include <new>
+
+#include "base/LogFile.h"
+#include "media/av/SoundUnit.h"
+#include "scene/core/Categories.h"
+#include "scene/core/HitAreaModel.h"
+#include "scene/core/Mover.h"
+#include "scene/core/Replicator.h"
+#include "scene/core/ReqSheet.h"
+#include "scene/core/SceneGraphics.h"
+#include "scene/core/Stage.h"
+#include "scene/script/ComSet.h"
+
+namespace {
+
+int32_t g_debugDrawing = 0;
+
+// Logs "CGComponent::<op> : <text>" when a forwarded coordinate call failed.
+int Forward(int result, const char* op, const char* text)
+{
+    if (!result) PrintError("CGComponent::%s : %s", op, text);
+    return result ? 1 : 0;
+}
+
+void DeleteSets(ComSetList& list)
+{
+    for (int32_t i = 0; i < list.GetCount(); ++i) delete *list.GetAt(i);
+    list.RemoveAll();
+}
+
+}  // namespace
+
+CGComponent::CGComponent() : m_hitModels(10), m_slaves(10), m_movers(10), m_drawers(10), m_replicators(10)
+{
+    CGComponent::InitMembers();
+}
+
+CGComponent::~CGComponent()
+{
+    CGComponent::ReleaseMembers();
+}
+
+void CGComponent::SetDebugDrawing(int32_t flag)
+{
+    g_debugDrawing = flag;
+}
+
+int32_t CGComponent::GetDebugDrawing()
+{
+    return g_debugDrawing;
+}
+
+int CGComponent::InitMembers()
+{
+    m_moveCount = 0;
+    m_exist = 1;
+    m_frame = 0;
+    m_frameCounting = 1;
+    m_pStage = nullptr;
+    m_pMaster = nullptr;
+    m_depthKey = 0.0f;
+    m_replicationOff = 0;
+    m_fadeKill = 0;
+    m_pNext = nullptr;
+    m_pPrev = nullptr;
+    m_moveCategory = -1;
+    m_hitFlag = 0;
+    m_enableDamaging = 1;
+    m_enableAttacking = 1;
+    m_debugInfo = 0;
+    m_drawHitArea = 0;
+    // Emptied without deleting: construction has nothing to delete yet.
+    m_hitModels.RemoveAll();
+    m_slaves.RemoveAll();
+    m_movers.RemoveAll();
+    m_drawers.RemoveAll();
+    m_replicators.RemoveAll();
+    return 1;
+}
+
+int CGComponent::ReleaseMembers()
+{
+    for (int32_t i = 0; i < m_hitModels.GetCount(); ++i) delete *m_hitModels.GetAt(i);
+    for (int32_t i = 0; i < m_slaves.GetCount(); ++i) {
+        CGComponent* slave = *m_slaves.GetAt(i);
+        if (!slave) continue;
+        slave->ReleaseMembers();
+        delete slave;
+    }
+    for (int32_t i = 0; i < m_movers.GetCount(); ++i) delete *m_movers.GetAt(i);
+    for (int32_t i = 0; i < m_drawers.GetCount(); ++i) delete *m_drawers.GetAt(i);
+    for (int32_t i = 0; i < m_replicators.GetCount(); ++i) delete *m_replicators.GetAt(i);
+    CGComponent::InitMembers();
+    m_coord.Initiailze();
+    return 1;
+}
+
+int CGComponent::Initialize()
+{
+    m_coord.Initiailze();
+    m_frame = 0;
+    m_debugInfo = 0;
+    m_drawHitArea = 0;
+    m_fadeKill = 0;
+    m_pMaster = nullptr;
+    return 1;
+}
+
+int32_t CGComponent::CountUpFrame()
+{
+    if (m_frameCounting == 1) ++m_frame;
+    return m_frame;
+}
+
+int CGComponent::Move(uint32_t ms, float step)
+{
+    if (!MoveSlaves(ms, step)) return 0;
+    if (!ProcessMovers(ms, step)) return 0;
+    if (!ProcessReplicators(ms, step, 0)) return 0;
+    if (!m_coord.PrepareLocalTransformMatrix()) {
+        PrintError("CGComponent::PrepareLocalTransformMatrix : 座標変換マトリクスの構築に失敗しました。\n");
+        return 0;
+    }
+    if (!ComposeSlaveMatrices()) return 0;
+    if (!m_coord.SavePrevPosition()) {
+        PrintError("CGComponent::SavePrevPosition : 値の保存に失敗しました。\n");
+        return 0;
+    }
+    CountUpFrame();
+    return 1;
+}
+
+int CGComponent::MoveSlaves(uint32_t ms, float step)
+{
+    for (int32_t i = 0; i < m_slaves.GetCount(); ++i) {
+        CGComponent* slave = *m_slaves.GetAt(i);
+        if (slave && slave->m_exist != 0 && !slave->Move(ms, step)) return 0;
+    }
+    return 1;
+}
+
+int CGComponent::ProcessMovers(uint32_t ms, float step)
+{
+    for (int32_t i = 0; i < m_movers.GetCount(); ++i) {
+        CGMover* mover = *m_movers.GetAt(i);
+        if (mover && !mover->Mover(ms, step)) return 0;
+    }
+    return 1;
+}
+
+int CGComponent::ComposeSlaveMatrices()
+{
+    for (int32_t i = 0; i < m_slaves.GetCount(); ++i) {
+        CGComponent* slave = *m_slaves.GetAt(i);
+        if (!slave || !slave->m_coord.GetFollowMaster()) continue;
+        for (int32_t j = 0; j < slave->m_slaves.GetCount(); ++j) {
+            CGComponent* sub = *slave->m_slaves.GetAt(j);
+            if (sub && !sub->m_coord.ComposeTransformMatrix(m_coord)) {
+                PrintError("CGComponent::ComposeTransformMatrix : 処理に失敗しました。\n");
+                return 0;
+            }
+        }
+        if (!slave->m_coord.ComposeTransformMatrix(m_coord)) {
+            PrintError("CGComponent::ComposeTransformMatrix : 処理に失敗しました。\n");
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int CGComponent::ProcessReplicators(uint32_t ms, float step, int32_t forced)
+{
+    if (!m_pStage) return 1;
+    // By index: a firing may add replicators or spawn slaves.
+    for (int32_t i = 0; i < m_replicators.GetCount(); ++i) {
+        CGReplicator* r = *m_replicators.GetAt(i);
+        if (!r) continue;
+        if (r->ExecReplication(m_pStage, this, m_moveCategory, ms, step, forced)) {
+            r->CountUp();
+            if (!r->IsFinished()) continue;
+        } else {
+            PrintError("CGComponent::ProcessReplicators : レプリケーション処理中にエラーが発生しました。\n");
+            PrintError("CGComponent::ProcessReplicators : レプリケータを削除します。\n");
+        }
+        delete r;
+        *m_replicators.GetAt(i) = nullptr;
+    }
+    return 1;
+}
+
+int CGComponent::DrawDrawers(uint32_t ms, float step, int32_t layer)
+{
+    for (int32_t i = 0; i < m_drawers.GetCount(); ++i) {
+        CGDrawer* drawer = *m_drawers.GetAt(i);
+        if (drawer && !drawer->Draw(ms, step, layer)) return 0;
+    }
+    if ((m_drawHitArea == 1 || g_debugDrawing == 1) && layer == LAYER_DEBUG) DrawHitAreaModels();
+    return 1;
+}
+
+int CGComponent::DrawQueueSlaves()
+{
+    for (int32_t i = 0; i < m_slaves.GetCount(); ++i) {
+        CGComponent* slave = *m_slaves.GetAt(i);
+        if (slave && slave->m_exist != 0) slave->DrawQueue();
+    }
+    return 1;
+}
+
+int CGComponent::EvaluateMoveResult()
+{
+    if (m_fadeKill == 1 && m_coord.GetAlpha255() == 0) m_exist = 0;
+    return 1;
+}
+
+int CGComponent::DrawHitAreaModels()
+{
+    CDGControl* dg = GetSceneDGControl();
+    if (!dg) return 0;
+    int lighting = dg->GetLightingState();
+    dg->DisableLighting();
+    const D3DCOLOR colour = 0x8000ff00;
+    float gx = m_coord.GetGlobalPos(AXIS_X);
+    float gy = m_coord.GetGlobalPos(AXIS_Y);
+    float gz = m_coord.GetGlobalPos(AXIS_Z);
+    for (int32_t i = 0; i < m_hitModels.GetCount(); ++i) {
+        CGHitAreaModel* model = *m_hitModels.GetAt(i);
+        if (!model) continue;
+        const float* b = model->GetBox(m_coord);
+        float x[2] = {b[0] + gx, b[3] + gx};
+        float y[2] = {b[1] + gy, b[4] + gy};
+        float z[2] = {b[2] + gz, b[5] + gz};
+        // Four edges along each axis.
+        for (int j = 0; j < 2; ++j) {
+            for (int k = 0; k < 2; ++k) {
+                dg->DrawLine(x[0], y[j], z[k], x[1], y[j], z[k], colour);
+                dg->DrawLine(x[j], y[0], z[k], x[j], y[1], z[k], colour);
+                dg->DrawLine(x[j], y[k], z[0], x[j], y[k], z[1], colour);
+            }
+        }
+    }
+    dg->SetLightingState(lighting);
+    return 1;
+}
+
+int CGComponent::SetStage(CGStage* stage)
+{
+    m_pStage = stage;
+    for (int32_t i = 0; i < m_slaves.GetCount(); ++i) {
+        CGComponent* slave = *m_slaves.GetAt(i);
+        if (slave) slave->SetStage(stage);
+    }
+    return 1;
+}
+
+// ---- hit exchange ----
+
+int CGComponent::DoAffect(CGComponent* target)
+{
+    if (m_exist == 0) return 1;
+    if (!target) {
+        PrintError("CGComponent::DoAffect : ターゲットが NULL です。\n");
+        return 0;
+    }
+    if (target->m_exist == 0) return 1;
+    ComSetList list(10);
+    if (!CreateEffectComSets(list)) {
+        PrintError("CGComponent::DoAffect : 影響内容の作成に失敗しました。\n");
+        DeleteSets(list);
+        return 0;
+    }
+    int ok = target->DoEffect(this, list);
+    DeleteSets(list);
+    if (!ok) {
+        PrintError("CGComponent::DoAffect : 影響を与える処理に失敗しました。\n");
+        return 0;
+    }
+    return 1;
+}
+
+int CGComponent::DoEffect(CGComponent* source, ComSetList& list)
+{
+    if (m_exist == 0) return 1;
+    if (!source) {
+        PrintError("CGComponent::DoEffect : 影響元コンポーネントが NULL です。\n");
+        return 0;
+    }
+    if (!DoEffect(list)) {
+        PrintError("CGComponent::DoEffect : 影響を受ける処理でエラーが返りました。\n");
+        return 0;
+    }
+    if (source->m_exist == 0) return 1;
+    ComSetList reflect(10);
+    if (!CreateReflectComSets(reflect)) {
+        PrintError("CGComponent::DoEffect : 影響反映処理のコマンドセット作成に失敗しました。\n");
+        DeleteSets(reflect);
+        return 0;
+    }
+    int ok = source->DoReflect(this, reflect);
+    DeleteSets(reflect);
+    if (!ok) {
+        PrintError("CGComponent::DoEffect : 影響反映処理に失敗しました。\n");
+        return 0;
+    }
+    return 1;
+}
+
+int CGComponent::DoEffect(ComSetList& list)
+{
+    if (m_exist == 0) return 1;
+    for (int32_t i = 0; i < list.GetCount(); ++i) {
+        CGComSet* set = *list.GetAt(i);
+        if (set && !ExecComSet(set)) {
+            PrintError("CGComponent::DoEffect : 影響を受ける処理でエラーが発生しました。\n");
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int CGComponent::DoReflect(CGComponent* source, ComSetList& list)
+{
+    if (m_exist == 0) return 1;
+    if (!source) {
+        PrintError("CGComponent::DoReflect : 反映元コンポーネントが NULL です。\n");
+        return 0;
+    }
+    for (int32_t i = 0; i < list.GetCount(); ++i) {
+        CGComSet* set = *list.GetAt(i);
+        if (set && !ExecComSet(set)) {
+            PrintError("CGComponent::DoReflect : 影響反映処理でエラーが発生しました。\n");
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int CGComponent::CreateEffectComSets(ComSetList&)
+{
+    return 1;
+}
+
+int CGComponent::CreateReflectComSets(ComSetList&)
+{
+    return 1;
+}
+
+// ---- command sets ----
+
+int CGComponent::CheckComSet(const CGComSet* set, const char* className)
+{
+    if (set->HasLayout()) return 1;
+    PrintError("%s::ExecComSet : コード %d のパラメータが不足しています。\n", className, set->GetCode());
+    return 0;
+}
+
+int CGComponent::ExecComSet(CGComSet* set)
+{
+    if (!set) {
+        PrintError("CGComponent::ExecComSet : ComSet に NULL が指定されました。\n");
+        return 0;
+    }
+    if (!CheckComSet(set, "CGComponent")) return 0;
+    int r = 1;
+    switch (set->GetCode()) {
+    case ComSet_SetExist: r = ExecComSet_SetExist(set); break;
+    case ComSet_StopMove: r = ExecComSet_StopMove(set); break;
+    case ComSet_SetPos: r = ExecComSet_SetPos(set); break;
+    case ComSet_SetAlpha: r = ExecComSet_SetAlpha(set); break;
+    case ComSet_AddPos: r = ExecComSet_AddPos(set); break;
+    case ComSet_AddAlpha: r = ExecComSet_AddAlpha(set); break;
+    case ComSet_SetVel: r = ExecComSet_SetVel(set); break;
+    case ComSet_AddVel: r = ExecComSet_AddVel(set); break;
+    case ComSet_AddAlphaVel: r = ExecComSet_AddAlphaVel(set); break;
+    case ComSet_SetAcc: r = ExecComSet_SetAcc(set); break;
+    case ComSet_SetAlphaAcc: r = ExecComSet_SetAlphaAcc(set); break;
+    case ComSet_AddAcc: r = ExecComSet_AddAcc(set); break;
+    case ComSet_AddAlphaAcc: r = ExecComSet_AddAlphaAcc(set); break;
+    case ComSet_SetCoordType: r = ExecComSet_SetCoordType(set); break;
+    case ComSet_ReplicatorEnemy: r = ExecComSet_ReplicatorEnemy(set); break;
+    case ComSet_ReplicatorEneShot: r = ExecComSet_ReplicatorEneShot(set); break;
+    case ComSet_ReplicatorComponent: r = ExecComSet_ReplicatorComponent(set); break;
+    case ComSet_PosTo: r = ExecComSet_PosTo(set); break;
+    case ComSet_PosToByAcc: r = ExecComSet_PosToByAcc(set); break;
+    case ComSet_VelTo: r = ExecComSet_VelTo(set); break;
+    case ComSet_SetHitArea: r = ExecComSet_SetHitArea(set); break;
+    case ComSet_SetHitAreaModel: r = ExecComSet_SetHitAreaModel(set); break;
+    case ComSet_EnableDamaging: r = ExecComSet_EnableDamaging(set); break;
+    case ComSet_EnableAttacking: r = ExecComSet_EnableAttacking(set); break;
+    case ComSet_PlayWav: r = ExecComSet_PlayWav(set); break;
+    default: break;  // 13, 25, 26, 28, 29, -1 and unknown codes: nothing at this level
+    }
+    return r ? 1 : 0;
+}
+
+namespace {
+
+// Handler failure line: "CGComponent::ExecComSet_<name> : <text>".
+int Handler(int result, const char* name, const char* text)
+{
+    if (!result) PrintError("CGComponent::ExecComSet_%s : %s", name, text);
+    return result ? 1 : 0;
+}
+
+}  // namespace
+
+int CGComponent::ExecComSet_SetExist(CGComSet* set)
+{
+    int32_t exist = set->GetBOOL(0)->Evaluate();
+    return Handler(SetExist(exist), "SetExist", "処理に失敗しました。\n");
+}
+
+int CGComponent::ExecComSet_StopMove(CGComSet*)
+{
+    return Handler(StopMove(), "StopMove", "StopMove() に失敗しました。\n");
+}
+
+int CGComponent::ExecComSet_SetPos(CGComSet* set)
+{
+    int32_t axis = set->GetLong(0)->Evaluate();
+    float v = set->GetFloat(0)->Evaluate();
+    return Handler(SetPos(axis, v), "SetPos", "SetPos に失敗しました。\n");
+}
+
+int CGComponent::ExecComSet_SetAlpha(CGComSet* set)
+{
+    float a = set->GetFloat(0)->Evaluate();
+    return Handler(SetAlpha(a), "SetAlpha", "SetAlpha() に失敗しました。\n");
+}
+
+int CGComponent::ExecComSet_AddPos(CGComSet* set)
+{
+    int32_t axis = set->GetLong(0)->Evaluate();
+    float v = set->GetFloat(0)->Evaluate();
+    return Handler(AddPos(axis, v), "AddPos", "AddPos に失敗しました。\n");
+}
+
+int CGComponent::ExecComSet_AddAlpha(CGComSet* set)
+{
+    float d = set->GetFloat(0)->Evaluate();
+    return Handler(AddAlpha(d), "AddAlpha", "AddAlpha に失敗しました。\n");
+}
+
+int CGComponent::ExecComSet_SetVel(CGComSet* set)
+{
+    int32_t axis = set->GetLong(0)->Evaluate();
+    float v = set->GetFloat(0)->Evaluate();
+    return Handler(SetVel(axis, v), "SetVel", "SetVel に失敗しました。\n");
+}
+
+int CGComponent::ExecComSet_AddVel(CGComSet* set)
+{
+    int32_t axis = set->GetLong(0)->Evaluate();
+    float v = set->GetFloat(0)->Evaluate();
+    return Handler(AddVel(axis, v), "AddVel", "AddVel に失敗しました。\n");
+}
+
+int CGComponent::ExecComSet_AddAlphaVel(CGComSet* set)
+{
+    float v = set->GetFloat(0)->Evaluate();
+    return Handler(AddAlphaVel(v), "AddAlphaVel", "AddAlphaVelに失敗しました。\n");
+}
+
+int CGComponent::ExecComSet_SetAcc(CGComSet* set)
+{
+    int32_t axis = set->GetLong(0)->Evaluate();
+    float v = set->GetFloat(0)->Evaluate();
+    return Handler(SetAcc(axis, v), "SetAcc", "SetAcc に失敗しました。\n");
+}
+
+int CGComponent::ExecComSet_SetAlphaAcc(CGComSet* set)
+{
+    float a = set->GetFloat(0)->Evaluate();
+    return Handler(SetAlphaAcc(a), "SetAlphaAcc", "SetAlphaAcc に失敗しました。\n");
+}
+
+int CGComponent::ExecComSet_AddAcc(CGComSet* set)
+{
+    int32_t axis = set->GetLong(0)->Evaluate();
+    float v = set->GetFloat(0)->Evaluate();
+    return Handler(AddAcc(axis, v), "AddAcc", "AddAcc に失敗しました。\n");
+}
+
+int CGComponent::ExecComSet_AddAlphaAcc(CGComSet* set)
+{
+    float a = set->GetFloat(0)->Evaluate();
+    return Handler(AddAlphaAcc(a), "AddAlphaAcc", "AddAlphaAcc に失敗しました。\n");
+}
+
+int CGComponent::ExecComSet_SetCoordType(CGComSet* set)
+{
+    int32_t type = set->GetLong(0)->Evaluate();
+    return Handler(SetCoordType(type), "SetCoordType", "SetCoordType に失敗しました。\n");
+}
+
+int CGComponent::ExecComSet_ReplicatorEnemy(CGComSet* set)
+{
+    return ExecReplicatorCommand(set, "ExecComSet_ReplicatorEnemy");
+}
+
+int CGComponent::ExecComSet_ReplicatorEneShot(CGComSet* set)
+{
+    return ExecReplicatorCommand(set, "ExecComSet_ReplicatorEneShot");
+}
+
+int CGComponent::ExecComSet_ReplicatorComponent(CGComSet* set)
+{
+    return ExecReplicatorCommand(set, "ExecComSet_ReplicatorComponent");
+}
+
+int CGComponent::ExecReplicatorCommand(CGComSet* set, const char* handler)
+{
+    if (m_replicationOff == 1) return 1;
+    int32_t code = set->GetCode();
+    // Layout B has the move category as L4; layout A's later longs sit one lower.
+    int32_t shift = code == ComSet_ReplicatorComponent ? 1 : 0;
+
+    // The random parameters are drawn in table order: replays depend on it.
+    int32_t count = set->GetLong(0)->Evaluate();
+    int32_t interval = set->GetLong(1)->Evaluate();
+    int32_t spawns = set->GetLong(2)->Evaluate();
+    int32_t aim = set->GetLong(3)->Evaluate();
+    int32_t category = code == ComSet_ReplicatorEnemy     ? MOVE_ENEMY
+                       : code == ComSet_ReplicatorEneShot ? MOVE_ENESHOT
+                                                          : set->GetLong(4)->GetValue();
+    int32_t propCode = set->GetLong(4 + shift)->Evaluate();
+    int32_t soundIndex = set->GetLong(5 + shift)->GetValue();
+    float f[REPLICATOR_FLOAT_COUNT];
+    for (int32_t i = 0; i < REPLICATOR_FLOAT_COUNT; ++i) f[i] = set->GetFloat(i)->Evaluate();
+    int32_t slave = set->GetBOOL(0)->GetValue();
+    int32_t follow = set->GetBOOL(1)->GetValue();
+    CGStr propName = set->GetString(0);
+    CGStr soundName = set->GetString(1);
+
+    if (propCode == -1 && propName.GetLength() == 0) {
+        PrintError("CGComponent::%s : 特性コード・特性名称が指定されていません。\n", handler);
+        return 0;
+    }
+    CGReplicator* r = nullptr;
+    if (code == ComSet_ReplicatorEnemy) {
+        r = new (std::nothrow) CGEnemyReplicator();
+    } else if (code == ComSet_ReplicatorEneShot) {
+        r = new (std::nothrow) CGEneShotReplicator();
+    } else {
+        r = new (std::nothrow) CGComponentReplicator();
+    }
+    if (!r) {
+        PrintError("CGComponent::%s : AddReplicatorに失敗しました。\n", handler);
+        return 0;
+    }
+    r->Initialize();
+    r->SetMoveCategory(category);
+    r->SetCount(count, interval, spawns);
+    r->SetAimMode(aim);
+    r->SetPropCode(propCode);
+    r->SetPropName(propName.GetText());
+    r->SetSoundIndex(soundIndex);
+    r->SetSoundName(soundName.GetText());
+    r->SetBasePos(f + 0);
+    r->SetBaseVel(f + 6);
+    r->SetBaseAcc(f + 12);
+    r->SetBaseAlpha(f[18]);
+    r->SetBaseAlphaVel(f[19]);
+    r->SetBaseAlphaAcc(f[20]);
+    r->SetStepPos(f + 21);
+    r->SetStepVel(f + 27);
+    r->SetStepAcc(f + 33);
+    r->SetStepAlpha(f[39]);
+    r->SetStepAlphaVel(f[40]);
+    r->SetStepAlphaAcc(f[41]);
+    r->SetSpawnPos(f + 42);
+    r->SetSpawnVel(f + 48);
+    r->SetSpawnAcc(f + 54);
+    r->SetSpawnAlpha(f[60]);
+    r->SetSpawnAlphaVel(f[61]);
+    r->SetSpawnAlphaAcc(f[62]);
+    r->SetSlaveMode(slave);
+    r->SetFollowMaster(follow);
+    if (AddReplicator(r) < 0) {  // AddReplicator deleted it
+        PrintError("CGComponent::%s : AddReplicatorに失敗しました。\n", handler);
+        return 0;
+    }
+    return 1;
+}
+
+int CGComponent::ExecComSet_PosTo(CGComSet* set)
+{
+    int32_t axis = set->GetLong(0)->Evaluate();
+    float target = set->GetFloat(0)->Evaluate();
+    float speed = set->GetFloat(1)->Evaluate();
+    return PosTo(axis, target, speed);
+}
+
+int CGComponent::ExecComSet_PosToByAcc(CGComSet* set)
+{
+    int32_t axis = set->GetLong(0)->Evaluate();
+    float target = set->GetFloat(0)->Evaluate();
+    float amount = set->GetFloat(1)->Evaluate();
+    int32_t stop = set->GetBOOL(0)->Evaluate();
+    return PosToByAcc(axis, target, amount, stop, 0);
+}
+
+int CGComponent::ExecComSet_VelTo(CGComSet* set)
+{
+    int32_t axis = set->GetLong(0)->Evaluate();
+    float target = set->GetFloat(0)->Evaluate();
+    float step = set->GetFloat(1)->Evaluate();
+    return VelTo(axis, target, step);
+}
+
+namespace {
+
+CGHitAreaModelBoundaryBox* BoxFrom(CGComSet* set)
+{
+    float v[6];
+    for (int32_t i = 0; i < 6; ++i) v[i] = set->GetFloat(i)->Evaluate();
+    CGHitAreaModelBoundaryBox* box = new (std::nothrow) CGHitAreaModelBoundaryBox();
+    if (box) box->SetBox(v[0], v[1], v[2], v[3], v[4], v[5]);
+    return box;
+}
+
+}  // namespace
+
+int CGComponent::ExecComSet_SetHitArea(CGComSet* set)
+{
+    CGHitAreaModelBoundaryBox* box = BoxFrom(set);
+    if (!box) {
+        PrintError("CGComponent::ExecComSet_SetHitArea : 当たり判定モデルを構築できませんでした。\n");
+        return 0;
+    }
+    if (!SetHitAreaModel(0, box)) {
+        PrintError("CGComponent::ExecComSet_HitArea : 当たり判定モデルを設定できませんでした。\n");
+        delete box;
+        return 0;
+    }
+    return 1;
+}
+
+int CGComponent::ExecComSet_SetHitAreaModel(CGComSet* set)
+{
+    int32_t type = set->GetLong(1)->GetValue();
+    switch (type) {
+    case HITAREA_NOP:
+        return ExecComSet_SetHitAreaModel_None(set);
+    case HITAREA_BOUNDARYBOX:
+        return ExecComSet_SetHitAreaModel_BoundaryBox(set);
+    default:
+        PrintError("CGComponent::ExecComSet_SetHitAreaModel : 不正なコード(%d)が指定されました。\n", type);
+        return 0;
+    }
+}
+
+int CGComponent::ExecComSet_SetHitAreaModel_None(CGComSet*)
+{
+    return 1;
+}
+
+int CGComponent::ExecComSet_SetHitAreaModel_BoundaryBox(CGComSet* set)
+{
+    int32_t index = set->GetLong(0)->GetValue();
+    CGHitAreaModelBoundaryBox* box = BoxFrom(set);
+    if (!box) {
+        PrintError("ExecComSet_SetHitAreaModel_BoundaryBox : 当たり判定モデルを作成できませんでした。\n");
+        return 0;
+    }
+    if (!SetHitAreaModel(index, box)) {
+        PrintError("ExecComSet_SetHitAreaModel_BoundaryBox : 当たり判定モデルを設定できませんでした。\n");
+        delete box;
+        return 0;
+    }
+    return 1;
+}
+
+int CGComponent::ExecComSet_PlayWav(CGComSet* set)
+{
+    int32_t index = set->GetLong(0)->GetValue();
+    CGSoundUnit* unit = GetSoundUnit();
+    if (index == -1) {
+        PrintMessage("CGComponent::ExecComSet_PlayWav : 再生時に名前解決を行いました。\n");
+        CGStr name = set->GetString(0);
+        index = unit && name.GetText() ? unit->GetIndex(name.GetText()) : -1;
+        if (index < 0) {
+            // A sound no script loaded plays as silence; said once, then remembered.
+            PrintError("CGComponent::ExecComSet_PlayWav : 指定された名称 %s は、SoundUnitに登録されていませんでした。\n",
+                       name.GetText() ? name.GetText() : "");
+            set->SetLong(0, -2);
+            return 1;
+        }
+    }
+    if (index == -2) return 1;
+    if (index < 0) {
+        PrintError("CGComponent::ExecComSet_PlayWav : 負のインデックスが指定されました。(%d)\n", index);
+        return 0;
+    }
+    if (!unit || !unit->Play(index, 0)) {
+        PrintError("CGComponent::ExecComSet_PlayWav : 音声の再生に失敗しました。\n");
+        return 0;
+    }
+    return 1;
+}
+
+int CGComponent::ExecComSet_EnableDamaging(CGComSet* set)
+{
+    return SetEnableDamaging(set->GetBOOL(0)->Evaluate());
+}
+
+int CGComponent::ExecComSet_EnableAttacking(CGComSet* set)
+{
+    return SetEnableAttacking(set->GetBOOL(0)->Evaluate());
+}
+
+// ---- kinematics ----
+
+int CGComponent::SetPos(int32_t axis, float v) { return Forward(m_coord.SetPos(axis, v), "SetPos", "値の設定に失敗しました。\n"); }
+int CGComponent::SetPos(float x, float y, float z) { return Forward(m_coord.SetPos(x, y, z), "SetPos", "値の設定に失敗しました。\n"); }
+int CGComponent::SetPos(float x, float y, float z, float rx, float ry, float rz)
+{
+    return Forward(m_coord.SetPos(x, y, z, rx, ry, rz), "SetPos", "値の設定に失敗しました。\n");
+}
+int CGComponent::AddPos(int32_t axis, float v) { return Forward(m_coord.AddPos(axis, v), "AddPos", "加算に失敗しました。\n"); }
+int CGComponent::SetVel(int32_t axis, float v) { return Forward(m_coord.SetVel(axis, v), "SetVel", "速度の設定に失敗しました。\n"); }
+int CGComponent::SetVel(float x, float y, float z) { return Forward(m_coord.SetVel(x, y, z), "SetVel", "速度の設定に失敗しました。\n"); }
+int CGComponent::SetVel(float x, float y, float z, float rx, float ry, float rz)
+{
+    return Forward(m_coord.SetVel(x, y, z, rx, ry, rz), "SetVel", "速度の設定に失敗しました。\n");
+}
+int CGComponent::AddVel(int32_t axis, float v) { return Forward(m_coord.AddVel(axis, v), "AddVel", "速度の加算に失敗しました。\n"); }
+int CGComponent::SetAcc(int32_t axis, float v) { return Forward(m_coord.SetAcc(axis, v), "SetAcc", "加速度の設定に失敗しました。\n"); }
+int CGComponent::SetAcc(float x, float y, float z) { return Forward(m_coord.SetAcc(x, y, z), "SetAcc", "加速度の設定に失敗しました。\n"); }
+int CGComponent::SetAcc(float x, float y, float z, float rx, float ry, float rz)
+{
+    return Forward(m_coord.SetAcc(x, y, z, rx, ry, rz), "SetAcc", "加速度の設定に失敗しました。\n");
+}
+int CGComponent::AddAcc(int32_t axis, float v) { return Forward(m_coord.AddAcc(axis, v), "AddAcc", "加速度の加算に失敗しました。\n"); }
+int CGComponent::StopMove() { return Forward(m_coord.StopMove(), "StopMove", "移動停止に失敗しました。\n"); }
+int CGComponent::StopAcc() { return Forward(m_coord.StopAcc(), "StopAcc", "加速度の０クリアに失敗しました。\n"); }
+int CGComponent::SetAlpha(float a) { return Forward(m_coord.SetAlpha(a), "SetAlpha", "α値の設定に失敗しました。\n"); }
+int CGComponent::AddAlpha(float d) { return Forward(m_coord.AddAlpha(d), "AddAlpha", "αの加算に失敗しました。\n"); }
+int CGComponent::SetAlphaVel(float v) { return Forward(m_coord.SetAlphaVel(v), "SetAlphaVel", "αの増分指定に失敗しました。\n"); }
+int CGComponent::AddAlphaVel(float v) { return Forward(m_coord.AddAlphaVel(v), "AddAlphaVel", "αの増分の加算に失敗しました。\n"); }
+int CGComponent::SetAlphaAcc(float a) { return Forward(m_coord.SetAlphaAcc(a), "SetAlphaAcc", "αの加速度設定に失敗しました。\n"); }
+int CGComponent::AddAlphaAcc(float a) { return Forward(m_coord.AddAlphaAcc(a), "AddAlphaAcc", "αの加速度の加算に失敗しました。\n"); }
+
+int CGComponent::PosTo(int32_t axis, float target, float speed, int32_t* arrived)
+{
+    return Forward(m_coord.PosTo(axis, target, speed, arrived), "PosTo", "PosTo に失敗しました。\n");
+}
+
+int CGComponent::PosToByAcc(int32_t axis, float target, float amount, int32_t stop, int32_t snap, int32_t* arrived)
+{
+    return Forward(m_coord.PosToByAcc(axis, target, amount, stop, snap, arrived), "PosToByAcc", "処理に失敗しました。\n");
+}
+
+int CGComponent::VelTo(int32_t axis, float target, float step, int32_t* arrived)
+{
+    return Forward(m_coord.VelTo(axis, target, step, arrived), "VelTo", "処理に失敗しました。\n");
+}
+
+int CGComponent::SetFrameInCondition(int32_t frames, const float* v0, const float* target, const float* v1)
+{
+    return Forward(m_coord.SetFrameInCondition(frames, v0, target, v1), "SetFrameInCondition", "処理に失敗しました。\n");
+}
+
+int CGComponent::CalculateNextState(float step)
+{
+    return Forward(m_coord.CaluculateNextState(step), "CalculateNextState", "処理に失敗しました。\n");
+}
+
+int CGComponent::SetRotSequence(int32_t axis1, int32_t axis2, int32_t axis3)
+{
+    return Forward(m_coord.SetRotSequence(axis1, axis2, axis3), "SetRotSequence", "処理に失敗しました。\n");
+}
+
+int CGComponent::SetRotSequence(const int32_t* sequence)
+{
+    return Forward(m_coord.SetRotSequence(sequence), "SetRotSequence", "処理に失敗しました。\n");
+}
+
+int CGComponent::SetCoordType(int32_t type)
+{
+    return m_coord.SetCoordType(type);
+}
+
+int CGComponent::SetAlphaMode(int32_t mode)
+{
+    return m_coord.SetAlphaMode(mode);
+}
+
+int CGComponent::TakeInCoordinate(const CGCoordinate* coord)
+{
+    if (!coord) {
+        PrintError("CGComponent::TakeInCoordinate : pCoord に NULL が指定されました。\n");
+        return 0;
+    }
+    m_coord = *coord;
+    return 1;
+}
+
+int CGComponent::TakeInSheetInfo(const _ReqSheetComponent* sheet)
+{
+    if (!sheet) {
+        PrintError("CGComponent::TakeInSheetInfo : 指定された Sheet が NULL です。\n");
+        return 0;
+    }
+    if (!TakeInCoordinate(&sheet->coordinate)) {
+        PrintError("CGComponent::TakeInSheetInfo : 座標値設定に失敗しました。\n");
+        return 0;
+    }
+    return 1;
+}
+
+// ---- attachments ----
+
+int32_t CGComponent::AddSlave(CGComponent* slave, int32_t follow)
+{
+    if (!slave) return -1;
+    int32_t index = m_slaves.Add(slave);
+    if (index < 0) return -1;
+    slave->SetStage(m_pStage);
+    slave->SetMaster(this);
+    slave->m_coord.SetFollowMaster(follow);
+    return index;
+}
+
+CGComponent* CGComponent::GetSlave(int32_t i) const
+{
+    if (i < 0 || i >= m_slaves.GetCount()) return nullptr;
+    return *m_slaves.GetAt(i);
+}
+
+int CGComponent::RemoveSlave(int32_t i)
+{
+    if (i < 0 || i >= m_slaves.GetCount()) {
+        PrintError("CGComponent::RemoveSlave : 指定されたインデックス番号 [%d] が不正です。\n", i);
+        return 0;
+    }
+    CGComponent* slave = *m_slaves.GetAt(i);
+    if (slave) {
+        if (!slave->ReleaseMembers()) return 0;
+        delete slave;
+    }
+    m_slaves.RemoveAt(i);
+    return 1;
+}
+
+int32_t CGComponent::AddMover(CGMover* mover)
+{
+    if (!mover) return -1;
+    mover->SetComponent(this);
+    return m_movers.Add(mover);
+}
+
+CGMover* CGComponent::GetMover(int32_t i) const
+{
+    if (i < 0 || i >= m_movers.GetCount()) return nullptr;
+    return *m_movers.GetAt(i);
+}
+
+int32_t CGComponent::AddDrawer(CGDrawer* drawer)
+{
+    if (!drawer) return -1;
+    drawer->SetComponent(this);
+    return m_drawers.Add(drawer);
+}
+
+CGDrawer* CGComponent::GetDrawer(int32_t i) const
+{
+    if (i < 0 || i >= m_drawers.GetCount()) return nullptr;
+    return *m_drawers.GetAt(i);
+}
+
+int32_t CGComponent::AddReplicator(CGReplicator* replicator)
+{
+    if (!replicator) return -1;
+    for (int32_t i = 0; i < m_replicators.GetCount(); ++i) {
+        if (!*m_replicators.GetAt(i)) {
+            *m_replicators.GetAt(i) = replicator;
+            return i;
+        }
+    }
+    int32_t index = m_replicators.Add(replicator);
+    if (index < 0) {
+        PrintError("DArray_Macro::DARRAY_SEARCHINDEX : 配列に新規要素を追加できませんでした。\n");
+        PrintError("CGComponent::AddReplicator : レプリケータの追加に失敗しました。\n");
+        delete replicator;
+        return -1;
+    }
+    return index;
+}
+
+CGReplicator* CGComponent::GetReplicator(int32_t i) const
+{
+    if (i < 0 || i >= m_replicators.GetCount()) return nullptr;
+    return *m_replicators.GetAt(i);
+}
+
+int32_t CGComponent::AddHitAreaModel(CGHitAreaModel* model)
+{
+    int32_t index = m_hitModels.Add(model);
+    if (index < 0) PrintError("CGComponent::AddHitAreaModel : 当たり判定モデルの追加に失敗しました。\n");
+    return index;
+}
+
+int CGComponent::SetHitAreaModel(int32_t i, CGHitAreaModel* model)
+{
+    if (i < 0) {
+        PrintError("CGComponent::SetHitAreaModel : 負のインデックス番号[%d]が指定されました。\n", i);
+        return 0;
+    }
+    while (m_hitModels.GetCount() <= i) {
+        if (m_hitModels.Add(nullptr) < 0) {
+            PrintError("CGComponent::SetHitAreaModel : 当たり判定モデルの配列の補間に失敗しました。\n");
+            return 0;
+        }
+    }
+    CGHitAreaModel** slot = m_hitModels.GetAt(i);
+    if (*slot && *slot != model) delete *slot;
+    *slot = model;
+    return 1;
+}
+
+CGHitAreaModel* CGComponent::GetHitAreaModel(int32_t i) const
+{
+    if (i < 0) {
+        PrintError("CGHitAreaModel::GetHitAreaModel : 負のインデックス番号が指定されました。\n");
+        return nullptr;
+    }
+    if (i >= m_hitModels.GetCount()) {
+        PrintError("CGHitAreaModel::GetHitAreaModel : 指定されたインデックス番号が大きすぎます。\n");
+        return nullptr;
+    }
+    return *m_hitModels.GetAt(i);
+}
+
+// ---- debug text ----
+
+int CGComponent::DrawDebugInfo(int32_t x, int32_t y)
+{
+    if (!m_debugInfo) return 1;
+    if (!m_pStage) {
+        PrintError("CGComponent::DrawDebugInfo : ステージを取得できませんでした。\n");
+        return 0;
+    }
+    int32_t font = m_pStage->GetDebugFontIndex();
+    if (font < 0) {
+        PrintError("CGComponent::DrawDebugInfo : フォントのインデックス番号を取得できませんでした。\n");
+        return 0;
+    }
+    CDGControl* dg = GetSceneDGControl();
+    if (!dg) return 0;
+    int h = dg->GetCharHeight(font);
+    const D3DCOLOR text = 0xffffffff;
+    const D3DCOLOR shadow = 0xff0000ff;
+    char line[256];
+    snprintf(line, sizeof line, "Count=%d", m_frame);
+    dg->DrawStringShadow(font, line, x, y, text, shadow);
+    snprintf(line, sizeof line, "GlobalPos = ( %.2f , %.2f , %.2f )", m_coord.GetGlobalPos(AXIS_X),
+             m_coord.GetGlobalPos(AXIS_Y), m_coord.GetGlobalPos(AXIS_Z));
+    dg->DrawStringShadow(font, line, x, y + h + 2, text, shadow);
+    snprintf(line, sizeof line, "Pos = ( %.2f , %.2f , %.2f )", m_coord.GetPos(AXIS_X), m_coord.GetPos(AXIS_Y),
+             m_coord.GetPos(AXIS_Z));
+    dg->DrawStringShadow(font, line, x, y + 2 * h + 4, text, shadow);
+    snprintf(line, sizeof line, "Rot = ( %.2f , %.2f , %.2f )", m_coord.GetPos(AXIS_RX), m_coord.GetPos(AXIS_RY),
+             m_coord.GetPos(AXIS_RZ));
+    dg->DrawStringShadow(font, line, x, y + 3 * h + 6, text, shadow);
+    const char* name = GetMoveCategoryName(m_moveCategory);
+    snprintf(line, sizeof line, "移動カテゴリ：%s", name ? name : "");
+    dg->DrawStringShadow(font, line, x, y + 4 * h + 8, text, shadow);
+    return 1;
+}
+
+int CGComponent::DrawDebugInfo3D()
+{
+    CDGControl* dg = GetSceneDGControl();
+    if (!dg) return 0;
+    int sx = 0;
+    int sy = 0;
+    dg->ProjectToScreen(m_coord.GetPos(AXIS_X), m_coord.GetPos(AXIS_Y), m_coord.GetPos(AXIS_Z), &sx, &sy);
+    return DrawDebugInfo(sx, sy);
+}
+
+int CGComponent::DrawDebugInfo2D()
+{
+    return DrawDebugInfo(static_cast<int32_t>(m_coord.GetPos(AXIS_X)), static_cast<int32_t>(m_coord.GetPos(AXIS_Y)));
+}

@@ -1,0 +1,53 @@
+// Hit-area models: boxes relative to a component's global position.
+#pragma once
+#include <cstdint>
+
+#include "base/Utils.h"
+
+class CGCoordinate;
+
+enum HitAreaModelType : int32_t { HITAREA_NOP = 0, HITAREA_BOUNDARYBOX = 1, HITAREA_ZROTATEBOX = 2 };
+
+class CGHitAreaModel : public CUtils {
+public:
+    CGHitAreaModel();
+    ~CGHitAreaModel() override;
+
+    // Minimum X, Y, Z, maximum X, Y, Z; each pair is put in order.
+    int SetBox(float x0, float y0, float z0, float x1, float y1, float z1);
+    int AddValue(int32_t i, float d);
+    int MirrorX();
+    int Clear();
+    int CopyValues(const CGHitAreaModel& other);
+    float GetValue(int32_t i) const { return i >= 0 && i < 6 ? m_values[i] : 0.0f; }
+
+    virtual int32_t GetType() const = 0;
+    // The box used to file the model into the hit grids.
+    virtual const float* GetBox(const CGCoordinate& coordinate) = 0;
+    virtual CGHitAreaModel* Clone() const = 0;
+    // Appends the model's script line to text.
+    virtual int ToScript(CGStr& text) const;
+
+protected:
+    float m_values[6];
+};
+
+class CGHitAreaModelBoundaryBox : public CGHitAreaModel {
+public:
+    int32_t GetType() const override { return HITAREA_BOUNDARYBOX; }
+    const float* GetBox(const CGCoordinate& coordinate) override;
+    CGHitAreaModel* Clone() const override;
+    const float* GetValues() const { return m_values; }
+};
+
+class CGHitAreaModelZRotateBox : public CGHitAreaModel {
+public:
+    CGHitAreaModelZRotateBox();
+    int32_t GetType() const override { return HITAREA_ZROTATEBOX; }
+    // The box turned by the coordinate's global Rz, bounded on X and Y.
+    const float* GetBox(const CGCoordinate& coordinate) override;
+    CGHitAreaModel* Clone() const override;
+
+private:
+    float m_bound[6];
+};

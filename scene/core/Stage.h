@@ -1,0 +1,124 @@
+// The base of every scene: owns its components in 17 move categories, queues
+// them each frame into the draw layers and draws the layers in order.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "base/Containers.h"
+#include "base/Utils.h"
+#include "scene/core/BGMesh.h"
+#include "scene/core/Categories.h"
+
+class CGComponent;
+struct _ReqSheetComponent;
+struct _ReqSheetEneShot;
+
+// One move category: a doubly linked list through the components' own links.
+class CGComponentList : public CUtils {
+public:
+    CGComponentList() : m_pHead(nullptr), m_pTail(nullptr), m_count(0) {}
+    CGComponentList(const CGComponentList& other) : CUtils(), m_pHead(other.m_pHead), m_pTail(other.m_pTail), m_count(other.m_count) {}
+    ~CGComponentList() override;
+
+    int Add(CGComponent* component);
+    // The component must be in this list.
+    int Remove(CGComponent* component);
+    CGComponent* GetAt(int32_t i) const;
+    CGComponent* GetHead() const { return m_pHead; }
+    CGComponent* GetTail() const { return m_pTail; }
+    int32_t GetCount() const { return m_count; }
+    int IsEmpty() const { return m_pHead ? 0 : 1; }
+
+private:
+    CGComponent* m_pHead;
+    CGComponent* m_pTail;
+    int32_t m_count;
+};
+
+class CGStage : public CUtils {
+public:
+    CGStage();
+    ~CGStage() override;
+
+    virtual int Move(uint32_t ms);
+    virtual int DrawQueue();
+    virtual int Draw(uint32_t ms);
+    virtual int DrawDebugInfo();
+    virtual CGComponent* GetJiki(int32_t i);
+    virtual CGComponent* GetCamera(int32_t i);
+    virtual int32_t GetDebugFontIndex();
+    virtual int SetDebugInfo(int32_t flag);
+    virtual int Initialize();
+    virtual int Release();
+    virtual int SetMoveStep(float step);
+    virtual float GetMoveStep();
+    virtual int SetForceDraw(int32_t flag);
+    virtual int32_t GetForceDraw();
+    virtual int SetSkipPresent(int32_t flag);
+    virtual int32_t GetSkipPresent();
+    virtual int IsNextStageSet();
+    virtual int32_t GetNextStageCode();
+    virtual int SetLinkCode(int32_t code);
+    virtual int32_t GetLinkCode();
+    virtual int AddMoveCategory(int32_t n);
+    virtual int AddDrawCategory(int32_t n);
+    virtual int Request(int32_t category, CGComponent* component, int32_t fromCategory, uint32_t ms, int32_t force);
+    virtual int Request(int32_t category, CGComponent* component);
+    virtual int RegistDrawQueue(int32_t layer, CGComponent* component);
+    virtual int ClearDrawQueues();
+    virtual int IsMoveCategoryEmpty(int32_t category);
+    virtual int KillMoveCategory(int32_t category);
+    virtual int OnAffect(CGComponent* attacker, CGComponent* target);
+    virtual int RemoveDeadComponents();
+    virtual int SetFrameCount(int32_t n);
+    virtual int SetFrameCounting(int32_t flag);
+    virtual int CountFrame();
+    virtual int32_t GetFrameCount();
+    virtual int SetEventStep(int32_t n);
+    virtual int NextEventStep();
+    virtual int32_t GetEventStep();
+    virtual int CountUpEventFrame();
+    virtual int32_t GetEventFrame();
+    // Building from properties: the replicators call these. This base has no
+    // property data, so every build here fails with its message; the property
+    // framework's stage supplies them.
+    virtual CGComponent* BuildComponent(_ReqSheetComponent* sheet, int32_t byName);
+    virtual CGComponent* BuildEnemy(_ReqSheetComponent* sheet, int32_t byName);
+    virtual CGComponent* BuildEneShot(_ReqSheetEneShot* sheet, int32_t byName);
+
+    int SetPause(int32_t flag) { m_pause = flag; return 1; }
+    int32_t GetPause() const { return m_pause; }
+    int SetNextStageCode(int32_t code) { m_nextStageCode = code; return 1; }
+    int32_t GetMoveCategoryCount() const { return m_categories.GetCount(); }
+    int32_t GetDrawLayerCount() const { return static_cast<int32_t>(m_queues.size()); }
+    CGComponentList* GetMoveCategory(int32_t category) const;
+    // This frame's queue of a layer.
+    const std::vector<CGComponent*>* GetDrawQueue(int32_t layer) const;
+    CGBGMesh* GetBGMeshOf(int32_t category);
+
+    int ClearBGMeshes();
+    int RegistBGMesh(int32_t category);
+
+protected:
+    int MoveAllCategories(uint32_t ms);
+    int EvaluateAllMoveResults();
+    // Draw order of layer 17: nulls first, then larger depth keys first; equal
+    // keys keep their queue order.
+    void SortDepthLayer();
+
+    CDObjArray<CGComponentList> m_categories;
+    std::vector<std::vector<CGComponent*>> m_queues;
+    int32_t m_pause;
+    CGBGMesh m_meshes[3];
+    float m_moveStep;
+    int32_t m_forceDraw;
+    int32_t m_eventStep;
+    int32_t m_eventFrame;
+    int32_t m_frameCounting;
+    int32_t m_frameCount;
+    int32_t m_skipPresent;
+    int32_t m_nextStageCode;
+    int32_t m_linkCode;
+    int32_t m_debugFont;
+    int32_t m_debugInfo;
+};
