@@ -286,6 +286,7 @@ inline IDirect3DDevice9* SharedTestDevice()
         pp.EnableAutoDepthStencil = TRUE;
         pp.AutoDepthStencilFormat = D3DFMT_D24X8;
         if (d3d->CreateDevice(0, D3DDEVTYPE_HAL, w, 0x44, &pp, &d) != D3D_OK) d = nullptr;
+        d3d->Release();
         return d;
     }();
     return device;
