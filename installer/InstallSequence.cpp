@@ -191,7 +191,7 @@ int RunInstallSequence(const CInstallConfig& cfg, const std::string& targetFolde
         links.SetStartup(startup);
         links.SetDesktop(desktop);
         links.SetPrograms(programs);
-        links.Create([&host](const std::string& text) { host.Message(text, "installer", MB_OK | MB_ICONINFORMATION); });
+        links.Create([&host](const std::string& text) { host.Notify(text); });
         readmeLink = links.IsReadmeLinkMade();
         failed = links.GetFailedLinks();
     }

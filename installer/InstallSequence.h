@@ -13,6 +13,8 @@ public:
     virtual ~CInstallHost() = default;
     // A message box owned by the main dialog; IDOK, IDCANCEL...
     virtual int Message(const std::string& text, const std::string& caption, UINT type) = 0;
+    // The application's own message box (its name as caption, information icon).
+    virtual void Notify(const std::string& text) = 0;
     virtual void EnableButtons(BOOL enable) = 0;
     virtual void ShowLabel(const std::string& text) = 0; // the label above the path
     virtual void ShowFile(const std::string& path) = 0;  // the path line

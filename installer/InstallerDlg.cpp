@@ -96,6 +96,8 @@ int CInstallerDlg::Message(const std::string& text, const std::string& caption, 
     return MessageBox(text, caption, type);
 }
 
+void CInstallerDlg::Notify(const std::string& text) { AfxMessageBox(text, MB_OK | MB_ICONINFORMATION); }
+
 void CInstallerDlg::EnableButtons(BOOL enable)
 {
     m_changeButton.EnableWindow(enable);

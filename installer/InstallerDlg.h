@@ -44,6 +44,7 @@ protected:
 private:
     // CInstallHost
     int Message(const std::string& text, const std::string& caption, UINT type) override;
+    void Notify(const std::string& text) override;
     void EnableButtons(BOOL enable) override;
     void ShowLabel(const std::string& text) override;
     void ShowFile(const std::string& path) override;

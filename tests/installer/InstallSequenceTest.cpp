@@ -43,6 +43,7 @@ public:
         messages.push_back({text, caption});
         return (type & 0x0F) == MB_OKCANCEL ? confirm : IDOK;
     }
+    void Notify(const std::string& text) override { messages.push_back({text, "installer"}); }
     void EnableButtons(BOOL enable) override { buttons.push_back(enable); }
     void ShowLabel(const std::string& text) override { labels.push_back(text); }
     void ShowFile(const std::string& path) override

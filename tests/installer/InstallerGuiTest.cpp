@@ -155,7 +155,12 @@ TEST(InstallerGui, AStoppedInstallLeavesTheDialogUsableAndASecondRunFinishes)
         dynamic_cast<wxGenericDirCtrl*>(dlg->FindWindow(1022))->SetPath(wxString::FromUTF8(target.c_str()));
         click(dlg, wxID_OK);
     };
-    driver.actions[J("ｼｮｰﾄｶｯﾄ登録")] = [](wxDialog* dlg) { click(dlg, wxID_CANCEL); };
+    // The menu folder cannot be made: a file stands in its place.
+    writeFile(home.applications(), "not a folder");
+    driver.actions[J("ｼｮｰﾄｶｯﾄ登録")] = [](wxDialog* dlg) {
+        check(dlg, 1017, true);
+        click(dlg, wxID_OK);
+    };
 
     CInstallerApp app(d.dir());
     app.InitInstance();
@@ -163,11 +168,14 @@ TEST(InstallerGui, AStoppedInstallLeavesTheDialogUsableAndASecondRunFinishes)
     EXPECT_EQ(afterStop, (std::vector<std::string>{J("インストール先"), target + "/", "40"})) << "five files: the third starts at 40";
     std::vector<std::string> captions;
     for (auto& b : driver.boxes) captions.push_back(b.caption);
-    EXPECT_EQ(captions, (std::vector<std::string>{J("確認"), "error", J("確認"), J("終了")}));
+    EXPECT_EQ(captions, (std::vector<std::string>{J("確認"), "error", J("確認"), "installer", "installer", J("終了")}));
     EXPECT_EQ(driver.boxes[1].text, J("[Resource/Stage1/Stage1.cfg]\nのコピーに失敗しました。\n処理を中断します。"));
-    EXPECT_NE(driver.boxes[3].text.find(J("（") + target + "/readme/index.html" + J("）")), std::string::npos);
+    EXPECT_EQ(driver.boxes[3].text, J("ﾌﾟﾛｸﾞﾗﾑにｼｮｰﾄｶｯﾄを登録できませんでした"));
+    EXPECT_NE(driver.boxes[3].style & wxICON_INFORMATION, 0);
+    EXPECT_NE(driver.boxes[5].text.find(J("作成できなかったショートカット：プログラムメニュー（Orbisel）、プログラムメニュー（README）\n")),
+              std::string::npos);
+    EXPECT_NE(driver.boxes[5].text.find(J("（") + target + "/readme/index.html" + J("）")), std::string::npos);
     for (const std::string& f : d.files) EXPECT_EQ(readFile(target + "/" + f), readFile(d.base() + f)) << f;
-    EXPECT_FALSE(fs::exists(home.applications())) << "the shortcut dialog was cancelled";
 }
 
 TEST(InstallerGui, ABrokenConfigurationShowsTwoBoxesAndEndsWithoutTheDialog)
