@@ -2,8 +2,10 @@
 #include "base/LogFile.h"
 #include "base/WaitFrame.h"
 #include "game/CommandLine.h"
+#include "game/ScreenSetup.h"
 #include "media/av/DShowControl.h"
 #include "media/av/SoundUnit.h"
+#include "media/graphics/ScreenMode.h"
 #include "platform/win/Keyboard.h"
 #include "platform/win/Window.h"
 #include "scene/script/SystemConfig.h"
@@ -28,13 +30,8 @@ enum ExitCode {
     EXIT_GAME_INIT = 25,   // what the original code 281 reads as in an 8-bit status
 };
 
-// Window size until the game-rule settings (SCREEN_WIDTH, SCREEN_HEIGHT) are read.
-constexpr int kDefaultScreenWidth = 800;
-constexpr int kDefaultScreenHeight = 600;
-
 CLogFile g_messageLog;
 CLogFile g_errorLog;
-bool g_fullScreen = false;
 
 const char kClassName[] = "Marzolet";
 const char kWindowTitle[] = "Orbisel";
@@ -71,18 +68,42 @@ LRESULT WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     _Exit(EXIT_NORMAL);
 }
 
-// Applies the switches that need no screen mode; returns them for the caller.
-GameSwitches ParseCommandLine(const char* cmdLine)
+int ParseCommandLine(const char* cmdLine)
 {
     GameSwitches s = ReadGameSwitches(cmdLine);
-    if (s.fullScreen >= 0) g_fullScreen = s.fullScreen == 1;
+    CGScreenMode* mode = GetScreenMode();
+    if (s.fullScreen >= 0) mode->SetFullScreen(s.fullScreen);
+    if (s.refreshAny) mode->SetRefreshRate(0);
     if (s.verbose) {
         g_messageLog.SetLevel(3);
         g_errorLog.SetLevel(3);
     }
     if (s.version) ShowVersion();
     if (s.debugDraw) g_ComponentDebugDraw = 1;
-    return s;
+    return 1;
+}
+
+int SetDefaultScreenMode()
+{
+    CGScreenMode* mode = GetScreenMode();
+    if (!mode) {
+        PrintError("::SetDefaultScreenMode : CGScreenMode オブジェクトを取得できませんでした。\n");
+        ErrorBox(nullptr, "画面モード設定用オブジェクトの作成に失敗しました。");
+        return 606;
+    }
+    if (!mode->SetDefault()) {
+        PrintError("::SetDefaultScreenMode : CGScreenMode オブジェクトの初期化に失敗しました。\n");
+        ErrorBox(nullptr, "画面モード設定用オブジェクトの初期化に失敗しました。");
+        ReleaseScreenMode();
+        return 614;
+    }
+    if (!mode->SetFullScreen(0)) {
+        PrintError("::SetDefaultScreenMode : CGScreenMode オブジェクトにフルスクリーンモードを設定できませんでした。\n");
+        ErrorBox(nullptr, "画面モード設定用オブジェクトの設定に失敗しました。");
+        ReleaseScreenMode();
+        return 622;
+    }
+    return 1;
 }
 
 // Movie layer and sound unit; the application object joins when it exists.
@@ -108,6 +129,7 @@ int Finalize(HWND hwnd)
         DestroyGameWindow(hwnd);
         ShowCursor(TRUE);
     }
+    ReleaseScreenMode();
     g_messageLog.Close();
     g_errorLog.Close();
     return 1;
@@ -139,11 +161,19 @@ int WinMain(const char* cmdLine)
         return EXIT_SETTINGS;
     }
 
-    g_fullScreen = config->GetFullScreen() != 0;
+    if (SetDefaultScreenMode() != 1) {
+        PrintError("Error : 画面モードの初期設定に失敗しました。\n");
+        ErrorBox(nullptr, "画面モードの初期設定に失敗しました。");
+        Finalize(nullptr);
+        CGSystemConfig::ReleaseInstance();
+        return EXIT_SCREEN_MODE;
+    }
+    CGScreenMode* mode = GetScreenMode();
+    ApplyScreenRules(*mode, config->GetFullScreen(), ScreenRules{});
     ParseCommandLine(cmdLine);
+    bool fullScreen = mode->GetFullScreen() != 0;
 
-    WinWindowDesc desc{kClassName, kWindowTitle, kDefaultScreenWidth, kDefaultScreenHeight, g_fullScreen, true,
-                       WndProc};
+    WinWindowDesc desc{kClassName, kWindowTitle, mode->GetWidth(), mode->GetHeight(), fullScreen, true, WndProc};
     HWND hwnd = CreateGameWindow(desc);
     if (!hwnd) {
         PrintError("::WinMain : ウィンドウの作成に失敗しました。終了します。(%s)\n", SDL_GetError());
@@ -154,7 +184,7 @@ int WinMain(const char* cmdLine)
     }
     ShowWindow(hwnd, SW_SHOW);
     SetFocus(hwnd);
-    if (g_fullScreen) ShowCursor(FALSE);
+    if (fullScreen) ShowCursor(FALSE);
 
     if (!InitializeGame(hwnd)) {
         PrintError("::WinMain : ゲームの初期化に失敗しました。\n");

@@ -1,5 +1,7 @@
 // The game program run for real, headless, in a working folder of its own.
 #include "game/CommandLine.h"
+#include "game/ScreenSetup.h"
+#include "media/graphics/ScreenMode.h"
 
 #include <gtest/gtest.h>
 
@@ -170,5 +172,33 @@ TEST_F(GameProgram, MissingOrBrokenConfigurationEndsWithAnError)
         EXPECT_NE(errors.find(c.logged), std::string::npos) << errors;
         EXPECT_NE(errors.find("[error] WinMain : 設定の読み込みに失敗しました。\n"), std::string::npos) << errors;
         EXPECT_NE(r.stderrText.find("[Error]"), std::string::npos) << r.stderrText;
+    }
+}
+
+TEST(ScreenRules, DestinationRectangleIsCentred)
+{
+    struct Case {
+        ScreenRules rules;
+        RECT dest;
+    } cases[] = {
+        {ScreenRules{}, {0, 60, 800, 540}},
+        {ScreenRules{640, 480, 640, 480, 600, 400}, {20, 40, 620, 440}},
+        {ScreenRules{640, 480, 640, 480, 640, 600}, {0, 0, 640, 600}},      // taller view: top raised to 0
+        {ScreenRules{640, 480, 640, 480, 700, 480}, {-30, 0, 670, 480}},    // wider view: left not clamped
+        {ScreenRules{640, 480, 640, 480, 641, 481}, {0, 0, 641, 481}},      // -1 / 2 truncates toward zero
+    };
+    for (const auto& c : cases) {
+        CGScreenMode mode;
+        mode.SetDefault();
+        ApplyScreenRules(mode, 1, c.rules);
+        const RECT* d = mode.GetDestRect();
+        EXPECT_EQ(d->left, c.dest.left);
+        EXPECT_EQ(d->top, c.dest.top);
+        EXPECT_EQ(d->right, c.dest.right);
+        EXPECT_EQ(d->bottom, c.dest.bottom);
+        EXPECT_EQ(mode.GetFullScreen(), 1);
+        EXPECT_EQ(mode.GetRefreshRate(), 60);
+        EXPECT_EQ(mode.GetWidth(), c.rules.screenWidth);
+        EXPECT_EQ(mode.GetSurfaceHeight(), c.rules.surfaceHeight);
     }
 }
