@@ -1,0 +1,42 @@
+// Linked into every test program. ctest runs each test case as its own process
+// in the program's folder, several at once: each case gets a fresh folder of its
+// own, so files written by relative name never collide. Headless drivers are the
+// default; a test may still choose another one.
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+std::string TestFilter()
+{
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    std::string arg;
+    while (std::getline(in, arg, '\0')) {
+        const char prefix[] = "--gtest_filter=";
+        if (arg.rfind(prefix, 0) == 0) return arg.substr(sizeof prefix - 1);
+    }
+    return std::string();
+}
+
+struct TestEnvironment {
+    TestEnvironment()
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        std::string name = TestFilter();
+        if (name.empty() || name.find_first_of("*?:/") != std::string::npos) return;
+        std::error_code ec;
+        std::filesystem::path dir = std::filesystem::current_path(ec) / name;
+        if (ec) return;
+        std::filesystem::remove_all(dir, ec);
+        std::filesystem::create_directories(dir, ec);
+        if (!ec) std::filesystem::current_path(dir, ec);
+    }
+};
+
+TestEnvironment g_testEnvironment;
+
+} // namespace
