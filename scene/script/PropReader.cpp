@@ -1,0 +1,657 @@
+#include "scene/script/PropReader.h"
+
+#include <cstring>
+#include <new>
+
+#include "base/LogFile.h"
+#include "scene/core/HitAreaModel.h"
+#include "scene/core/Categories.h"
+#include "scene/script/DrawerDesc.h"
+#include "scene/script/MTCData.h"
+#include "scene/script/MoverDesc.h"
+#include "scene/script/Prop.h"
+#include "scene/script/PropManager.h"
+
+namespace {
+// Unlike the language's default set, "+ - * /" stay inside words: -5 is one token.
+const char kPropDelimiters[] = " \t\n#{}(),=!<>";
+const int32_t kSolidDefaultLayer = 13;
+const int32_t kSpriteDefaultLayer = 16;
+
+const char* Text(const CGStr& s)
+{
+    return s.GetText() ? s.GetText() : "";
+}
+
+int32_t FindDrawLayer(const char* name)
+{
+    for (int32_t i = 0; name && i < DRAW_LAYER_COUNT; ++i) {
+        if (std::strcmp(GetDrawLayerName(i), name) == 0) return i;
+    }
+    return -1;
+}
+
+int StoreEnableDamaging(CGProp& p, int32_t v)
+{
+    return p.SetEnableDamaging(v);
+}
+int StoreEnableAttacking(CGProp& p, int32_t v)
+{
+    return p.SetEnableAttacking(v);
+}
+int StoreShield(CGProp& p, int32_t v)
+{
+    return p.SetShield(v);
+}
+int StorePower(CGProp& p, int32_t v)
+{
+    return p.SetPower(v);
+}
+int StoreScore(CGProp& p, int32_t v)
+{
+    return p.SetScore(v);
+}
+
+using PropHandler = int32_t (CGPropReader::*)(int32_t, int32_t);
+struct PropKeyword {
+    const char* word;
+    PropHandler handler;
+};
+const PropKeyword kPropKeywords[] = {
+    {"Mover", &CGPropReader::OnComponentProperty_ScriptComponent_Mover},
+    {"Drawer", &CGPropReader::OnComponentProperty_ScriptComponent_Drawer},
+    {"HitArea", &CGPropReader::OnComponentProperty_ScriptComponent_HitArea},
+    {"HitAreaModel", &CGPropReader::OnComponentProperty_ScriptComponent_HitAreaModel},
+    {"EnableDamaging", &CGPropReader::OnComponentProperty_ScriptComponent_EnableDamaging},
+    {"EnableAttacking", &CGPropReader::OnComponentProperty_ScriptComponent_EnableAttacking},
+    {"Shield", &CGPropReader::OnComponentProperty_ScriptComponent_Shield},
+    {"Power", &CGPropReader::OnComponentProperty_ScriptComponent_Power},
+    {"Score", &CGPropReader::OnComponentProperty_ScriptComponent_Score},
+};
+
+// One entry form of a definition block: its keyword, its handler and the
+// word its failure line names.
+using EntryHandler = int32_t (CGPropReader::*)(int32_t);
+struct Entry {
+    const char* word;
+    EntryHandler handler;
+};
+
+CGPropManager* Manager()
+{
+    return CGPropManager::GetInstance();
+}
+}  // namespace
+
+int CGPropReader::Initialize()
+{
+    if (!Clear()) {
+        PrintError("CGPropReader::Initialize : CVELTRA2を破棄できませんでした。\n");
+        return 0;
+    }
+    if (!CVELTRA2::Initialize() || !m_charts.SetBucketCount(10)) {
+        PrintError("CGPropReader::Initialize : CVELTRA2 の初期化に失敗しました。\n");
+        return 0;
+    }
+    if (!SetTokenHeader(kPropDelimiters)) {
+        PrintError("CGPropReader::Initialize : トークンヘッダを設定できませんでした。\n");
+        return 0;
+    }
+    return 1;
+}
+
+int CGPropReader::Exec()
+{
+    static const char* const kBlocks[] = {"ComponentProperty", "MoverDesc", "DrawerDesc", "MovTimeChart"};
+    CDObjArray<CGStr> names(4);
+    for (const char* block : kBlocks) {
+        if (names.Add(CGStr(block)) < 0) return 0;
+    }
+    if (!TakeInBlockTop(names, 0)) {
+        PrintError("CGPropReader::Exec : ブロック先頭インデックスの検出に失敗しました。\n");
+        return 0;
+    }
+    CGPropManager* manager = Manager();
+    if (!manager) return 0;
+
+    if (HasBlock("ComponentProperty") && ExecComponentProperty(m_blockTable.Find("ComponentProperty")) < 0) {
+        PrintError("CGPropReader::Exec : ComponentProperty ブロックの処理中にエラーが発生しました。\n");
+        return 0;
+    }
+    if (HasBlock("MoverDesc") && ExecMoverDesc(m_blockTable.Find("MoverDesc")) < 0) {
+        PrintError("CGPropReader::Exec : MoverDesc ブロックの処理中にエラーが発生しました。\n");
+        return 0;
+    }
+    if (HasBlock("DrawerDesc") && ExecDrawerDesc(m_blockTable.Find("DrawerDesc")) < 0) {
+        PrintError("CGPropReader::Exec : DrawerDesc ブロックの処理中にエラーが発生しました。\n");
+        return 0;
+    }
+    if (HasBlock("MovTimeChart") && ExecMovTimeChart(m_blockTable.Find("MovTimeChart")) < 0) {
+        PrintError("CGPropReader::Exec : MovTimeChart ブロックの処理中にエラーが発生しました。\n");
+        return 0;
+    }
+
+    // Charts go to the manager in the order of the chart table's keys.
+    CDStringArray keys(10);
+    if (!m_charts.GetKeys(keys)) return 0;
+    for (int32_t k = 0; k < keys.GetCount(); ++k) {
+        const char* name = keys.GetAt(k);
+        int32_t index = manager->AddMTCData(name);
+        CGMTCData* chart = manager->GetMTCDataByIndex(index);
+        if (!chart || !chart->CopyMembers(m_charts.Find(name))) {
+            PrintError("CGPropReader::Exec : タイムチャート [%s] を登録できませんでした。\n", name);
+            return 0;
+        }
+    }
+
+    if (!manager->NameResolve()) {
+        PrintError("CGPropReader::Exec : 名前解決に失敗しました。データの整合性を確認してください。\n");
+        return 0;
+    }
+    return 1;
+}
+
+namespace {
+// The loop every definition block shares: entries until "}".
+int32_t RunBlock(CGPropReader& reader, int32_t index, const char* block, const Entry* entries, size_t entryCount)
+{
+    const int32_t blockLine = reader.GetLine(index);
+    int32_t i = reader.JudgeToken(index, "{");
+    if (i < 0) return -1;
+    for (;;) {
+        CGStr token;
+        if (reader.GetToken(i, token) < 0) return -1;
+        if (token == "}") return i + 1;
+        if (token.GetLength() == 0) {
+            PrintError("CGPropReader::%s : 不正なEOFが検出されました。\n", block);
+            return -1;
+        }
+        const Entry* entry = nullptr;
+        for (size_t e = 0; e < entryCount; ++e) {
+            if (token == entries[e].word) entry = &entries[e];
+        }
+        if (!entry) {
+            PrintError("CGPropReader::%s : %d行目 不正なコマンド [%s] が指定されています。\n", block, reader.GetLine(i),
+                       Text(token));
+            return -1;
+        }
+        int32_t next = (reader.*entry->handler)(i);
+        if (next < 0) {
+            PrintError("CGPropReader::%s : %s(%d):%s の設定に失敗しました。\n", block, Text(reader.GetFileName()),
+                       blockLine, entry->word);
+            return -1;
+        }
+        i = next;
+    }
+}
+}  // namespace
+
+int32_t CGPropReader::ExecComponentProperty(int32_t index)
+{
+    static const Entry kEntries[] = {
+        {"ScriptComponent", &CGPropReader::OnComponentProperty_ScriptComponent},
+        {"EmbeddedComponent", &CGPropReader::OnComponentProperty_EmbeddedComponent},
+    };
+    return RunBlock(*this, index, "ExecComponentProperty", kEntries, 2);
+}
+
+int32_t CGPropReader::ExecMoverDesc(int32_t index)
+{
+    static const Entry kEntries[] = {
+        {"TimeChart", &CGPropReader::OnExecMoverDesc_TimeChart},
+        {"Embedded", &CGPropReader::OnExecMoverDesc_Embedded},
+    };
+    return RunBlock(*this, index, "ExecMoverDesc", kEntries, 2);
+}
+
+int32_t CGPropReader::ExecDrawerDesc(int32_t index)
+{
+    static const Entry kEntries[] = {
+        {"Solid", &CGPropReader::OnDrawerDesc_Solid},
+        {"Sprite", &CGPropReader::OnDrawerDesc_Sprite},
+    };
+    return RunBlock(*this, index, "ExecDrawerDesc", kEntries, 2);
+}
+
+int32_t CGPropReader::OnComponentProperty_ScriptComponent(int32_t index)
+{
+    CGStr name;
+    int32_t i = JudgeToken(index, "ScriptComponent");
+    if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = GetToken(i, name)) < 0) return -1;
+    if ((i = JudgeToken(i, ")")) < 0 || (i = JudgeToken(i, "{")) < 0) return -1;
+
+    CGPropManager* manager = Manager();
+    int32_t prop = manager ? manager->AddProp(name.GetText()) : -1;
+    if (prop < 0) {
+        PrintError("CGPropReader::OnComponentProperty_ScriptComponent : %d行目 新規Prop(%s)を作成できませんでした。\n",
+                   GetLine(index), Text(name));
+        return -1;
+    }
+    CGProp* p = manager->GetPropByIndex(prop);
+    if (!p || !p->ConfigureEmpty(name.GetText())) return -1;
+
+    for (;;) {
+        CGStr token;
+        if (GetToken(i, token) < 0) return -1;
+        if (token == "}") return i + 1;
+        const PropKeyword* keyword = nullptr;
+        for (const PropKeyword& k : kPropKeywords) {
+            if (token == k.word) keyword = &k;
+        }
+        if (!keyword) {
+            // Reported and passed over, one token at a time.
+            PrintError("CGPropReader::OnComponentProperty_ScriptComponent : %d行目 不正なコマンド [%s] が指定されています。\n",
+                       GetLine(i), Text(token));
+            ++i;
+            continue;
+        }
+        if ((i = (this->*keyword->handler)(i, prop)) < 0) return -1;
+    }
+}
+
+int32_t CGPropReader::OnComponentProperty_ScriptComponent_Mover(int32_t index, int32_t prop)
+{
+    CGStr name;
+    int32_t i = JudgeToken(index, "Mover");
+    if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = GetToken(i, name)) < 0) return -1;
+    if ((i = JudgeToken(i, ")")) < 0) return -1;
+    if (Manager()->AddMoverDesc(prop, name.GetText()) < 0) {
+        PrintError("CGPropReader::OnComponentProperty_ScriptComponent_Mover : %d行目 MoverDesc名 [%s] を設定できませんでした。\n",
+                   GetLine(index), Text(name));
+    }
+    return i;
+}
+
+int32_t CGPropReader::OnComponentProperty_ScriptComponent_Drawer(int32_t index, int32_t prop)
+{
+    CGStr name;
+    int32_t i = JudgeToken(index, "Drawer");
+    if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = GetToken(i, name)) < 0) return -1;
+    if ((i = JudgeToken(i, ")")) < 0) return -1;
+    if (Manager()->AddDrawerDesc(prop, name.GetText()) < 0) {
+        PrintError("CGPropReader::OnComponentProperty_ScriptComponent_Drawer : %d行目 DrawerDesc [%s] を設定できませんでした。\n",
+                   GetLine(index), Text(name));
+    }
+    return i;
+}
+
+int32_t CGPropReader::ReadBox(int32_t index, float* box)
+{
+    int32_t i = JudgeToken(index, "(");
+    for (int k = 0; k < 6 && i >= 0; ++k) {
+        if (k > 0 && (i = JudgeToken(i, ",")) < 0) return -1;
+        i = GetFloat(i, box[k]);
+    }
+    if (i < 0) return -1;
+    return JudgeToken(i, ")");
+}
+
+int32_t CGPropReader::ReadModelBox(int32_t index, float* box)
+{
+    int32_t i = index;
+    for (int k = 0; k < 6; ++k) {
+        if ((i = JudgeToken(i, ",")) < 0 || (i = GetFloat(i, box[k])) < 0) return -1;
+    }
+    return JudgeToken(i, ")");
+}
+
+template <typename T>
+int32_t CGPropReader::StoreBox(int32_t line, int32_t next, int32_t prop, const float* box, const char* createFailure,
+                               const char* addFailure)
+{
+    T* model = new (std::nothrow) T();
+    if (!model || !model->SetBox(box[0], box[1], box[2], box[3], box[4], box[5])) {
+        PrintError(createFailure, line);
+        delete model;
+        return -1;
+    }
+    CGProp* p = Manager()->GetPropByIndex(prop);
+    if (!p || !p->SetHitAreaModel(0, model)) {
+        PrintError(addFailure, line);
+        delete model;
+        return -1;
+    }
+    return next;
+}
+
+int32_t CGPropReader::OnComponentProperty_ScriptComponent_HitArea(int32_t index, int32_t prop)
+{
+    float box[6];
+    int32_t i = JudgeToken(index, "HitArea");
+    if (i < 0 || (i = ReadBox(i, box)) < 0) return -1;
+    return StoreBox<CGHitAreaModelBoundaryBox>(
+        GetLine(index), i, prop, box, "CGPropReader::OnComponentProperty_ScriptComponent_HitArea : %d行目 HitAreaModel を作成できませんでした。\n",
+        "CGPropReader::OnComponentProperty_ScriptComponent_HitArea : %d行目 HitAreaModel を追加できませんでした。\n");
+}
+
+int32_t CGPropReader::OnComponentProperty_ScriptComponent_HitAreaModel(int32_t index, int32_t prop)
+{
+    CGStr type;
+    int32_t i = JudgeToken(index, "HitAreaModel");
+    if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = GetToken(i, type)) < 0) return -1;
+    if (type == "BOUNDARYBOX") {
+        int32_t next = OnComponentProperty_ScriptComponent_HitAreaModel_BoundaryBox(i, prop);
+        if (next < 0) {
+            PrintError("CGPropReader::OnComponentProperty_ScriptComponent_HitAreaModel : BoundaryBoxの当たり判定情報の読み込みに失敗しました。\n");
+        }
+        return next;
+    }
+    if (type == "ZROTATEBOX") {
+        int32_t next = OnComponentProperty_ScriptComponent_HitAreaModel_ZRotateBox(i, prop);
+        if (next < 0) {
+            PrintError("CGPropReader::OnComponentProperty_ScriptComponent_HitAreaModel : ZRotateBoxの当たり判定情報の読み込みに失敗しました。\n");
+        }
+        return next;
+    }
+    if (type == "NOP") {
+        // The editor writes a model of type 0 this way: model 0 stays empty.
+        float box[6];
+        if ((i = ReadModelBox(i, box)) < 0) return -1;
+        CGProp* p = Manager()->GetPropByIndex(prop);
+        return (p && p->SetHitAreaModel(0, nullptr)) ? i : -1;
+    }
+    PrintError("CGPropReader::OnComponentProperty_ScriptComponent_HitAreaModel : 不正なモデル(%s)が指定されました。\n",
+               Text(type));
+    return -1;
+}
+
+int32_t CGPropReader::OnComponentProperty_ScriptComponent_HitAreaModel_BoundaryBox(int32_t index, int32_t prop)
+{
+    float box[6];
+    int32_t i = ReadModelBox(index, box);
+    if (i < 0) return -1;
+    return StoreBox<CGHitAreaModelBoundaryBox>(
+        GetLine(index), i, prop, box,
+        "CGPropReader::OnComponentProperty_ScriptComponent_HitAreaModel_BoundaryBox : %d行目 HitAreaModel を作成できませんでした。\n",
+        "CGPropReader::OnComponentProperty_ScriptComponent_HitAreaModel_BoundaryBox : %d行目 HitAreaModel を追加できませんでした。\n");
+}
+
+int32_t CGPropReader::OnComponentProperty_ScriptComponent_HitAreaModel_ZRotateBox(int32_t index, int32_t prop)
+{
+    float box[6];
+    int32_t i = ReadModelBox(index, box);
+    if (i < 0) return -1;
+    return StoreBox<CGHitAreaModelZRotateBox>(
+        GetLine(index), i, prop, box,
+        "CGPropReader::OnComponentProperty_ScriptComponent_HitAreaModel_ZRotateBox : %d行目 HitAreaModel を作成できませんでした。\n",
+        "CGPropReader::OnComponentProperty_ScriptComponent_HitAreaModel_ZRotateBox : %d行目 HitAreaModel を追加できませんでした。\n");
+}
+
+int32_t CGPropReader::ReadBoolKeyword(int32_t index, int32_t prop, const char* keyword, int (*store)(CGProp&, int32_t),
+                                      const char* failure)
+{
+    int32_t value = 0;
+    int32_t i = JudgeToken(index, keyword);
+    if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = GetBool(i, value)) < 0) return -1;
+    if ((i = JudgeToken(i, ")")) < 0) return -1;
+    CGProp* p = Manager()->GetPropByIndex(prop);
+    if (!p || !store(*p, value)) PrintError(failure, GetLine(index));
+    return i;
+}
+
+int32_t CGPropReader::ReadIntegerKeyword(int32_t index, int32_t prop, const char* keyword,
+                                         int (*store)(CGProp&, int32_t), const char* failure)
+{
+    int32_t value = 0;
+    int32_t i = JudgeToken(index, keyword);
+    if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = GetLong(i, value)) < 0) return -1;
+    if ((i = JudgeToken(i, ")")) < 0) return -1;
+    CGProp* p = Manager()->GetPropByIndex(prop);
+    if (!p || !store(*p, value)) PrintError(failure, GetLine(index));
+    return i;
+}
+
+int32_t CGPropReader::OnComponentProperty_ScriptComponent_EnableDamaging(int32_t index, int32_t prop)
+{
+    return ReadBoolKeyword(
+        index, prop, "EnableDamaging", &StoreEnableDamaging,
+        "CGPropReader::OnComponentProperty_ScriptComponent_EnableDamaging : %d行目 EnableDamaging を設定できませんでした。\n");
+}
+
+int32_t CGPropReader::OnComponentProperty_ScriptComponent_EnableAttacking(int32_t index, int32_t prop)
+{
+    return ReadBoolKeyword(
+        index, prop, "EnableAttacking", &StoreEnableAttacking,
+        "CGPropReader::OnComponentProperty_ScriptComponent_EnableAttacking : %d行目 EnableAttacking を設定できませんでした。\n");
+}
+
+int32_t CGPropReader::OnComponentProperty_ScriptComponent_Shield(int32_t index, int32_t prop)
+{
+    return ReadIntegerKeyword(index, prop, "Shield", &StoreShield,
+                              "CGPropReader::OnComponentProperty_ScriptComponent_Shield : %d行目 Shield を設定できませんでした。\n");
+}
+
+int32_t CGPropReader::OnComponentProperty_ScriptComponent_Power(int32_t index, int32_t prop)
+{
+    return ReadIntegerKeyword(index, prop, "Power", &StorePower,
+                              "CGPropReader::OnComponentProperty_ScriptComponent_Power : %d行目 Power を設定できませんでした。\n");
+}
+
+int32_t CGPropReader::OnComponentProperty_ScriptComponent_Score(int32_t index, int32_t prop)
+{
+    return ReadIntegerKeyword(index, prop, "Score", &StoreScore,
+                              "CGPropReader::OnComponentProperty_ScriptComponent_Score : %d行目 Score を設定できませんでした。\n");
+}
+
+int32_t CGPropReader::OnComponentProperty_EmbeddedComponent(int32_t index)
+{
+    CGStr name;
+    int32_t code = 0;
+    int32_t i = JudgeToken(index, "EmbeddedComponent");
+    if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = GetToken(i, name)) < 0) return -1;
+    if ((i = JudgeToken(i, ")")) < 0 || (i = JudgeToken(i, "=")) < 0 || (i = JudgeToken(i, "(")) < 0) return -1;
+    if ((i = GetLong(i, code)) < 0 || (i = JudgeToken(i, ")")) < 0) return -1;
+    CGPropManager* manager = Manager();
+    int32_t prop = manager ? manager->AddProp(name.GetText()) : -1;
+    if (prop < 0) {
+        PrintError("CGPropReader::OnComponentProperty_EmbeddedComponent : %d行目 特性 [%s] の追加に失敗しました。\n",
+                   GetLine(index), Text(name));
+        return -1;
+    }
+    CGProp* p = manager->GetPropByIndex(prop);
+    return (p && p->ConfigureProgrammed(name.GetText(), code)) ? i : -1;
+}
+
+int32_t CGPropReader::OnExecMoverDesc_TimeChart(int32_t index)
+{
+    CGStr name, chart;
+    int32_t i = JudgeToken(index, "TimeChart");
+    if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = GetToken(i, name)) < 0) return -1;
+    if ((i = JudgeToken(i, ")")) < 0 || (i = JudgeToken(i, "=")) < 0 || (i = JudgeToken(i, "(")) < 0) return -1;
+    if ((i = GetToken(i, chart)) < 0 || (i = JudgeToken(i, ")")) < 0) return -1;
+    CGPropManager* manager = Manager();
+    int32_t desc = manager ? manager->AddMoverDesc(name.GetText()) : -1;
+    if (desc < 0) {
+        PrintError("CGPropReader::OnExecMoverDesc_TimeChart : %d行目 MoverDesc [%s] の追加に失敗しました。\n",
+                   GetLine(index), Text(name));
+        return -1;
+    }
+    CGMoverDesc* d = manager->GetMoverDescByIndex(desc);
+    if (!d) {
+        PrintError("CGPropReader::OnExecMoverDesc_TimeChart : %d行目 MoverDesc [%s] の取得に失敗しました。\n",
+                   GetLine(index), Text(name));
+        return -1;
+    }
+    if (!d->ConfigureTimeChart(chart)) {
+        PrintError("CGPropReader::OnExecMoverDesc_TimeChart : %d行目 タイムチャート [%s] の初期化に失敗しました。\n",
+                   GetLine(index), Text(chart));
+        return -1;
+    }
+    d->SetName(name);
+    return i;
+}
+
+int32_t CGPropReader::OnExecMoverDesc_Embedded(int32_t index)
+{
+    CGStr name;
+    int32_t code = 0;
+    int32_t i = JudgeToken(index, "Embedded");
+    if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = GetToken(i, name)) < 0) return -1;
+    if ((i = JudgeToken(i, ")")) < 0 || (i = JudgeToken(i, "=")) < 0 || (i = JudgeToken(i, "(")) < 0) return -1;
+    if ((i = GetLong(i, code)) < 0 || (i = JudgeToken(i, ")")) < 0) return -1;
+    CGPropManager* manager = Manager();
+    int32_t desc = manager ? manager->AddMoverDesc(name.GetText()) : -1;
+    if (desc < 0) {
+        PrintError("CGPropReader::OnExecMoverDesc_Embedded : %d行目 組み込みMoverDesc [%s] の追加に失敗しました。\n",
+                   GetLine(index), Text(name));
+        return -1;
+    }
+    CGMoverDesc* d = manager->GetMoverDescByIndex(desc);
+    if (!d) {
+        PrintError("CGPropReader::OnExecMoverDesc_Embedded : %d行目 組み込みMoverDesc [%s] の取得に失敗しました。\n",
+                   GetLine(index), Text(name));
+        return -1;
+    }
+    if (!d->ConfigureEmbedded(code)) {
+        PrintError("CGPropReader::OnExecMoverDesc_Embedded : %d行目 組み込みMoverDesc [%s] の初期化に失敗しました。\n",
+                   GetLine(index), Text(name));
+        return -1;
+    }
+    d->SetName(name);
+    return i;
+}
+
+int32_t CGPropReader::GetLayer(int32_t index, int32_t& layer)
+{
+    CGStr token;
+    int32_t i = GetToken(index, token);
+    if (i < 0) return -1;
+    layer = FindDrawLayer(token.GetText());
+    if (layer < 0) {
+        PrintError("CGPropReader::GetLayer : %d行目 予期せぬトークン [%s]  レイヤー名が不正です。\n", GetLine(index),
+                   Text(token));
+        return -1;
+    }
+    return i;
+}
+
+namespace {
+// "=" "(" then n values read by read, separated by ",", then ")".
+template <typename T, typename Read>
+int32_t ReadTuple(CGPropReader& r, int32_t index, T* values, int n, Read read)
+{
+    int32_t i = r.JudgeToken(index, "=");
+    if (i < 0 || (i = r.JudgeToken(i, "(")) < 0) return -1;
+    for (int k = 0; k < n; ++k) {
+        if (k > 0 && (i = r.JudgeToken(i, ",")) < 0) return -1;
+        if ((i = read(i, values[k])) < 0) return -1;
+    }
+    return r.JudgeToken(i, ")");
+}
+}  // namespace
+
+int32_t CGPropReader::OnDrawerDesc_Solid(int32_t index)
+{
+    CGStr name;
+    int32_t i = JudgeToken(index, "Solid");
+    if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = GetToken(i, name)) < 0) return -1;
+    if ((i = JudgeToken(i, ")")) < 0 || (i = JudgeToken(i, "=")) < 0 || (i = JudgeToken(i, "{")) < 0) return -1;
+
+    CGStr pattern("");
+    float scale[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    int32_t layer = kSolidDefaultLayer, count = 1, interval = 1;
+    int32_t flags[DRAWER_FORCE_AXES] = {0, 0, 0, 0, 0, 0};
+    float values[DRAWER_FORCE_AXES] = {0, 0, 0, 0, 0, 0};
+    auto readFloat = [this](int32_t k, float& v) { return GetFloat(k, v); };
+    auto readBool = [this](int32_t k, int32_t& v) { return GetBool(k, v); };
+    for (;;) {
+        CGStr token;
+        if (GetToken(i, token) < 0) return -1;
+        if (token == "}") {
+            ++i;
+            break;
+        }
+        const int32_t at = i;
+        if (token == "FirstPattern") {
+            if ((i = JudgeToken(i + 1, "=")) >= 0) i = GetToken(i, pattern);
+        } else if (token == "Scale") {
+            i = ReadTuple(*this, i + 1, scale, 4, readFloat);
+        } else if (token == "Layer") {
+            if ((i = JudgeToken(i + 1, "=")) >= 0) i = GetLayer(i, layer);
+        } else if (token == "PatternCount") {
+            if ((i = JudgeToken(i + 1, "=")) >= 0) i = GetLong(i, count);
+        } else if (token == "PatternInterval") {
+            if ((i = JudgeToken(i + 1, "=")) >= 0) i = GetLong(i, interval);
+        } else if (token == "ForceCoord") {
+            i = ReadTuple(*this, i + 1, flags, DRAWER_FORCE_AXES, readBool);
+        } else if (token == "ForceCoordValue") {
+            i = ReadTuple(*this, i + 1, values, DRAWER_FORCE_AXES, readFloat);
+        } else {
+            PrintError("CGPropReader::OnDrawerDesc_Solid : %d行目 予期せぬトークン [%s] が指定されています。\n",
+                       GetLine(at), Text(token));
+            return -1;
+        }
+        if (i < 0) return -1;
+    }
+
+    CGPropManager* manager = Manager();
+    int32_t desc = manager ? manager->AddDrawerDesc(name.GetText()) : -1;
+    if (desc < 0) {
+        PrintError("CGPropReader::OnDrawerDesc_Solid : %d行目 DrawerDesc [%s] の追加に失敗しました。\n",
+                   GetLine(index), Text(name));
+        return -1;
+    }
+    CGDrawerDesc* d = manager->GetDrawerDescByIndex(desc);
+    if (!d || !d->Configure3DObject(pattern.GetText(), scale[0], scale[1], scale[2], scale[3], count, interval, layer,
+                                    flags, values)) {
+        PrintError("CGPropReader::OnDrawerDesc_Solid : %d行目 DrawerDesc [%s] の初期化に失敗しました。\n",
+                   GetLine(index), Text(name));
+        return -1;
+    }
+    return i;
+}
+
+int32_t CGPropReader::OnDrawerDesc_Sprite(int32_t index)
+{
+    CGStr name;
+    int32_t i = JudgeToken(index, "Sprite");
+    if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = GetToken(i, name)) < 0) return -1;
+    if ((i = JudgeToken(i, ")")) < 0 || (i = JudgeToken(i, "=")) < 0 || (i = JudgeToken(i, "{")) < 0) return -1;
+
+    CGStr pattern("");
+    float scale[2] = {1.0f, 1.0f};
+    int32_t layer = kSpriteDefaultLayer, frames = 0, count = 0, step = 0;
+    auto readFloat = [this](int32_t k, float& v) { return GetFloat(k, v); };
+    for (;;) {
+        CGStr token;
+        if (GetToken(i, token) < 0) return -1;
+        if (token == "}") {
+            ++i;
+            break;
+        }
+        const int32_t at = i;
+        if (token == "FirstPattern") {
+            if ((i = JudgeToken(i + 1, "=")) >= 0) i = GetToken(i, pattern);
+        } else if (token == "Scale") {
+            i = ReadTuple(*this, i + 1, scale, 2, readFloat);
+        } else if (token == "Layer") {
+            if ((i = JudgeToken(i + 1, "=")) >= 0) i = GetLayer(i, layer);
+        } else if (token == "Frames") {
+            if ((i = JudgeToken(i + 1, "=")) >= 0) i = GetLong(i, frames);
+        } else if (token == "SPCount") {
+            if ((i = JudgeToken(i + 1, "=")) >= 0) i = GetLong(i, count);
+        } else if (token == "SPStep") {
+            if ((i = JudgeToken(i + 1, "=")) >= 0) i = GetLong(i, step);
+        } else {
+            PrintError("CGPropReader::OnDrawerDesc_Sprite : %d行目 予期せぬトークン [%s] が指定されています。\n",
+                       GetLine(at), Text(token));
+            return -1;
+        }
+        if (i < 0) return -1;
+    }
+
+    CGPropManager* manager = Manager();
+    int32_t desc = manager ? manager->AddDrawerDesc(name.GetText()) : -1;
+    if (desc < 0) {
+        PrintError("CGPropReader::OnDrawerDesc_Sprite : %d行目 DrawerDesc [%s] の追加に失敗しました。\n",
+                   GetLine(index), Text(name));
+        return -1;
+    }
+    CGDrawerDesc* d = manager->GetDrawerDescByIndex(desc);
+    if (!d || !d->Configure2DAnim(pattern.GetText(), scale[0], scale[1], layer, frames, count, step)) {
+        PrintError("CGPropReader::OnDrawerDesc_Sprite : %d行目 DrawerDesc [%s] の初期化に失敗しました。\n",
+                   GetLine(index), Text(name));
+        return -1;
+    }
+    return i;
+}
