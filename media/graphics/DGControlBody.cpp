@@ -1,5 +1,7 @@
 // The layer object, device creation and the life of the device.
 #include "media/graphics/DGControlBody.h"
+
+#include "media/av/DShowControl.h"
 #include "media/graphics/3DObject.h"
 #include "media/graphics/DGLight.h"
 #include "media/graphics/DGRenderTarget.h"
@@ -521,6 +523,15 @@ int CDGControlBody::Flip()
         PrintMessage("CDGControlBody::Flip : デバイスの描画準備が出来ていないため、処理をスキップします。\n");
         return 1;
     }
+    // A movie playing in the window shows over the picture, as its video window would.
+    std::vector<uint8_t> movieFrame;
+    int32_t movieWidth = 0, movieHeight = 0;
+    RECT movieRect{};
+    if (GetDShowControl()->GetWindowMovieFrame(movieFrame, movieWidth, movieHeight, movieRect))
+        d->SetVideoWindowFrame(movieFrame.data(), static_cast<UINT>(movieWidth), static_cast<UINT>(movieHeight),
+                               &movieRect);
+    else
+        d->SetVideoWindowFrame(nullptr, 0, 0, nullptr);
     HRESULT hr = d->Present(nullptr, nullptr, nullptr, nullptr);
     if (FAILED(hr)) {
         PrintMessage("CDGControlBody::Flip : フリップに失敗しました。Code=%08X\n", static_cast<unsigned>(hr));

@@ -190,6 +190,12 @@ public:
     HRESULT CreateRenderTarget(UINT width, UINT height, D3DFORMAT format, D3DMULTISAMPLE_TYPE multiSample,
                                DWORD quality, BOOL lockable, IDirect3DSurface9** surface, HANDLE* shared);
 
+    // The picture of a movie shown in the window (a video window over the
+    // client area): rows of BGR bytes, top row first, shown in dest (back-buffer
+    // coordinates) above everything drawn, from the next Present on. A null
+    // frame takes it away. Main thread only.
+    HRESULT SetVideoWindowFrame(const BYTE* bgr, UINT width, UINT height, const RECT* dest);
+
     // Test hooks. A GL context is never lost, so tests put the device into the
     // lost state (D3DERR_DEVICELOST: not yet resettable; D3DERR_DEVICENOTRESET:
     // resettable; D3D_OK: back to normal) and can make the next Reset fail.

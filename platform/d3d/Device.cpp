@@ -302,6 +302,13 @@ struct D3DDeviceImpl {
     bool texEnabled = false;
     std::vector<uint32_t> colorScratch;
 
+    // Video window: a texture read through its own framebuffer at Present.
+    GLuint videoTex = 0;
+    GLuint videoFbo = 0;
+    UINT videoW = 0, videoH = 0;
+    RECT videoDest{};
+    bool videoOn = false;
+
     void makeCurrent()
     {
         if (SDL_GL_GetCurrentContext() != context) SDL_GL_MakeCurrent(window, context);
@@ -803,6 +810,9 @@ void D3DDeviceImpl::releaseAll()
 void D3DDeviceImpl::destroy()
 {
     releaseAll();
+    makeCurrent();
+    if (videoFbo) gl.DeleteFramebuffers(1, &videoFbo);
+    if (videoTex) glDeleteTextures(1, &videoTex);
     SDL_GL_MakeCurrent(window, nullptr);
     SDL_GL_DeleteContext(context);
     delete self;
@@ -1253,8 +1263,58 @@ HRESULT IDirect3DDevice9::Present(const RECT*, const RECT*, WinWindow*, const vo
     // Rows of the back buffer are stored top first; the window's bottom first.
     d->gl.BlitFramebuffer(0, 0, bw, bh, dx, wh - dy, dx + dw, wh - dy - dh, GL_COLOR_BUFFER_BIT,
                           dw == bw && dh == bh ? GL_NEAREST : GL_LINEAR);
+    if (d->videoOn && bw > 0 && bh > 0) {
+        // The movie's window lies over the client area, so it goes on last,
+        // placed and scaled like the back buffer.
+        const RECT& r = d->videoDest;
+        int x0 = dx + static_cast<int>(static_cast<int64_t>(r.left) * dw / bw);
+        int x1 = dx + static_cast<int>(static_cast<int64_t>(r.right) * dw / bw);
+        int y0 = dy + static_cast<int>(static_cast<int64_t>(r.top) * dh / bh);
+        int y1 = dy + static_cast<int>(static_cast<int64_t>(r.bottom) * dh / bh);
+        d->gl.BindFramebuffer(GL_READ_FRAMEBUFFER, d->videoFbo);
+        d->gl.BlitFramebuffer(0, 0, static_cast<GLint>(d->videoW), static_cast<GLint>(d->videoH), x0, wh - y0, x1,
+                              wh - y1, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
     SDL_GL_SwapWindow(d->window);
     d->bindTarget();
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice9::SetVideoWindowFrame(const BYTE* bgr, UINT width, UINT height, const RECT* dest)
+{
+    D3DDeviceImpl* d = m_impl;
+    if (!bgr) {
+        d->videoOn = false;
+        return D3D_OK;
+    }
+    if (!dest || width == 0 || height == 0 || width > static_cast<UINT>(d->maxTextureSize) ||
+        height > static_cast<UINT>(d->maxTextureSize))
+        return D3DERR_INVALIDCALL;
+    d->makeCurrent();
+    if (!d->videoTex) glGenTextures(1, &d->videoTex);
+    if (!d->videoFbo) d->gl.GenFramebuffers(1, &d->videoFbo);
+    glBindTexture(GL_TEXTURE_2D, d->videoTex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    if (width != d->videoW || height != d->videoH) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_BGR,
+                     GL_UNSIGNED_BYTE, bgr);
+        d->videoW = width;
+        d->videoH = height;
+        d->gl.BindFramebuffer(GL_READ_FRAMEBUFFER, d->videoFbo);
+        d->gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, d->videoTex, 0);
+        d->bindTarget();
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_BGR,
+                        GL_UNSIGNED_BYTE, bgr);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    // The device's own texture binding is sent again at the next draw.
+    d->boundTex = d->videoTex;
+    d->videoDest = *dest;
+    d->videoOn = true;
     return D3D_OK;
 }
 

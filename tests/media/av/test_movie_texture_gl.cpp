@@ -8,6 +8,8 @@
 #include "tests/media/av/MovieTestKit.h"
 #include "tests/platform/d3d/D3DTestUtil.h"
 
+#include <GL/gl.h>
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -110,3 +112,36 @@ TEST_F(MovieOnLayer, FramesAreDroppedWhileTheDeviceIsLost)
 }
 
 } // namespace
+
+TEST_F(MovieOnLayer, AMovieInTheWindowShowsOverThePicture)
+{
+    ASSERT_EQ(control.AddMovie("movie.ogv", 1), 0);
+    ASSERT_EQ(control.Play(0), 1);
+    auto bind = reinterpret_cast<void (*)(GLenum, GLuint)>(SDL_GL_GetProcAddress("glBindFramebuffer"));
+    ASSERT_NE(bind, nullptr);
+    std::set<std::vector<uint8_t>> pictures;
+    for (int f = 0; f < 40; ++f) {
+        Pump(control, 20);
+        layer->Clear();
+        layer->StartToDraw();
+        layer->EndToDraw();
+        ASSERT_EQ(layer->Flip(), 1);
+        bind(GL_FRAMEBUFFER, 0);
+        std::vector<uint8_t> window(static_cast<size_t>(kW) * kH * 4);
+        glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, window.data());
+        pictures.insert(std::move(window));
+    }
+    EXPECT_GE(pictures.size(), 8u) << "the movie's frames reach the window";
+
+    // Once the graph is gone the window shows the game's picture alone.
+    control.RemoveAll();
+    layer->Clear();
+    ASSERT_EQ(layer->Flip(), 1);
+    bind(GL_FRAMEBUFFER, 0);
+    std::vector<uint8_t> window(static_cast<size_t>(kW) * kH * 4);
+    glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, window.data());
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i < window.size(); i += 4)
+        colours.insert((uint32_t(window[i]) << 16) | (uint32_t(window[i + 1]) << 8) | window[i + 2]);
+    EXPECT_EQ(colours.size(), 1u);
+}

@@ -413,3 +413,34 @@ TEST_F(Device, PresentShowsTheBackBufferUprightInTheWindow)
     EXPECT_EQ(bottom[0], 0);
     EXPECT_EQ(bottom[2], 255);
 }
+
+TEST_F(Device, VideoWindowFrameShowsOverThePictureUntilTakenAway)
+{
+    // A 2 x 2 movie frame, BGR rows top first: green on top, white below.
+    const BYTE frame[] = {0, 255, 0, 0, 255, 0, 255, 255, 255, 255, 255, 255};
+    RECT dest{0, 0, kW / 2, kH / 2};
+    auto bind = reinterpret_cast<void (*)(GLenum, GLuint)>(SDL_GL_GetProcAddress("glBindFramebuffer"));
+    ASSERT_NE(bind, nullptr);
+    auto windowPixel = [&](int x, int yFromTop) {
+        bind(GL_FRAMEBUFFER, 0);
+        uint8_t p[4];
+        glReadPixels(x, kH - 1 - yFromTop, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+        return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+    };
+
+    dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0);
+    ASSERT_EQ(dev->SetVideoWindowFrame(frame, 2, 2, &dest), D3D_OK);
+    ASSERT_EQ(dev->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    EXPECT_TRUE(d3dtest::Near(windowPixel(1, 1), 0x00FF00, 8));           // movie's top row
+    EXPECT_TRUE(d3dtest::Near(windowPixel(1, kH / 2 - 2), 0xFFFFFF, 8));  // its bottom row
+    EXPECT_TRUE(d3dtest::Near(windowPixel(kW - 2, kH - 2), 0x0000FF, 8)); // the picture outside it
+
+    // Drawing goes on with the device's own texture binding after the upload.
+    ASSERT_EQ(dev->SetVideoWindowFrame(nullptr, 0, 0, nullptr), D3D_OK);
+    dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0);
+    ASSERT_EQ(dev->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    EXPECT_TRUE(d3dtest::Near(windowPixel(1, 1), 0x0000FF, 8));
+
+    EXPECT_EQ(dev->SetVideoWindowFrame(frame, 0, 2, &dest), D3DERR_INVALIDCALL);
+    EXPECT_EQ(dev->SetVideoWindowFrame(frame, 2, 2, nullptr), D3DERR_INVALIDCALL);
+}
