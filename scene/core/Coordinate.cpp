@@ -14,6 +14,38 @@ bool ValidAxis(int32_t axis)
     return axis >= 0 && axis < COORD_AXES;
 }
 
+// Setters shared by position, velocity and acceleration.
+int SetAxis(float* values, int32_t axis, float v)
+{
+    if (!ValidAxis(axis)) return 0;
+    values[axis] = v;
+    return 1;
+}
+
+int AddAxis(float* values, int32_t axis, float v)
+{
+    if (!ValidAxis(axis)) return 0;
+    values[axis] += v;
+    return 1;
+}
+
+int SetThree(float* values, float x, float y, float z)
+{
+    values[0] = x;
+    values[1] = y;
+    values[2] = z;
+    return 1;
+}
+
+int SetSix(float* values, float x, float y, float z, float rx, float ry, float rz)
+{
+    SetThree(values, x, y, z);
+    values[3] = rx;
+    values[4] = ry;
+    values[5] = rz;
+    return 1;
+}
+
 float Clamp01(float a)
 {
     if (a < 0.0f) return 0.0f;
@@ -131,98 +163,18 @@ float CGCoordinate::GetPrevPos(int32_t axis) const
     return ValidAxis(axis) ? m_prevPos[axis] : 0.0f;
 }
 
-int CGCoordinate::SetPos(int32_t axis, float v)
-{
-    if (!ValidAxis(axis)) return 0;
-    m_pos[axis] = v;
-    return 1;
-}
-
-int CGCoordinate::SetPos(float x, float y, float z)
-{
-    m_pos[0] = x;
-    m_pos[1] = y;
-    m_pos[2] = z;
-    return 1;
-}
-
-int CGCoordinate::SetPos(float x, float y, float z, float rx, float ry, float rz)
-{
-    SetPos(x, y, z);
-    m_pos[3] = rx;
-    m_pos[4] = ry;
-    m_pos[5] = rz;
-    return 1;
-}
-
-int CGCoordinate::AddPos(int32_t axis, float v)
-{
-    if (!ValidAxis(axis)) return 0;
-    m_pos[axis] += v;
-    return 1;
-}
-
-int CGCoordinate::SetVel(int32_t axis, float v)
-{
-    if (!ValidAxis(axis)) return 0;
-    m_vel[axis] = v;
-    return 1;
-}
-
-int CGCoordinate::SetVel(float x, float y, float z)
-{
-    m_vel[0] = x;
-    m_vel[1] = y;
-    m_vel[2] = z;
-    return 1;
-}
-
-int CGCoordinate::SetVel(float x, float y, float z, float rx, float ry, float rz)
-{
-    SetVel(x, y, z);
-    m_vel[3] = rx;
-    m_vel[4] = ry;
-    m_vel[5] = rz;
-    return 1;
-}
-
-int CGCoordinate::AddVel(int32_t axis, float v)
-{
-    if (!ValidAxis(axis)) return 0;
-    m_vel[axis] += v;
-    return 1;
-}
-
-int CGCoordinate::SetAcc(int32_t axis, float v)
-{
-    if (!ValidAxis(axis)) return 0;
-    m_acc[axis] = v;
-    return 1;
-}
-
-int CGCoordinate::SetAcc(float x, float y, float z)
-{
-    m_acc[0] = x;
-    m_acc[1] = y;
-    m_acc[2] = z;
-    return 1;
-}
-
-int CGCoordinate::SetAcc(float x, float y, float z, float rx, float ry, float rz)
-{
-    SetAcc(x, y, z);
-    m_acc[3] = rx;
-    m_acc[4] = ry;
-    m_acc[5] = rz;
-    return 1;
-}
-
-int CGCoordinate::AddAcc(int32_t axis, float v)
-{
-    if (!ValidAxis(axis)) return 0;
-    m_acc[axis] += v;
-    return 1;
-}
+int CGCoordinate::SetPos(int32_t axis, float v) { return SetAxis(m_pos, axis, v); }
+int CGCoordinate::SetPos(float x, float y, float z) { return SetThree(m_pos, x, y, z); }
+int CGCoordinate::SetPos(float x, float y, float z, float rx, float ry, float rz) { return SetSix(m_pos, x, y, z, rx, ry, rz); }
+int CGCoordinate::AddPos(int32_t axis, float v) { return AddAxis(m_pos, axis, v); }
+int CGCoordinate::SetVel(int32_t axis, float v) { return SetAxis(m_vel, axis, v); }
+int CGCoordinate::SetVel(float x, float y, float z) { return SetThree(m_vel, x, y, z); }
+int CGCoordinate::SetVel(float x, float y, float z, float rx, float ry, float rz) { return SetSix(m_vel, x, y, z, rx, ry, rz); }
+int CGCoordinate::AddVel(int32_t axis, float v) { return AddAxis(m_vel, axis, v); }
+int CGCoordinate::SetAcc(int32_t axis, float v) { return SetAxis(m_acc, axis, v); }
+int CGCoordinate::SetAcc(float x, float y, float z) { return SetThree(m_acc, x, y, z); }
+int CGCoordinate::SetAcc(float x, float y, float z, float rx, float ry, float rz) { return SetSix(m_acc, x, y, z, rx, ry, rz); }
+int CGCoordinate::AddAcc(int32_t axis, float v) { return AddAxis(m_acc, axis, v); }
 
 int CGCoordinate::StopMove()
 {
