@@ -142,8 +142,9 @@ Model ShipModel()
 {
     Model m;
     m.v = {{0, 0, 2}, {-1.5, 0, -1}, {1.5, 0, -1}, {0, 0.6, -0.6}, {0, -0.3, -1}};
-    m.faces = {{0, 2, 3}, {0, 3, 1}, {0, 4, 2}, {0, 1, 4}, {1, 3, 2, 4}};
-    m.material = {1, 1, 0, 0, 0}; // the two upper faces are the canopy
+    // The back is two triangles: as one quad it would not be flat.
+    m.faces = {{0, 2, 3}, {0, 3, 1}, {0, 4, 2}, {0, 1, 4}, {1, 3, 2}, {1, 2, 4}};
+    m.material = {1, 1, 0, 0, 0, 0}; // the two upper faces are the canopy
     return m;
 }
 
@@ -177,7 +178,7 @@ Model L2ShipModel()
 {
     Model m = ShipModel();
     for (P3& p : m.v) p = {p.y, p.z, -p.x};
-    for (auto& f : m.faces) std::reverse(f.begin(), f.end());
+    for (auto& f : m.faces) std::reverse(f.begin() + 1, f.end()); // same first corner: the same fan
     return m;
 }
 

@@ -28,6 +28,12 @@ public:
     // Turned about the centre point and scaled; a factor of 0 draws nothing.
     int Draw(_DGDeviceInfo* pDeviceInfo, const RECT* source, int x, int y, float rotation, float sx, float sy,
              D3DCOLOR colour, float z);
+    // width x height texels from (left, top), turned and scaled (Sprite.cpp).
+    int DrawPart(_DGDeviceInfo* pDeviceInfo, int left, int top, int x, int y, int width, int height, float rotation,
+                 float sx, float sy, D3DCOLOR colour, float z);
+    // The source rectangle stretched over x1..x2, y1..y2 inclusive (Sprite.cpp).
+    int DrawStretch(_DGDeviceInfo* pDeviceInfo, const RECT* source, int x1, int y1, int x2, int y2, float rotation,
+                    D3DCOLOR colour, float z);
 
     int SetRect(const RECT& rect);
     const RECT& GetRect() const { return m_rect; }

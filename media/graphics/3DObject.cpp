@@ -5,7 +5,7 @@
 
 #include <new>
 
-C3DObject::C3DObject() : m_primitives(10) {}
+C3DObject::C3DObject() : m_primitives(10), m_meshes(10) {}
 
 C3DObject::~C3DObject()
 {
@@ -43,7 +43,7 @@ int C3DObject::Draw(_DGDeviceInfo* pDeviceInfo, int alpha, const D3DXMATRIX* wor
             PrintError("C3DObject::Draw : 対応しようがないので、そのまま処理を続行します。\n");
         }
     }
-    return 1;
+    return DrawMeshes(pDeviceInfo, alpha);
 }
 
 int C3DObject::Draw(_DGDeviceInfo* pDeviceInfo, float x, float y, float z, int alpha, const D3DXMATRIX* m)
@@ -58,6 +58,7 @@ int C3DObject::Draw(_DGDeviceInfo* pDeviceInfo, float x, float y, float z, int a
 int C3DObject::Draw(_DGDeviceInfo* pDeviceInfo, float x, float y, float z, float rx, float ry, float rz, int alpha,
                     float sx, float sy, float sz, float scale)
 {
+    if (scale == 0.0f) return 1; // shrunk to nothing: w would be infinite
     D3DXMATRIX s, r, m;
     D3DXMatrixScaling(&s, sx, sy, sz);
     s._44 = 1.0f / scale;  // w of every vertex becomes 1 / scale: a uniform scale about the origin
@@ -84,7 +85,7 @@ int C3DObject::GetPolygonCount()
     int n = 0;
     for (int32_t i = 0; i < m_primitives.GetCount(); ++i)
         if (CPrimitive* p = *m_primitives.GetAt(i)) n += p->GetVertexCount() / 3;
-    return n;
+    return n + MeshFaceCount();
 }
 
 int C3DObject::StorePrimitive(CPrimitive* p, const char* failMessage)
@@ -171,10 +172,10 @@ int C3DObject::PrepareReset()
             return 0;
         }
     }
-    return 1;
+    return PrepareResetMeshes();
 }
 
-int C3DObject::Reset(_DGDeviceInfo*)
+int C3DObject::Reset(_DGDeviceInfo* pDeviceInfo)
 {
     for (int32_t i = 0; i < m_primitives.GetCount(); ++i) {
         CPrimitive* p = *m_primitives.GetAt(i);
@@ -183,12 +184,13 @@ int C3DObject::Reset(_DGDeviceInfo*)
             return 0;
         }
     }
-    return 1;
+    return ResetMeshes(pDeviceInfo);
 }
 
 int C3DObject::Release()
 {
     for (int32_t i = 0; i < m_primitives.GetCount(); ++i) delete *m_primitives.GetAt(i);
     m_primitives.RemoveAll();
+    ReleaseMeshes();
     return 1;
 }
