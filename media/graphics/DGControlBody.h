@@ -171,6 +171,13 @@ public:
     CDGTexture* GetTexture(int index);
     CPrimitive* GetPrimitive(int object, int primitive);
     CTextWindow* GetTW(int index);
+    CSprite* GetSprite(int index);
+    CSprite* GetSprite(int texture, int localNumber);
+    CGraphic* GetGraphic(int index);
+    CGraphic* GetGraphic(int texture, int localNumber);
+    int ApplyTextureToMesh(int object, int mesh);
+    int FindTextureByFile(const char* name);
+    struct Sprite2DTexts;
     int SelectFullScreenDisplayMode(int width, int height, int refreshRate, BOOL force16bit, D3DDISPLAYMODE* out);
     int InitializeRenderState();
 
@@ -183,6 +190,20 @@ private:
     void DeleteLaterTables();
     int PrepareResetTextWindows();
     int ResetTextWindows();
+    // Before a texture goes: its sprites and graphics are removed and no mesh
+    // or primitive keeps drawing from it.
+    void RemoveTextureDependants(int texture);
+    void DetachTextureFromObjects(CDGTexture* texture);
+    template <typename T>
+    int Add2DObject(CDArray<T*>& table, CGHash<int32_t>& names, const Sprite2DTexts& texts, const char* name,
+                    int texture, int* outLocalNumber);
+    template <typename T>
+    int Remove2DObject(CDArray<T*>& table, CGHash<int32_t>& names, const Sprite2DTexts& texts, int index);
+    template <typename T>
+    int Remove2DObject(CDArray<T*>& table, CGHash<int32_t>& names, const Sprite2DTexts& texts, int texture,
+                       int local);
+    template <typename T>
+    int MeshOperation(int object, int mesh, T operation);
     template <typename T>
     int StoreResource(CDArray<T*>& table, CGHash<int32_t>& names, T* resource, const char* name,
                       const char* failMessage);

@@ -78,6 +78,7 @@ int CDGControlBody::RemoveTexture(int index)
     int s = checkSlot(m_textures, index, "CDGControlBody::RemoveTexture : 負のインデックス番号が指定されました。\n",
                       "CDGControlBody::RemoveTexture : 指定されたインデックス番号が大きすぎます。\n");
     if (s <= 0) return s == 0 ? 1 : 0;
+    RemoveTextureDependants(index);
     CDGTexture*& t = *m_textures.GetAt(index);
     Unregister(m_textureNames, t->GetName(), index);
     t->Release();

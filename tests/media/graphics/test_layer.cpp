@@ -554,14 +554,11 @@ TEST_F(Layer, FullScreenWithoutSuchModeFallsBackToAWindow)
 
 TEST_F(Layer, OperationsOfLaterPartsFailAndSaySo)
 {
-    int o = layer->Add3DObject("o");
-    EXPECT_EQ(layer->AddSprite("s", 0, nullptr), -1);
-    EXPECT_EQ(layer->AddMesh(o, "x.x", 1.0f), -1);
-    EXPECT_EQ(layer->AddTW("w"), -1);
-    EXPECT_EQ(layer->DrawBillBoard(o, 0, 0, 0, 255, 1, 1, 1, 1), 0);
-    EXPECT_EQ(layer->GetDC(), nullptr);
+    EXPECT_EQ(layer->AddMapData("m", nullptr), -1);
+    EXPECT_EQ(layer->AddParaWorld("p", nullptr), -1);
+    EXPECT_EQ(layer->DrawMapData(0), 0);
     std::string errors = log.Take();
-    for (const char* op : {"AddSprite", "AddMesh", "AddTW", "DrawBillBoard", "GetDC"})
+    for (const char* op : {"AddMapData", "AddParaWorld", "DrawMapData"})
         EXPECT_NE(errors.find(std::string("CDGControlBody::") + op + " : この機能はまだ使用できません。"), std::string::npos)
             << op;
 }
