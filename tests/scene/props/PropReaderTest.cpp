@@ -551,6 +551,7 @@ TEST_F(ReaderTest, DrawerSettingsInAnyOrderTheLastWinning)
                    "\t\tLayer = '画面手前の演出関連(3)'\n"
                    "\t\tScale = ( -2 , 1 , 1 , 1 )\n"
                    "\t\tPatternCount = 0x10\n"
+                   "\t\tPatternInterval = abc\n"
                    "\t\tLayer = 'デバッグ情報の表示用レイヤー'\n"
                    "\t\tFirstPattern = Ship\n"
                    "\t\tForceCoord = ( TRUE , FALSE , FALSE , FALSE , FALSE , TRUE )\n"
@@ -561,6 +562,7 @@ TEST_F(ReaderTest, DrawerSettingsInAnyOrderTheLastWinning)
     EXPECT_EQ(d->GetLayer(0), 30);
     EXPECT_EQ(d->GetScale(0), -2.0f);
     EXPECT_EQ(d->GetPatternCount(), 16);
+    EXPECT_EQ(d->GetPatternInterval(), 0);  // a word where a number belongs reads as 0
     EXPECT_EQ(d->GetForceCoordValue(1), -2.0f);
     EXPECT_EQ(d->GetForceCoordValue(5), -0.25f);
     EXPECT_EQ(d->GetForceCoord(0), 1);
