@@ -188,6 +188,7 @@ private:
     void ClearObject();
     // Tables whose resources come with later parts of the layer.
     void DeleteLaterTables();
+    void DeleteMapTables();
     int PrepareResetTextWindows();
     int ResetTextWindows();
     // Before a texture goes: its sprites and graphics are removed and no mesh

@@ -108,6 +108,7 @@ int CDGControlBody::RemoveAllResources()
     for (int32_t i = 0; i < m_objects.GetCount(); ++i) delete *m_objects.GetAt(i);
     m_objects.RemoveAll();
     DeleteLaterTables();
+    DeleteMapTables();
     for (int32_t i = 0; i < m_lights.GetCount(); ++i) {
         if (*m_lights.GetAt(i) && m_info.pDevice) m_info.pDevice->LightEnable(static_cast<DWORD>(i), FALSE);
         delete *m_lights.GetAt(i);
