@@ -28,15 +28,22 @@ int checkRemove(CDArray<T*>& table, int index, const char* negative, const char*
 
 int CDGControlBody::AddMapData(const char* name, CGMapData* map)
 {
-    if (!map) return -1;
-    return StoreResource(m_maps, m_mapNames, map, name, "CDGControlBody::AddMapData : マップデータを追加できませんでした。\n");
+    const char* failed = "CDGControlBody::AddMapData : マップデータを追加できませんでした。\n";
+    if (!map) {
+        PrintError("%s", failed);
+        return -1;
+    }
+    return StoreResource(m_maps, m_mapNames, map, name, failed);
 }
 
 int CDGControlBody::AddParaWorld(const char* name, CGParaWorld* world)
 {
-    if (!world) return -1;
-    return StoreResource(m_paraWorlds, m_paraWorldNames, world, name,
-                         "CDGControlBody::AddParaWorld : パラレルワールドを追加できませんでした。\n");
+    const char* failed = "CDGControlBody::AddParaWorld : パラレルワールドを追加できませんでした。\n";
+    if (!world) {
+        PrintError("%s", failed);
+        return -1;
+    }
+    return StoreResource(m_paraWorlds, m_paraWorldNames, world, name, failed);
 }
 
 int CDGControlBody::RemoveMapData(int index)

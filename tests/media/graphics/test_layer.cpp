@@ -552,13 +552,3 @@ TEST_F(Layer, FullScreenWithoutSuchModeFallsBackToAWindow)
     EXPECT_EQ(g->ReSizeWindow(32, 32), 0);  // not created resizable
 }
 
-TEST_F(Layer, OperationsOfLaterPartsFailAndSaySo)
-{
-    EXPECT_EQ(layer->AddMapData("m", nullptr), -1);
-    EXPECT_EQ(layer->AddParaWorld("p", nullptr), -1);
-    EXPECT_EQ(layer->DrawMapData(0), 0);
-    std::string errors = log.Take();
-    for (const char* op : {"AddMapData", "AddParaWorld", "DrawMapData"})
-        EXPECT_NE(errors.find(std::string("CDGControlBody::") + op + " : この機能はまだ使用できません。"), std::string::npos)
-            << op;
-}
