@@ -522,6 +522,20 @@ TEST_F(ReaderTest, BlocksAreHandledInTheirFixedOrderWhereverTheyStand)
     EXPECT_EQ(Manager().GetPropCount() + Manager().GetMoverDescCount() + Manager().GetMTCDataCount(), 0);
 }
 
+TEST_F(ReaderTest, DrawersResolveAgainstTheProcessWideGraphicsLayer)
+{
+    SetSceneDGControl(nullptr);
+    CDGControl* layer = GetDGControl();
+    ASSERT_NE(layer, nullptr);
+    layer->Add3DObject("Other");
+    int ship = layer->Add3DObject("Ship");
+    EXPECT_EQ(Read(kShip), 1);
+    EXPECT_EQ(Manager().GetDrawerDesc("D")->GetPatternIndex(), ship);
+    ASSERT_EQ(Manager().Initialize(), 1);
+    EXPECT_EQ(Read("DrawerDesc{\n\tSolid( Lost ) = { FirstPattern = Nope }\n}\n"), 0);
+    ReleaseDGControl();
+}
+
 TEST_F(ReaderTest, DrawerDefaults)
 {
     names.sprites["Spark"] = 2;
