@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -49,6 +50,7 @@ FcConfig* Fontconfig()
 {
     static FcConfig* config = [] {
         FcInit();
+        std::atexit(FcFini); // its caches go with the process, not leaked past it
         return FcConfigGetCurrent();
     }();
     return config;
