@@ -1,0 +1,69 @@
+// The graphics blocks of a resource script: creates every resource they name
+// in the graphics layer and keeps this script's name tables for the scene.
+#pragma once
+#include <cstdint>
+
+#include "base/Containers.h"
+#include "base/Veltra2.h"
+#include "media/map/MapData.h"
+#include "media/map/ParaWorld.h"
+
+class CGDGConfig : public CVELTRA2 {
+public:
+    CGDGConfig();
+    ~CGDGConfig() override;
+    int Exec() override;
+
+    int SetBaseDirectory(const char* path);
+
+    CGHash<int32_t>& GetRenderTargetHash() { return m_renderTargets; }
+    CGHash<int32_t>& Get3DObjectHash() { return m_objects; }
+    CGHash<int32_t>& GetTextureHash() { return m_textures; }
+    CGHash<int32_t>& GetSpriteHash() { return m_sprites; }
+    CGHash<int32_t>& GetGraphicHash() { return m_graphics; }
+    CGHash<int32_t>& GetTextFontHash() { return m_fonts; }
+    CGHash<int32_t>& GetLightHash() { return m_lights; }
+    CGHash<int32_t>& GetL2PMapHash() { return m_maps; }
+    CGHash<int32_t>& GetParaWorldHash() { return m_worlds; }
+
+private:
+    int32_t ExecDGResource(int32_t i);
+    int32_t ExecL2PPartsAttribute(int32_t i);
+    int32_t ExecL2PMap(int32_t i);
+    int32_t ExecParaWorld(int32_t i);
+
+    int32_t OnDGResourceRenderTarget(int32_t i, bool surface);
+    int32_t OnDGResourceTexture(int32_t i, int kind);
+    int32_t OnDGResourceMovieTexture(int32_t i);
+    int32_t OnDGResourceGraphic(int32_t i);
+    int32_t OnDGResourceSprite(int32_t i);
+    int32_t OnDGResourceSpriteMatrix(int32_t i);
+    int32_t OnDGResourceMesh(int32_t i, bool l2);
+    int32_t OnDGResourcePlate(int32_t i);
+    int32_t OnDGResourceDirectionalLight(int32_t i);
+    int32_t OnDGResourceAmbient(int32_t i);
+    int32_t OnDGResourceTextFont(int32_t i);
+    int32_t OnL2PPartsAttributeAttribute(int32_t i);
+    int32_t OnL2PMapL2PMap(int32_t i);
+    int32_t OnParaWorldParaObjSUF(int32_t i);
+    int32_t OnParaWorldParaWorld(int32_t i);
+
+    // keyword ( name ) = ( : the index after the second "(".
+    int32_t ReadHead(int32_t i, const char* keyword, CGStr& name);
+    // An integer, or "center" for half of size.
+    int32_t GetCenter(int32_t i, int32_t size, int32_t& value);
+    int32_t TextureIndex(const CGStr& name, int32_t line, const char* entry);
+
+    CGStr m_baseDirectory;
+    CGHash<int32_t> m_renderTargets;
+    CGHash<int32_t> m_objects;
+    CGHash<int32_t> m_textures;
+    CGHash<int32_t> m_sprites;
+    CGHash<int32_t> m_graphics;
+    CGHash<int32_t> m_fonts;
+    CGHash<int32_t> m_lights;
+    CGHash<int32_t> m_maps;
+    CGHash<int32_t> m_worlds;
+    CGHash<CGParaObj> m_paraObjs;
+    CGHash<CGMapElementAttribute> m_attributes;
+};
