@@ -122,6 +122,8 @@ int CGStage::Release()
     m_eventStep = 0;
     m_eventFrame = 0;
     m_pause = 0;
+    m_mapData.Initialize();
+    m_paraWorld.Initialize();
 
     for (int32_t c = 0; c < m_categories.GetCount(); ++c) {
         for (CGComponent* comp = m_categories.GetAt(c)->GetHead(); comp; comp = comp->GetNext()) comp->SetExist(0);
@@ -265,6 +267,24 @@ int CGStage::DrawDebugInfo()
     char text[64];
     snprintf(text, sizeof text, "FrameCount = %d", m_frameCount);
     dg->DrawStringShadow(m_debugFont, text, 10, 60, 0xff0000ff, 0xffffffff);
+    return 1;
+}
+
+int CGStage::DrawParaPolysInCell(float x, float y)
+{
+    CGParaWorld::Cell* cell = m_paraWorld.GetCell(x, y);
+    if (!cell) return 1;
+    for (int32_t i = 0; i < cell->GetCount(); ++i) {
+        CGParaPoly* poly = *cell->GetAt(i);
+        if (poly) poly->Draw();
+    }
+    return 1;
+}
+
+int CGStage::DrawParaPolyAt(float x, float y, float z)
+{
+    CGParaPoly* poly = m_paraWorld.FindPoly(x, y, z);
+    if (poly) poly->Draw();
     return 1;
 }
 

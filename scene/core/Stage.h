@@ -6,6 +6,8 @@
 
 #include "base/Containers.h"
 #include "base/Utils.h"
+#include "media/map/MapData.h"
+#include "media/map/ParaWorld.h"
 #include "scene/core/BGMesh.h"
 #include "scene/core/Categories.h"
 
@@ -79,6 +81,9 @@ public:
     virtual int32_t GetEventStep();
     virtual int CountUpEventFrame();
     virtual int32_t GetEventFrame();
+    // Ground polygons of the world cell under (x, y), or the one under (x, y, z).
+    virtual int DrawParaPolysInCell(float x, float y);
+    virtual int DrawParaPolyAt(float x, float y, float z);
     // Building from properties: the replicators call these. This base has no
     // property data, so every build here fails with its message; the property
     // framework's stage supplies them.
@@ -95,6 +100,8 @@ public:
     // This frame's queue of a layer.
     const std::vector<CGComponent*>* GetDrawQueue(int32_t layer) const;
     CGBGMesh* GetBGMeshOf(int32_t category);
+    CGMapData* GetMapData() { return &m_mapData; }
+    CGParaWorld* GetParaWorld() { return &m_paraWorld; }
 
     int ClearBGMeshes();
     int RegistBGMesh(int32_t category);
@@ -110,6 +117,8 @@ protected:
     std::vector<std::vector<CGComponent*>> m_queues;
     int32_t m_pause;
     CGBGMesh m_meshes[3];
+    CGMapData m_mapData;
+    CGParaWorld m_paraWorld;
     float m_moveStep;
     int32_t m_forceDraw;
     int32_t m_eventStep;
