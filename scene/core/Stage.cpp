@@ -529,6 +529,12 @@ CGComponent* CGStage::BuildEnemy(_ReqSheetComponent*, int32_t)
     return nullptr;
 }
 
+CGComponent* CGStage::BuildEnemy(_ReqSheetEneMapUnit*, int32_t)
+{
+    PrintError("CGStage::BuildEnemy : Prop を取得できませんでした。\n");
+    return nullptr;
+}
+
 CGComponent* CGStage::BuildEneShot(_ReqSheetEneShot*, int32_t)
 {
     PrintError("CGStage::BuildEneShot : Prop を取得できませんでした。\n");

@@ -14,6 +14,7 @@
 class CGComponent;
 struct _ReqSheetComponent;
 struct _ReqSheetEneShot;
+struct _ReqSheetEneMapUnit;
 
 // One move category: a doubly linked list through the components' own links.
 class CGComponentList : public CUtils {
@@ -90,6 +91,8 @@ public:
     virtual CGComponent* BuildComponent(_ReqSheetComponent* sheet, int32_t byName);
     virtual CGComponent* BuildEnemy(_ReqSheetComponent* sheet, int32_t byName);
     virtual CGComponent* BuildEneShot(_ReqSheetEneShot* sheet, int32_t byName);
+    // An enemy of an enemy map, its property taken by name or by the unit's code.
+    virtual CGComponent* BuildEnemy(_ReqSheetEneMapUnit* unit, int32_t byName);
 
     int SetPause(int32_t flag) { m_pause = flag; return 1; }
     int32_t GetPause() const { return m_pause; }
