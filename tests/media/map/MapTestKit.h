@@ -3,6 +3,7 @@
 #include "base/LogFile.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -17,9 +18,10 @@ inline void WriteText(const std::string& path, const std::string& text)
 
 class ErrorLog {
 public:
-    ErrorLog()
+    // The log stays in the folder the test started in, even if it moves.
+    ErrorLog() : m_path(std::filesystem::absolute("error.log").string())
     {
-        std::remove("error.log");
+        std::remove(m_path.c_str());
         Arm();
         SetErrorLog(&m_log);
     }
@@ -27,9 +29,10 @@ public:
     std::string Take()
     {
         m_log.Close();
-        std::ifstream in("error.log", std::ios::binary);
+        std::ifstream in(m_path, std::ios::binary);
         std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::remove("error.log");
+        in.close();
+        std::remove(m_path.c_str());
         Arm();
         return s;
     }
@@ -43,9 +46,10 @@ public:
 private:
     void Arm()
     {
-        m_log.SetFilename("error.log");
+        m_log.SetFilename(m_path.c_str());
         m_log.SetLevel(1);
     }
+    std::string m_path;
     CLogFile m_log;
 };
 
