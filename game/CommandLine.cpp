@@ -3,8 +3,6 @@
 #include <cstring>
 #include <initializer_list>
 
-int g_ComponentDebugDraw = 0;
-
 namespace {
 
 bool hasAny(const char* text, std::initializer_list<const char*> keys)

@@ -12,6 +12,3 @@ struct GameSwitches {
 
 // Applied in table order, so a later row overrides an earlier one ("/W" beats "/F").
 GameSwitches ReadGameSwitches(const char* cmdLine);
-
-// Process-wide debug-drawing switch set by "/A".
-extern int g_ComponentDebugDraw;

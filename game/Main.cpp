@@ -2,10 +2,14 @@
 #include "base/LogFile.h"
 #include "base/WaitFrame.h"
 #include "game/CommandLine.h"
+#include "game/EmptyGame.h"
 #include "game/ScreenSetup.h"
 #include "media/av/DShowControl.h"
 #include "media/av/SoundUnit.h"
+#include "media/graphics/DGControlBody.h"
 #include "media/graphics/ScreenMode.h"
+#include "scene/core/Component.h"
+#include "scene/script/PropManager.h"
 #include "platform/win/Keyboard.h"
 #include "platform/win/Window.h"
 #include "scene/script/SystemConfig.h"
@@ -13,6 +17,7 @@
 #include <SDL.h>
 #include <clocale>
 #include <cstdio>
+#include <new>
 #include <string>
 
 #ifndef MZ_REVISION
@@ -28,10 +33,12 @@ enum ExitCode {
     EXIT_SCREEN_MODE = 159,
     EXIT_WINDOW = 235,
     EXIT_GAME_INIT = 25,   // what the original code 281 reads as in an 8-bit status
+    EXIT_FRAME_FAILED = 2, // a frame or the graphics driver failed during play
 };
 
 CLogFile g_messageLog;
 CLogFile g_errorLog;
+CGGame* g_game = nullptr;
 
 const char kClassName[] = "Marzolet";
 const char kWindowTitle[] = "Orbisel";
@@ -79,7 +86,7 @@ int ParseCommandLine(const char* cmdLine)
         g_errorLog.SetLevel(3);
     }
     if (s.version) ShowVersion();
-    if (s.debugDraw) g_ComponentDebugDraw = 1;
+    if (s.debugDraw) CGComponent::SetDebugDrawing(1);
     return 1;
 }
 
@@ -106,14 +113,15 @@ int SetDefaultScreenMode()
     return 1;
 }
 
-// Movie layer and sound unit; the application object joins when it exists.
 int InitializeGame(HWND hwnd)
 {
     if (!GetDShowControl()->SetWindow(hwnd, WM_APP + 1)) return 0;
     CGSoundUnit* sound = GetSoundUnit();
     sound->SetWindow(hwnd);
     if (!sound->Initialize(128)) return 0;
-    return 1;
+    g_game = new (std::nothrow) CGEmptyGame();
+    if (!g_game) return 0;
+    return g_game->Initialize(hwnd);
 }
 
 int Finalize(HWND hwnd)
@@ -124,12 +132,18 @@ int Finalize(HWND hwnd)
     CDShowControl* movies = GetDShowControl();
     movies->StopAll();
     movies->Release();
+    if (g_game) {
+        g_game->Release();
+        delete g_game;
+        g_game = nullptr;
+    }
+    ReleaseScreenMode();
+    CGPropManager::ReleaseInstance();
     if (hwnd) {
         ShowWindow(hwnd, SW_HIDE);
         DestroyGameWindow(hwnd);
         ShowCursor(TRUE);
     }
-    ReleaseScreenMode();
     g_messageLog.Close();
     g_errorLog.Close();
     return 1;
@@ -194,11 +208,33 @@ int WinMain(const char* cmdLine)
     }
 
     WaitFrame(16);
-    bool running = true;
+    int exitCode = EXIT_NORMAL;
+    bool running = !g_game->IsEnd();
     while (running) {
         WaitFrame((GetAsyncKeyState(VK_END) & 0x8000) ? 16 : static_cast<DWORD>(-1));
         GetDShowControl()->CloseThreadHandles();
 
+        CDGControl* dg = GetDGControl();
+        if (dg->IsDeviceReady() == 1) {
+            if (!g_game->OnOneFrame()) {
+                // A scene change to no scene ends the game normally through this path too.
+                if (!g_game->IsEnd()) exitCode = EXIT_FRAME_FAILED;
+                break;
+            }
+            if (!g_game->Present()) PrintError("::WinMain : Present()に失敗しました。\n");
+        } else {
+            int canReset = dg->CanDeviceReset();
+            if (canReset < 0) {  // the driver failed for good
+                exitCode = EXIT_FRAME_FAILED;
+                break;
+            }
+            if (canReset == 1) {
+                PrintDebug("::Main : デバイスをリセットします。\n");
+                if (!dg->Reset()) PrintError("::Main : デバイスをリセットできませんでした。\n");
+            } else {
+                PrintDebug("::Main : DeviceResetできない状態のため、リセットしませんでした。\n");
+            }
+        }
         MSG msg;
         if (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
             if (!GetMessageA(&msg, nullptr, 0, 0)) {
@@ -208,11 +244,12 @@ int WinMain(const char* cmdLine)
                 DispatchMessageA(&msg);
             }
         }
+        if (g_game->IsEnd()) running = false;
     }
 
     Finalize(hwnd);
     CGSystemConfig::ReleaseInstance();
-    return EXIT_NORMAL;
+    return exitCode;
 }
 
 int main(int argc, char** argv)

@@ -202,3 +202,16 @@ TEST(ScreenRules, DestinationRectangleIsCentred)
         EXPECT_EQ(mode.GetSurfaceHeight(), c.rules.surfaceHeight);
     }
 }
+
+TEST_F(GameProgram, FramesRunOnTheGraphicsDevice)
+{
+    // "/T" writes debug text: the device's creation and one input poll per frame.
+    RunResult r = Start({"/T"}, 1500, SIGINT);
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    std::string debug = ReadAll(dir / "debug.log");
+    EXPECT_NE(debug.find("CDGControlBody::InitializeCore : デバイスの作成に成功しました。"), std::string::npos) << debug;
+    size_t frames = 0;
+    for (size_t at = debug.find("DIControl :"); at != std::string::npos; at = debug.find("DIControl :", at + 1)) ++frames;
+    EXPECT_GT(frames, 1u);
+    EXPECT_FALSE(fs::exists(dir / "error.log")) << ReadAll(dir / "error.log");
+}
