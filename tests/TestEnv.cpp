@@ -27,7 +27,10 @@ struct TestEnvironment {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         std::string name = TestFilter();
-        if (name.empty() || name.find_first_of("*?:/") != std::string::npos) return;
+        if (name.empty() || name.find_first_of("*?:") != std::string::npos) return;
+        for (char& c : name) {
+            if (c == '/') c = '_';  // parameterised cases: Prefix/Suite.Test/0
+        }
         std::error_code ec;
         std::filesystem::path dir = std::filesystem::current_path(ec) / name;
         if (ec) return;
