@@ -1,5 +1,6 @@
 #include "scene/core/BGMesh.h"
 
+#include <algorithm>
 #include <new>
 
 #include "base/LogFile.h"
@@ -155,8 +156,29 @@ int CGBGMesh::GetComponentList(int32_t colFrom, int32_t colTo, int32_t rowFrom, 
             }
         }
     }
+    RemoveRepeats(out);
     if (reset == 1) {
         for (int32_t i = 0; i < out.GetCount(); ++i) (*out.GetAt(i))->SetHitFlag(0);
     }
     return 1;
+}
+
+void CGBGMesh::RemoveRepeats(CDArray<CGComponent*>& list)
+{
+    // A component filed in several cells (or by several models) is one
+    // candidate: keep its first place only.
+    int32_t n = list.GetCount();
+    if (n < 2) return;
+    m_order.resize(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) m_order[i] = {*list.GetAt(i), i};
+    std::sort(m_order.begin(), m_order.end());
+    m_keep.assign(static_cast<size_t>(n), 1);
+    for (int32_t i = 1; i < n; ++i) {
+        if (m_order[i].first == m_order[i - 1].first) m_keep[m_order[i].second] = 0;
+    }
+    int32_t w = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        if (m_keep[i]) *list.GetAt(w++) = *list.GetAt(i);
+    }
+    list.Truncate(w);
 }

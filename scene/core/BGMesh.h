@@ -2,6 +2,7 @@
 // cover, so that an attacker tests only the candidates under its own boxes.
 #pragma once
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "base/Containers.h"
@@ -33,7 +34,12 @@ public:
     int32_t GetCellCount(int32_t column, int32_t row) const;
 
 private:
-    std::vector<std::vector<CGComponent*>> m_cells;  // row * columns + column
+    void RemoveRepeats(CDArray<CGComponent*>& list);
+
+    std::vector<std::vector<CGComponent*>> m_cells;
+    // Scratch of RemoveRepeats, kept between calls.
+    std::vector<std::pair<CGComponent*, int32_t>> m_order;
+    std::vector<char> m_keep;  // row * columns + column
     float m_x0, m_y0, m_x1, m_y1;
     float m_width, m_height;
     float m_cellWidth, m_cellHeight;

@@ -2,9 +2,16 @@
 
 #include "base/LogFile.h"
 #include "scene/core/Categories.h"
+#include "scene/core/Mover.h"
 #include "scene/core/SceneGraphics.h"
+#include "scene/core/ReqSheet.h"
 #include "scene/core/Stage.h"
+#include "scene/script/EneMap.h"
 #include "scene/script/ComSet.h"
+#include "scene/script/MTCData.h"
+#include "scene/script/MoverDesc.h"
+#include "scene/script/Prop.h"
+#include "scene/script/PropManager.h"
 
 CGCmpScript::CGCmpScript() : m_drawLayers(10)
 {
@@ -96,10 +103,27 @@ int CGCmpScript::EvaluateMoveResult()
     return ok;
 }
 
-int CGCmpScript::OnCustomEvent(int32_t)
+int CGCmpScript::OnCustomEvent(int32_t id)
 {
-    // The event command sets come from the Prop's time charts; a component
-    // without a Prop has none.
+    if (!m_pProp) return 1;
+    CGPropManager* manager = CGPropManager::GetInstance();
+    for (int32_t i = 0; i < m_pProp->GetMoverDescCount(); ++i) {
+        CGMoverDesc* desc = manager ? manager->GetMoverDescByIndex(m_pProp->GetMoverDescIndex(i)) : nullptr;
+        if (!desc || desc->GetType() != MoverDesc_TimeChart) continue;
+        // Movers were attached in description order.
+        auto* mover = dynamic_cast<CGMovTimeChart*>(GetMover(i));
+        if (!mover) continue;
+        CGMTCData* chart = mover->GetTimeChart();
+        int ok = 1;
+        for (int32_t k = 0; chart && ok && k < chart->GetEventComSetCount(id); ++k) {
+            ok = mover->ExecComSet(chart->GetEventComSet(id, k));
+        }
+        if (ok) {
+            ProcessReplicators(0, 1.0f, 1);
+        } else {
+            PrintError("CGCmpScript::OnCustomEvent : イベントID[%d]について、[%d]個目のMoverで処理に失敗しました。\n", id, i);
+        }
+    }
     return 1;
 }
 
@@ -203,3 +227,44 @@ int CGCmpScript::SetPower(int32_t power) { m_power = power; return 1; }
 int32_t CGCmpScript::GetPower() { return m_power; }
 int CGCmpScript::SetScore(int32_t score) { m_score = score; return 1; }
 int32_t CGCmpScript::GetScore() { return m_score; }
+
+int CGCmpEnemy::TakeInSheetInfo(const _ReqSheetComponent* sheet, int32_t byName)
+{
+    if (!sheet) {
+        PrintError("CGCmpEnemy::TakeInSheetInfo : 指定された Sheet が NULL です。\n");
+        return 0;
+    }
+    if (!TakeInCoordinate(&sheet->coordinate)) {
+        PrintError("CGCmpEnemy::TakeInSheetInfo : 座標値設定に失敗しました。\n");
+        return 0;
+    }
+    int32_t item = sheet->itemCode;
+    if (byName == 1) {
+        item = -1;
+        CGPropManager* manager = CGPropManager::GetInstance();
+        const char* name = sheet->itemName.GetText();
+        if (name && name[0] != '\0' && manager) item = manager->GetPropIndex(name);
+    }
+    if (!SetItemCode(item)) {
+        PrintError("CGCmpEnemy::TakeInSheetInfo : アイテムコード設定に失敗しました。\n");
+        return 0;
+    }
+    return 1;
+}
+
+int CGCmpEnemy::TakeInSheetInfo(const _ReqSheetEneMapUnit* unit)
+{
+    if (!unit) {
+        PrintError("CGCmpEnemy::TakeInSheetInfo : 指定された Sheet が NULL です。\n");
+        return 0;
+    }
+    if (!SetPos(unit->x, unit->y, unit->z, unit->rx, unit->ry, unit->rz)) {
+        PrintError("CGCmpEnemy::TakeInSheetInfo : 座標値設定に失敗しました。\n");
+        return 0;
+    }
+    if (!SetItemCode(unit->itemCode)) {
+        PrintError("CGCmpEnemy::TakeInSheetInfo : アイテムコード設定に失敗しました。\n");
+        return 0;
+    }
+    return 1;
+}

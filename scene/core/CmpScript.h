@@ -6,6 +6,7 @@
 #include "scene/core/Component.h"
 
 class CGProp;
+struct _ReqSheetEneMapUnit;
 
 enum CustomEvent : int32_t { EVENT_INITIALIZE = 0, EVENT_DESTRUCT = 1, EVENT_DAMAGE = 2 };
 
@@ -65,5 +66,12 @@ protected:
 
 // Enemies (category 9) and enemy shots (10 and 11): the same behaviour, their
 // own classes.
-class CGCmpEnemy : public CGCmpScript {};
+class CGCmpEnemy : public CGCmpScript {
+public:
+    using CGComponent::TakeInSheetInfo;
+    // The coordinate and the item: by the item's name when byName is 1.
+    int TakeInSheetInfo(const _ReqSheetComponent* sheet, int32_t byName);
+    // The six positions and the item code of an enemy-map unit.
+    int TakeInSheetInfo(const _ReqSheetEneMapUnit* unit);
+};
 class CGCmpEneShot : public CGCmpScript {};

@@ -51,3 +51,114 @@ protected:
     int32_t m_params[3];
     CDArray<int32_t> m_layers;
 };
+
+class CGComSet;
+class CGMTCData;
+
+// The base of the game's own movers.
+class CGCharaMover : public CGMover {};
+
+// A mover that runs command sets on its owner and keeps its own frame count.
+class CGComSetMover : public CGCharaMover {
+public:
+    CGComSetMover() : m_frame(0), m_nextFrame(0) {}
+    virtual int ExecComSet(CGComSet* set);
+    virtual int SpecifyNextFrame(CGComSet* set);
+
+    int32_t GetFrame() const { return m_frame; }
+    int32_t GetNextFrame() const { return m_nextFrame; }
+
+    // The editor's preview skips sets marked with the attribute flag.
+    static void SetPreviewMode(int32_t flag);
+    static int32_t GetPreviewMode();
+
+protected:
+    int32_t m_frame;
+    int32_t m_nextFrame;
+};
+
+// Runs a time chart: command sets on frames of its own calls, the motion step
+// and the chart's clip box.
+class CGMovTimeChart : public CGComSetMover {
+public:
+    CGMovTimeChart() : m_pChart(nullptr), m_initialized(0) {}
+    int Mover(uint32_t ms, float step) override;
+    int SetTimeChart(CGMTCData* chart);
+    CGMTCData* GetTimeChart() const { return m_pChart; }
+
+private:
+    CGMTCData* m_pChart;
+    int32_t m_initialized;
+};
+
+class CGDrw3DObject : public CGDrawer {
+public:
+    CGDrw3DObject();
+    int Draw(uint32_t ms, float step, int32_t layer) override;
+    virtual int Configure(int32_t index, float s0, float s1, float s2, float s3);
+    virtual int SetScale(float s0, float s1, float s2, float s3);
+    virtual int SetPattern(int32_t count, int32_t interval);
+    virtual int SetGrid(float pitchX, float pitchY, float pitchZ, int32_t countX, int32_t countY, int32_t countZ);
+    virtual int SetForceCoord(const int32_t* flags, const float* values);
+
+    int32_t GetIndex() const { return m_index; }
+    // The 3D object the next draw shows.
+    int32_t GetCurrentIndex() const;
+
+private:
+    int DrawByTransformMatrix(int32_t object);
+    int DrawByCoordinate(int32_t object);
+    void CellOffset(int32_t i, int32_t j, int32_t k, float* out) const;
+
+    int32_t m_index;
+    float m_scale[4];
+    float m_pitch[3];
+    int32_t m_count[3];
+    int32_t m_drawCounter;
+    int32_t m_patternCount;
+    int32_t m_patternInterval;
+    int32_t m_forceFlags[6];
+    float m_forceValues[6];
+};
+
+class CGDrw2DAnim : public CGDrawer {
+public:
+    CGDrw2DAnim();
+    int Draw(uint32_t ms, float step, int32_t layer) override;
+    virtual int Configure(int32_t index, float scaleX, float scaleY, int32_t frames, int32_t patternCount,
+                          int32_t patternInterval, int32_t project);
+    // The sprite the owner's current frame shows.
+    int32_t GetCurrentIndex() const;
+
+private:
+    int32_t m_index;
+    float m_scaleX;
+    float m_scaleY;
+    int32_t m_project;
+    int32_t m_frames;
+    int32_t m_patternCount;
+    int32_t m_patternInterval;
+};
+
+// What a camera component hands its drawer: target, up and the four
+// perspective values, kept by the component.
+struct _DrwCameraView {
+    float target[3];
+    float up[3];
+    float perspective[4];
+};
+
+class CGDrwCamera : public CGDrawer {
+public:
+    CGDrwCamera() : m_pView(nullptr) {}
+    int Draw(uint32_t ms, float step, int32_t layer) override;
+    // The camera component's own values; the drawer does not own them.
+    int SetCameraView(const _DrwCameraView* view)
+    {
+        m_pView = view;
+        return 1;
+    }
+
+private:
+    const _DrwCameraView* m_pView;
+};

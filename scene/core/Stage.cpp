@@ -7,7 +7,19 @@
 #include "media/av/DShowControl.h"
 #include "media/av/SoundUnit.h"
 #include "media/graphics/ScreenMode.h"
+#include "scene/core/CmpScript.h"
 #include "scene/core/Component.h"
+#include "scene/core/HitAreaModel.h"
+#include "scene/core/HitChecker.h"
+#include "scene/core/Mover.h"
+#include "scene/core/ReqSheet.h"
+#include "scene/script/DrawerDesc.h"
+#include "scene/script/EneMap.h"
+#include "scene/script/MTCData.h"
+#include "scene/script/MoverDesc.h"
+#include "scene/script/Prop.h"
+#include "scene/script/PropManager.h"
+#include "scene/script/PropReader.h"
 #include "scene/core/SceneGraphics.h"
 
 namespace {
@@ -68,7 +80,7 @@ CGComponent* CGComponentList::GetAt(int32_t i) const
 // ---- CGStage ----
 
 CGStage::CGStage()
-    : m_categories(10), m_pause(0), m_moveStep(1.0f), m_forceDraw(1), m_eventStep(0), m_eventFrame(0),
+    : m_categories(10), m_pause(0), m_hitCandidates(256), m_hitTargets(256), m_moveStep(1.0f), m_forceDraw(1), m_eventStep(0), m_eventFrame(0),
       m_frameCounting(1), m_frameCount(0), m_skipPresent(0), m_nextStageCode(-1), m_linkCode(-1), m_debugFont(-1),
       m_debugInfo(0)
 {
@@ -517,26 +529,538 @@ int CGStage::RegistBGMesh(int32_t category)
 
 // ---- building ----
 
-CGComponent* CGStage::BuildComponent(_ReqSheetComponent*, int32_t)
+namespace {
+
+CGProp* LookUpProp(const char* name, int32_t code, int32_t byName)
 {
-    PrintError("CGStage::BuildComponent : Prop を取得できませんでした。\n");
+    CGPropManager* manager = CGPropManager::GetInstance();
+    if (!manager) return nullptr;
+    return byName == 1 ? manager->GetProp(name) : manager->GetPropByIndex(code);
+}
+
+}  // namespace
+
+CGComponent* CGStage::BuildComponent(CGProp* prop, int32_t byName)
+{
+    if (!prop) {
+        PrintError("CGStage::BuildComponent : Prop に NULL が指定されました。\n");
+        return nullptr;
+    }
+    if (prop->GetType() == Prop_Programmed) return BuildEmbeddedComponent(prop);
+    return ConfigureComponent(prop, byName);
+}
+
+CGComponent* CGStage::BuildComponent(_ReqSheetComponent* sheet, int32_t byName)
+{
+    CGProp* prop = sheet ? LookUpProp(sheet->propName.GetText(), sheet->propCode, byName) : nullptr;
+    if (!prop) {
+        PrintError("CGStage::BuildComponent : Prop を取得できませんでした。\n");
+        return nullptr;
+    }
+    CGComponent* component = nullptr;
+    if (prop->GetType() == Prop_Programmed) {
+        component = BuildEmbeddedComponent(prop);
+    } else if (sheet->moveCategory == MOVE_ENEMY) {
+        component = ConfigureEnemy(prop, byName);
+    } else if (sheet->moveCategory == MOVE_ENESHOT || sheet->moveCategory == MOVE_ENELASER) {
+        component = ConfigureEneShot(prop, byName);
+    } else {
+        component = ConfigureComponent(prop, byName);
+    }
+    if (!component) return nullptr;
+    // Only the coordinate, whatever the class.
+    if (!component->CGComponent::TakeInSheetInfo(sheet)) {
+        PrintError("CGStage::BuildComponent : パラメータの初期化に失敗しました。\n");
+        delete component;
+        return nullptr;
+    }
+    return component;
+}
+
+CGComponent* CGStage::BuildEnemy(_ReqSheetComponent* sheet, int32_t byName)
+{
+    CGProp* prop = sheet ? LookUpProp(sheet->propName.GetText(), sheet->propCode, byName) : nullptr;
+    if (!prop) {
+        PrintError("CGStage::BuildEnemy : Prop を取得できませんでした。\n");
+        return nullptr;
+    }
+    if (prop->GetType() == Prop_Programmed) {
+        CGComponent* component = BuildEmbeddedComponent(prop);
+        if (component && !component->TakeInSheetInfo(sheet)) {
+            PrintError("CGStage::BuildEnemy : パラメータの初期化に失敗しました。\n");
+            delete component;
+            return nullptr;
+        }
+        return component;
+    }
+    auto* enemy = static_cast<CGCmpEnemy*>(ConfigureEnemy(prop, byName));
+    if (!enemy) return nullptr;
+    if (!enemy->TakeInSheetInfo(sheet, byName)) {
+        PrintError("CGStage::BuildEnemy : パラメータの初期化に失敗しました。\n");
+        delete enemy;
+        return nullptr;
+    }
+    return enemy;
+}
+
+CGComponent* CGStage::BuildEnemy(_ReqSheetEneMapUnit* unit, int32_t byName)
+{
+    CGProp* prop = unit ? LookUpProp(unit->propName, unit->propCode, byName) : nullptr;
+    if (!prop) {
+        PrintError("CGStage::BuildEnemy : Prop を取得できませんでした。\n");
+        return nullptr;
+    }
+    CGComponent* component = nullptr;
+    CGCmpEnemy* enemy = nullptr;
+    if (prop->GetType() == Prop_Programmed) {
+        component = BuildEmbeddedComponent(prop);
+        enemy = dynamic_cast<CGCmpEnemy*>(component);
+    } else {
+        component = ConfigureEnemy(prop, byName);
+        enemy = static_cast<CGCmpEnemy*>(component);
+    }
+    if (!component) return nullptr;
+    int ok = enemy ? enemy->TakeInSheetInfo(unit) : 0;
+    if (!enemy) {
+        // A programmed component that is no enemy takes the position only.
+        ok = component->SetPos(unit->x, unit->y, unit->z, unit->rx, unit->ry, unit->rz);
+    }
+    if (!ok) {
+        PrintError("CGStage::BuildEnemy : パラメータの初期化に失敗しました。\n");
+        delete component;
+        return nullptr;
+    }
+    return component;
+}
+
+CGComponent* CGStage::BuildEneShot(_ReqSheetEneShot* sheet, int32_t byName)
+{
+    CGProp* prop = sheet ? LookUpProp(sheet->propName.GetText(), sheet->propCode, byName) : nullptr;
+    if (!prop) {
+        PrintError("CGStage::BuildEneShot : Prop を取得できませんでした。\n");
+        return nullptr;
+    }
+    CGComponent* component =
+        prop->GetType() == Prop_Programmed ? BuildEmbeddedComponent(prop) : ConfigureEneShot(prop, byName);
+    if (!component) return nullptr;
+    if (!component->TakeInCoordinate(&sheet->coordinate)) {
+        PrintError("CGCmpEneShot::TakeInSheetInfo : 座標値設定に失敗しました。\n");
+        PrintError("CGStage::BuildEneShot : パラメータの初期化に失敗しました。\n");
+        delete component;
+        return nullptr;
+    }
+    return component;
+}
+
+CGComponent* CGStage::BuildEmbeddedComponent(CGProp* prop)
+{
+    PrintError("CGStage::BuildEmbeddedComponent : 組み込みコンポーネント[%s]はこのシーンにありません。\n",
+               prop ? prop->GetName().GetText() : "");
     return nullptr;
 }
 
-CGComponent* CGStage::BuildEnemy(_ReqSheetComponent*, int32_t)
+CGCmpScript* CGStage::CreateScriptComponent()
 {
-    PrintError("CGStage::BuildEnemy : Prop を取得できませんでした。\n");
+    auto* c = new (std::nothrow) CGCmpScript();
+    if (c) c->Initialize();
+    return c;
+}
+
+CGCmpEnemy* CGStage::CreateEnemy()
+{
+    auto* c = new (std::nothrow) CGCmpEnemy();
+    if (c) c->Initialize();
+    return c;
+}
+
+CGCmpEneShot* CGStage::CreateEneShot()
+{
+    auto* c = new (std::nothrow) CGCmpEneShot();
+    if (c) c->Initialize();
+    return c;
+}
+
+namespace {
+
+template <typename T>
+CGComponent* ConfigureWith(CGStage* stage, T* object, CGProp* prop, int32_t byName, const char* op)
+{
+    if (!object) {
+        PrintError("CGStage::%s : コンポーネントオブジェクトの構築に失敗しました。\n", op);
+        return nullptr;
+    }
+    if (!stage->ConfigureProp(object, prop, byName)) {
+        delete object;
+        return nullptr;
+    }
+    return object;
+}
+
+}  // namespace
+
+CGComponent* CGStage::ConfigureComponent(CGProp* prop, int32_t byName)
+{
+    return ConfigureWith(this, CreateScriptComponent(), prop, byName, "ConfigureComponent");
+}
+
+CGComponent* CGStage::ConfigureEnemy(CGProp* prop, int32_t byName)
+{
+    return ConfigureWith(this, CreateEnemy(), prop, byName, "ConfigureEnemy");
+}
+
+CGComponent* CGStage::ConfigureEneShot(CGProp* prop, int32_t byName)
+{
+    return ConfigureWith(this, CreateEneShot(), prop, byName, "ConfigureEneShot");
+}
+
+int CGStage::ConfigureProp(CGCmpScript* component, CGProp* prop, int32_t byName)
+{
+    if (!component || !component->SetProp(prop)) {
+        PrintError("CGStage::ConfigureProp : コンポーネントに特性を設定できませんでした。\n");
+        return 0;
+    }
+    if (!ConfigureMovers(component, prop, byName)) {
+        PrintError("CGStage::ConfigureProp : Moverの構築に失敗しました。\n");
+        return 0;
+    }
+    if (!ConfigureDrawers(component, prop, byName)) {
+        PrintError("CGStage::ConfigureProp : Drawerの構築に失敗しました。\n");
+        return 0;
+    }
+    for (int32_t i = 0; i < prop->GetHitAreaModelCount(); ++i) {
+        CGHitAreaModel* model = prop->GetHitAreaModel(i);
+        if (!model) continue;
+        CGHitAreaModel* copy = model->Clone();
+        if (!copy || component->AddHitAreaModel(copy) < 0) {
+            delete copy;
+            PrintError("CGStage::ConfigureProp : %d 番目の当たり判定モデルの登録に失敗しました。\n", i);
+            return 0;
+        }
+    }
+    if (!component->SetEnableDamaging(prop->GetEnableDamaging())) {
+        PrintError("CGStage::ConfigureProp : ダメージ受け入れ設定に失敗しました。\n");
+        return 0;
+    }
+    if (!component->SetEnableAttacking(prop->GetEnableAttacking())) {
+        PrintError("CGStage::ConfigureProp : 攻撃設定に失敗しました。\n");
+        return 0;
+    }
+    if (!component->SetShield(prop->GetShield())) {
+        PrintError("CGStage::ConfigureProp : シールド量設定に失敗しました。\n");
+        return 0;
+    }
+    if (!component->SetPower(prop->GetPower())) {
+        PrintError("CGStage::ConfigureProp : 攻撃力設定に失敗しました。\n");
+        return 0;
+    }
+    if (!component->SetScore(prop->GetScore())) {
+        PrintError("CGStage::ConfigureProp : スコア基底値設定に失敗しました。\n");
+        return 0;
+    }
+    return 1;
+}
+
+int CGStage::ConfigureMovers(CGCmpScript* component, CGProp* prop, int32_t byName)
+{
+    if (!component) {
+        PrintError("CGStage::ConfigureMovers : 指定された Component が NULL です。\n");
+        return 0;
+    }
+    if (!prop) {
+        PrintError("CGStage::ConfigureMovers : 指定された Prop が NULL です。\n");
+        return 0;
+    }
+    CGPropManager* manager = CGPropManager::GetInstance();
+    for (int32_t i = 0; i < prop->GetMoverDescCount(); ++i) {
+        CGStr name = prop->GetMoverDesc(i);
+        CGMoverDesc* desc = !manager ? nullptr
+                            : byName == 1 ? manager->GetMoverDesc(name.GetText())
+                                          : manager->GetMoverDescByIndex(prop->GetMoverDescIndex(i));
+        if (!desc) {
+            PrintError("CGStage::ConfigureMovers : Mover定義[%s]を取得できませんでした。\n", name.GetText());
+            return 0;
+        }
+        CGMover* mover = ConfigureMover(desc, byName);
+        if (!mover) {
+            PrintError("CGStage::ConfigureMovers : Mover構築に失敗しました。\n");
+            return 0;
+        }
+        if (component->AddMover(mover) < 0) {
+            delete mover;
+            PrintError("CGStage::ConfigureMovers : Mover追加に失敗しました。\n");
+            return 0;
+        }
+    }
+    return 1;
+}
+
+CGMover* CGStage::ConfigureMover(CGMoverDesc* desc, int32_t byName)
+{
+    if (!desc) {
+        PrintError("CGStage::ConfigureMover : MoverDesc に NULL が指定されました。\n");
+        return nullptr;
+    }
+    if (desc->GetType() != MoverDesc_TimeChart) return nullptr;
+    auto* mover = new (std::nothrow) CGMovTimeChart();
+    if (!mover) {
+        PrintError("CGStage::ConfigureMover : Moverを作成できませんでした。\n");
+        return nullptr;
+    }
+    CGPropManager* manager = CGPropManager::GetInstance();
+    CGMTCData* chart = !manager ? nullptr
+                       : byName == 1 ? manager->GetMTCData(desc->GetTimeChartName().GetText())
+                                     : manager->GetMTCDataByIndex(desc->GetTimeChartIndex());
+    // A chart-less mover would only fail on its first frame, far from the typo.
+    if (!chart) {
+        PrintError("CGStage::ConfigureMover : Mover定義[%s]のタイムチャート[%s]を取得できませんでした。\n",
+                   desc->GetName().GetText(), desc->GetTimeChartName().GetText());
+        delete mover;
+        return nullptr;
+    }
+    if (!mover->SetTimeChart(chart)) {
+        PrintError(" CGStage::ConfigureMover : TimeChartMoverのConfigureに失敗しました。\n");
+        delete mover;
+        return nullptr;
+    }
+    return mover;
+}
+
+int CGStage::ConfigureDrawers(CGCmpScript* component, CGProp* prop, int32_t byName)
+{
+    if (!component) {
+        PrintError("CGStage::ConfigureDrawers : 指定された Component が NULL です。\n");
+        return 0;
+    }
+    if (!prop) {
+        PrintError("CGStage::ConfigureDrawers : 指定された Prop が NULL です。\n");
+        return 0;
+    }
+    CGPropManager* manager = CGPropManager::GetInstance();
+    for (int32_t i = 0; i < prop->GetDrawerDescCount(); ++i) {
+        CGDrawerDesc* desc = !manager ? nullptr
+                             : byName == 1 ? manager->GetDrawerDesc(prop->GetDrawerDesc(i).GetText())
+                                           : manager->GetDrawerDescByIndex(prop->GetDrawerDescIndex(i));
+        if (!desc) {
+            PrintError("CGStage::ConfigureDrawers : Drawer定義を取得できませんでした。\n");
+            return 0;
+        }
+        CGDrawer* drawer = ConfigureDrawer(desc, byName);
+        if (!drawer) {
+            PrintError("CGStage::ConfigureDrawers : Drawer構築に失敗しました。\n");
+            return 0;
+        }
+        if (component->AddDrawer(drawer) < 0) {
+            delete drawer;
+            PrintError("CGStage::ConfigureDrawers : Drawer追加に失敗しました。\n");
+            return 0;
+        }
+        for (int32_t j = 0; j < desc->GetLayerCount(); ++j) {
+            int32_t layer = desc->GetLayer(j);
+            if (layer == -1) {
+                PrintError("CGStage::ConfigureDrawers : 描画キューの取得に失敗しました。\n");
+                return 0;
+            }
+            if (component->AddDrawLayer(layer) == -1) {
+                PrintError("CGStage::ConfigureEnemy : 描画キューの追加登録に失敗しました。\n");
+                return 0;
+            }
+            if (drawer->AddLayer(layer) < 0) {
+                PrintError("CGStage::ConfigureEnemy : DrawLayer設定に失敗しました。\n");
+                return 0;
+            }
+        }
+    }
+    return 1;
+}
+
+CGDrawer* CGStage::ConfigureDrawer(CGDrawerDesc* desc, int32_t byName)
+{
+    if (!desc) {
+        PrintError("CGStage::ConfigureDrawer : DrawerDesc に NULL が指定されました。\n");
+        return nullptr;
+    }
+    if (desc->GetType() == DrawerDesc_3DObject) return ConfigureDrawer3DObject(desc, byName);
+    if (desc->GetType() == DrawerDesc_2DAnim) return ConfigureDrawerSprite(desc, byName);
     return nullptr;
 }
 
-CGComponent* CGStage::BuildEnemy(_ReqSheetEneMapUnit*, int32_t)
+CGDrawer* CGStage::ConfigureDrawer3DObject(CGDrawerDesc* desc, int32_t byName)
 {
-    PrintError("CGStage::BuildEnemy : Prop を取得できませんでした。\n");
-    return nullptr;
+    auto* drawer = new (std::nothrow) CGDrw3DObject();
+    if (!drawer) {
+        PrintError("CGStage::ConfigureDrawer3DObject : Drawerを作成できませんでした。\n");
+        return nullptr;
+    }
+    int32_t index = desc->GetPatternIndex();
+    if (byName == 1) {
+        CDGControl* dg = GetSceneDGControl();
+        index = dg ? dg->Get3DObjectIndex(desc->GetPatternName().GetText()) : -1;
+    }
+    if (index == -1) {
+        PrintError("CGStage::ConfigureDrawer3DObject : パターンのインデックス番号を取得できませんでした。\n");
+        delete drawer;
+        return nullptr;
+    }
+    if (!drawer->Configure(index, desc->GetScale(0), desc->GetScale(1), desc->GetScale(2), desc->GetScale(3))) {
+        PrintError(" CGStage::ConfigureDrawer3DObject : CGDrw3DObjectのConfigureに失敗しました。\n");
+        delete drawer;
+        return nullptr;
+    }
+    if (desc->GetPatternCount() > 1) drawer->SetPattern(desc->GetPatternCount(), desc->GetPatternInterval());
+    if (!drawer->SetForceCoord(desc->GetForceCoords(), desc->GetForceCoordValues())) {
+        PrintError(" CGStage::ConfigureDrawer3DObject : SetForceCoordに失敗しました。\n");
+        delete drawer;
+        return nullptr;
+    }
+    return drawer;
 }
 
-CGComponent* CGStage::BuildEneShot(_ReqSheetEneShot*, int32_t)
+CGDrawer* CGStage::ConfigureDrawerSprite(CGDrawerDesc* desc, int32_t byName)
 {
-    PrintError("CGStage::BuildEneShot : Prop を取得できませんでした。\n");
-    return nullptr;
+    auto* drawer = new (std::nothrow) CGDrw2DAnim();
+    if (!drawer) {
+        PrintError("CGStage::ConfigureDrawerSprite : Drawerを作成できませんでした。\n");
+        return nullptr;
+    }
+    int32_t index = desc->GetPatternIndex();
+    if (byName == 1) {
+        CDGControl* dg = GetSceneDGControl();
+        index = dg ? dg->GetSpriteIndex(desc->GetPatternName().GetText()) : -1;
+    }
+    if (index == -1) {
+        PrintError("CGStage::ConfigureDrawerSprite : パターンのインデックス番号を取得できませんでした。\n");
+        delete drawer;
+        return nullptr;
+    }
+    if (!drawer->Configure(index, desc->GetScale(0), desc->GetScale(1), desc->GetFrames(), desc->GetPatternCount(),
+                           desc->GetPatternInterval(), 1)) {
+        PrintError(" CGStage::ConfigureDrawerSprite : CGDrw2DAnimのConfigureに失敗しました。\n");
+        delete drawer;
+        return nullptr;
+    }
+    return drawer;
+}
+
+int CGStage::ReadPropData(const char* fileName)
+{
+    CGPropManager* manager = CGPropManager::GetInstance();
+    if (!manager || !manager->Initialize()) {
+        PrintError("CGStage::ReadPropData : PropManager の初期化に失敗しました。\n");
+        return 0;
+    }
+    CGPropReader reader;
+    if (!reader.Initialize() || !reader.LoadFile(fileName)) {
+        PrintError("CGStage::ReadPropData : ファイルの読み込みに失敗しました。\n");
+        return 0;
+    }
+    if (!reader.Exec()) {
+        PrintError("CGStage::ReadPropData : ファイルの解釈に失敗しました。\n");
+        return 0;
+    }
+    return 1;
+}
+
+// ---- hit checks ----
+
+int CGStage::GetHittingComponentsInMesh(CGHitAreaModel* model, const CGCoordinate* coord, CGBGMesh* mesh,
+                                        CDArray<CGComponent*>& out)
+{
+    if (!model || !coord || !mesh) return 0;
+    const float* b = model->GetBox(*coord);
+    float gx = coord->GetGlobalPos(AXIS_X);
+    float gy = coord->GetGlobalPos(AXIS_Y);
+    int32_t c0, c1, r0, r1;
+    mesh->GetCellRange(b[0] + gx, b[1] + gy, b[3] + gx, b[4] + gy, c0, c1, r0, r1);
+    if (!mesh->GetComponentList(c0, c1, r0, r1, 1, m_hitCandidates)) return 0;
+    for (int32_t i = 0; i < m_hitCandidates.GetCount(); ++i) {
+        CGComponent* target = *m_hitCandidates.GetAt(i);
+        if (target->GetExist() == 0 || target->GetHitFlag() == 1) continue;
+        for (int32_t m = 0; m < target->GetHitAreaModelCount(); ++m) {
+            CGHitAreaModel* tm = target->GetHitAreaModel(m);
+            if (tm && CGHitChecker::HitCheck(coord, model, target->GetCoordinate(), tm)) {
+                if (out.Add(target) < 0) return 0;
+                break;
+            }
+        }
+    }
+    return 1;
+}
+
+int CGStage::GetHittingComponentsInCategory(CGHitAreaModel* model, const CGCoordinate* coord, int32_t category,
+                                            CDArray<CGComponent*>& out)
+{
+    CGComponentList* list = GetMoveCategory(category);
+    if (!model || !coord || !list) return 0;
+    for (CGComponent* target = list->GetHead(); target; target = target->GetNext()) {
+        if (target->GetExist() == 0) continue;
+        for (int32_t m = 0; m < target->GetHitAreaModelCount(); ++m) {
+            CGHitAreaModel* tm = target->GetHitAreaModel(m);
+            if (tm && CGHitChecker::HitCheck(coord, model, target->GetCoordinate(), tm)) {
+                if (out.Add(target) < 0) return 0;
+                break;
+            }
+        }
+    }
+    return 1;
+}
+
+int CGStage::GetHittingComponents(CGComponent* component, CGBGMesh* mesh, CDArray<CGComponent*>& out)
+{
+    out.RemoveAll();
+    if (!component || component->GetExist() == 0) return 1;
+    for (int32_t m = 0; m < component->GetHitAreaModelCount(); ++m) {
+        CGHitAreaModel* model = component->GetHitAreaModel(m);
+        if (model && !GetHittingComponentsInMesh(model, component->GetCoordinate(), mesh, out)) {
+            PrintError("CGStage::GetHittingComponents : 当たり判定処理に失敗しました。\n");
+        }
+    }
+    return 1;
+}
+
+int CGStage::ExecuteHitCheck(CGComponent* component, CGBGMesh* mesh)
+{
+    if (!component) {
+        PrintError("CGStage::ExecuteHitCheck : pComponentにNULLが指定されました。\n");
+        return 0;
+    }
+    if (!GetHittingComponents(component, mesh, m_hitTargets)) return 0;
+    for (int32_t i = 0; i < m_hitTargets.GetCount(); ++i) {
+        if (!OnAffect(component, *m_hitTargets.GetAt(i))) {
+            PrintError("ExecuteHitCheck::HitCheck : 当たり判定の影響を与えるメソッドの途中でエラーが発生しました。\n");
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int CGStage::ExecuteHitCheck(CGComponent* component, CGHitAreaModel* model, int32_t category)
+{
+    if (!component) {
+        PrintError("CGStage::ExecuteHitCheck : pComponentにNULLが指定されました。\n");
+        return 0;
+    }
+    m_hitTargets.RemoveAll();
+    if (!GetHittingComponentsInCategory(model, component->GetCoordinate(), category, m_hitTargets)) return 0;
+    for (int32_t i = 0; i < m_hitTargets.GetCount(); ++i) {
+        CGComponent* target = *m_hitTargets.GetAt(i);
+        if (!OnAffect(component, target)) {
+            PrintError("ExecuteHitCheck::HitCheck : 当たり判定の影響を与えるメソッドの途中でエラーが発生しました。\n");
+            return 0;
+        }
+        // Items and enemy shots are consumed by the hit.
+        target->SetExist(0);
+    }
+    return 1;
+}
+
+int CGStage::HitCheck(CGComponentList* list, CGBGMesh* mesh)
+{
+    if (!list) return 0;
+    for (CGComponent* attacker = list->GetHead(); attacker; attacker = attacker->GetNext()) {
+        if (!ExecuteHitCheck(attacker, mesh)) {
+            PrintError("CGStage::HitCheck : 当たり判定処理に失敗しました。\n");
+            return 0;
+        }
+    }
+    return 1;
 }

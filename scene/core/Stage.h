@@ -15,6 +15,16 @@ class CGComponent;
 struct _ReqSheetComponent;
 struct _ReqSheetEneShot;
 struct _ReqSheetEneMapUnit;
+class CGProp;
+class CGCmpScript;
+class CGCmpEnemy;
+class CGCmpEneShot;
+class CGMover;
+class CGDrawer;
+class CGMoverDesc;
+class CGDrawerDesc;
+class CGHitAreaModel;
+class CGCoordinate;
 
 // One move category: a doubly linked list through the components' own links.
 class CGComponentList : public CUtils {
@@ -85,14 +95,41 @@ public:
     // Ground polygons of the world cell under (x, y), or the one under (x, y, z).
     virtual int DrawParaPolysInCell(float x, float y);
     virtual int DrawParaPolyAt(float x, float y, float z);
-    // Building from properties: the replicators call these. This base has no
-    // property data, so every build here fails with its message; the property
-    // framework's stage supplies them.
+    // Building from the property manager's properties (by name when byName
+    // is 1, else by the indices name resolution stored). A failed build
+    // leaves nothing behind; the caller requests the result itself.
+    virtual CGComponent* BuildComponent(CGProp* prop, int32_t byName);
     virtual CGComponent* BuildComponent(_ReqSheetComponent* sheet, int32_t byName);
     virtual CGComponent* BuildEnemy(_ReqSheetComponent* sheet, int32_t byName);
     virtual CGComponent* BuildEneShot(_ReqSheetEneShot* sheet, int32_t byName);
     // An enemy of an enemy map, its property taken by name or by the unit's code.
     virtual CGComponent* BuildEnemy(_ReqSheetEneMapUnit* unit, int32_t byName);
+    // Programmed components are the game scenes' own; this base has none.
+    virtual CGComponent* BuildEmbeddedComponent(CGProp* prop);
+    virtual CGComponent* ConfigureComponent(CGProp* prop, int32_t byName);
+    virtual CGComponent* ConfigureEnemy(CGProp* prop, int32_t byName);
+    virtual CGComponent* ConfigureEneShot(CGProp* prop, int32_t byName);
+    virtual CGCmpScript* CreateScriptComponent();
+    virtual CGCmpEnemy* CreateEnemy();
+    virtual CGCmpEneShot* CreateEneShot();
+    virtual int ConfigureProp(CGCmpScript* component, CGProp* prop, int32_t byName);
+    virtual int ConfigureMovers(CGCmpScript* component, CGProp* prop, int32_t byName);
+    virtual int ConfigureDrawers(CGCmpScript* component, CGProp* prop, int32_t byName);
+    virtual CGMover* ConfigureMover(CGMoverDesc* desc, int32_t byName);
+    virtual CGDrawer* ConfigureDrawer(CGDrawerDesc* desc, int32_t byName);
+    virtual CGDrawer* ConfigureDrawer3DObject(CGDrawerDesc* desc, int32_t byName);
+    virtual CGDrawer* ConfigureDrawerSprite(CGDrawerDesc* desc, int32_t byName);
+    int ReadPropData(const char* fileName);
+
+    // Hit checks over the meshes (or over a whole category).
+    virtual int GetHittingComponentsInMesh(CGHitAreaModel* model, const CGCoordinate* coord, CGBGMesh* mesh,
+                                           CDArray<CGComponent*>& out);
+    virtual int GetHittingComponentsInCategory(CGHitAreaModel* model, const CGCoordinate* coord, int32_t category,
+                                               CDArray<CGComponent*>& out);
+    virtual int GetHittingComponents(CGComponent* component, CGBGMesh* mesh, CDArray<CGComponent*>& out);
+    virtual int ExecuteHitCheck(CGComponent* component, CGBGMesh* mesh);
+    virtual int ExecuteHitCheck(CGComponent* component, CGHitAreaModel* model, int32_t category);
+    virtual int HitCheck(CGComponentList* list, CGBGMesh* mesh);
 
     int SetPause(int32_t flag) { m_pause = flag; return 1; }
     int32_t GetPause() const { return m_pause; }
@@ -120,6 +157,9 @@ protected:
     std::vector<std::vector<CGComponent*>> m_queues;
     int32_t m_pause;
     CGBGMesh m_meshes[3];
+    // Scratch lists of the hit checks, kept from frame to frame.
+    CDArray<CGComponent*> m_hitCandidates;
+    CDArray<CGComponent*> m_hitTargets;
     CGMapData m_mapData;
     CGParaWorld m_paraWorld;
     float m_moveStep;
