@@ -350,5 +350,6 @@ int CGDrwCamera::Draw(uint32_t, float, int32_t layer)
     if (!dg->SetView(m_pComponent->GetPos(AXIS_X), m_pComponent->GetPos(AXIS_Y), m_pComponent->GetPos(AXIS_Z),
                      v.target[0], v.target[1], v.target[2], v.up[0], v.up[1], v.up[2]))
         return 0;
+    if (!v.perspectiveSet) return 1;
     return dg->SetPers(v.perspective[0], v.perspective[1], v.perspective[2], v.perspective[3]);
 }

@@ -146,6 +146,9 @@ struct _DrwCameraView {
     float target[3];
     float up[3];
     float perspective[4];
+    // Zeros would make a NaN projection that hides every later 3D draw: until
+    // the camera is given its perspective, the projection is left as it is.
+    int32_t perspectiveSet;
 };
 
 class CGDrwCamera : public CGDrawer {

@@ -5,6 +5,7 @@
 #include "scene/core/Categories.h"
 #include "scene/core/SceneGraphics.h"
 #include "scene/core/Stage.h"
+#include "scene/kit/CmpCamera.h"
 
 #include <cmath>
 #include <cstdio>
@@ -239,6 +240,13 @@ int CGCmpBackBall::DrawDebugInfo(uint32_t, float, int32_t layer)
              m_ground.GetPos(AXIS_Y), m_ground.GetPos(AXIS_Z), m_ground.GetPos(AXIS_RX), m_ground.GetPos(AXIS_RY),
              m_ground.GetPos(AXIS_RZ));
     dg->DrawStringShadow(font, line, 10, 50, 0xFFFFFFFF, 0xFF0000FF);
+    auto* camera = dynamic_cast<CGCmpCamera*>(stage->GetCamera(0));
+    if (camera) {
+        snprintf(line, sizeof line, "Camera   : Pos( %f , %f , %f ) Target( %f , %f , %f )", camera->GetPos(AXIS_X),
+                 camera->GetPos(AXIS_Y), camera->GetPos(AXIS_Z), camera->GetTarget(0), camera->GetTarget(1),
+                 camera->GetTarget(2));
+        dg->DrawStringShadow(font, line, 10, 65, 0xFFFFFFFF, 0xFF0000FF);
+    }
     return 1;
 }
 

@@ -306,3 +306,45 @@ TEST_F(Kit, BackBallTurnsAndTheGroundScrolls)
 }
 
 }  // namespace
+
+#include "scene/kit/CmpCamera.h"
+
+namespace {
+
+TEST_F(Kit, CameraViewOfAKnownObject)
+{
+    layer->DisableLighting();
+    layer->SetCullMode(0);
+    const int square = Square("known", 1.0f, kGreen);
+    CGCmpCamera cam;
+    ASSERT_EQ(cam.Initialize(), 1);
+    cam.SetUp(0, 1, 0);
+    cam.SetPers(45, static_cast<float>(kW) / kH, 1, 10000);
+    cam.SetEye(0, 0, -10);
+    cam.SetTarget(0, 0, 0);
+    auto shot = [&] {
+        return Frame([&] {
+            EXPECT_EQ(cam.Draw(0, 1, 0), 1);
+            layer->Draw3DObject(square);
+        });
+    };
+    auto px = shot();
+    Box centred = Ink(px);
+    EXPECT_EQ(At(px, kW / 2, kH / 2), 0x00FF00u);
+    EXPECT_NEAR((centred.x1 + centred.x2) / 2.0, kW / 2.0, 1.5);
+    // 2 units at distance 10 under a 45-degree view of 96 pixels.
+    const double want = 2.0 / (2.0 * 10.0 * std::tan(22.5 * M_PI / 180.0)) * kH;
+    EXPECT_NEAR(centred.y2 - centred.y1 + 1, want, 2.0);
+    // Turned towards +X, the object leaves the middle for where the view
+    // now projects the origin.
+    cam.SetTarget(3, 0, 0);
+    Box turned = Ink(shot());
+    int x = 0, y = 0;
+    ASSERT_EQ(layer->ProjectToScreen(0, 0, 0, &x, &y), 1);
+    EXPECT_GT(std::abs(x - kW / 2), 20);
+    EXPECT_NEAR((turned.x1 + turned.x2) / 2.0, x, 1.5);
+    EXPECT_NEAR((turned.y1 + turned.y2) / 2.0, y, 1.5);
+    EXPECT_EQ(log.Take(), "");
+}
+
+}  // namespace

@@ -444,3 +444,40 @@ TEST(BackBall, BallsSkipAlphaZeroAndTiltIsClamped)
 }
 
 }  // namespace
+
+// ---- camera ----
+
+#include "scene/kit/CmpCamera.h"
+
+namespace {
+
+TEST(Camera, SetsViewFromItsOwnPositionAndPerspectiveOnlyOnceGiven)
+{
+    RecordingScope rec;
+    CGCmpCamera bare;
+    bare.SetPers(45, 1, 1, 10);
+    EXPECT_EQ(bare.Draw(0, 1, 0), 1);
+    EXPECT_TRUE(rec.dg.Take().empty()) << "without Initialize: no drawer, no view";
+
+    CGCmpCamera cam;
+    ASSERT_EQ(cam.Initialize(), 1);
+    EXPECT_EQ(cam.GetDrawerCount(), 1);
+    cam.SetPos(0, 0, 0, 0.1f, 0.2f, 0.3f);
+    cam.SetEye(1, 2, 3);
+    EXPECT_EQ(cam.GetPos(AXIS_RY), 0.2f) << "the eye leaves the rotation";
+    cam.SetTarget(4, 5, 6);
+    cam.SetUp(0, 1, 0);
+    CGCmpCamera master;
+    master.SetPos(100, 100, 100);
+    cam.SetMaster(&master);
+    cam.Draw(0, 1, 0);
+    EXPECT_EQ(rec.dg.Take(), Lines{"view 1,2,3 -> 4,5,6 up 0,1,0"}) << "no perspective yet: the projection stays";
+    cam.SetPers(45, 1.5f, 1, 10000);
+    cam.Draw(0, 1, 0);
+    EXPECT_EQ(rec.dg.Take(), (Lines{"view 1,2,3 -> 4,5,6 up 0,1,0", "pers 45 1.5 1 10000"}));
+    EXPECT_EQ(cam.GetTarget(2), 6.0f);
+    EXPECT_EQ(cam.GetUp(1), 1.0f);
+    EXPECT_EQ(cam.GetTarget(3), 0.0f);
+}
+
+}  // namespace
