@@ -21,6 +21,7 @@
 #include "scene/script/PropManager.h"
 #include "scene/script/PropReader.h"
 #include "scene/core/SceneGraphics.h"
+#include "scene/kit/CmpSpriteText.h"
 
 namespace {
 
@@ -329,6 +330,26 @@ int CGStage::Request(int32_t category, CGComponent* component, int32_t fromCateg
 int CGStage::Request(int32_t category, CGComponent* component)
 {
     return Request(category, component, -1, 0, 0);
+}
+
+CGCmpSpriteText* CGStage::RequestText(const int32_t* font, const char* text, int32_t x, int32_t y, int32_t advance,
+                                      float scaleX, float scaleY, int32_t layer)
+{
+    auto* sprite = new (std::nothrow) CGCmpSpriteText();
+    if (!sprite) return nullptr;
+    sprite->Initialize();
+    sprite->SetFont(font);
+    sprite->SetPos(static_cast<float>(x), static_cast<float>(y), 1.0f);
+    sprite->SetText(text);
+    sprite->SetAdvance(advance);
+    sprite->SetScale(scaleX, scaleY);
+    sprite->SetLayer(layer);
+    if (!Request(MOVE_EFFECT, sprite)) {
+        PrintError("CGNameEntry::RequestText : Requestに失敗しました。\n");
+        delete sprite;
+        return nullptr;
+    }
+    return sprite;
 }
 
 int CGStage::RegistDrawQueue(int32_t layer, CGComponent* component)

@@ -12,6 +12,7 @@
 #include "scene/core/Categories.h"
 
 class CGComponent;
+class CGCmpSpriteText;
 struct _ReqSheetComponent;
 struct _ReqSheetEneShot;
 struct _ReqSheetEneMapUnit;
@@ -77,6 +78,10 @@ public:
     virtual int AddDrawCategory(int32_t n);
     virtual int Request(int32_t category, CGComponent* component, int32_t fromCategory, uint32_t ms, int32_t force);
     virtual int Request(int32_t category, CGComponent* component);
+    // A sprite text at (x, y, 1) requested into category 13; null when the
+    // request fails.
+    virtual CGCmpSpriteText* RequestText(const int32_t* font, const char* text, int32_t x, int32_t y, int32_t advance,
+                                         float scaleX, float scaleY, int32_t layer);
     virtual int RegistDrawQueue(int32_t layer, CGComponent* component);
     virtual int ClearDrawQueues();
     virtual int IsMoveCategoryEmpty(int32_t category);

@@ -481,3 +481,34 @@ TEST(Camera, SetsViewFromItsOwnPositionAndPerspectiveOnlyOnceGiven)
 }
 
 }  // namespace
+
+// ---- the stage's sprite texts ----
+
+namespace {
+
+TEST(StageRequestText, BuildsASpriteTextInTheEffectCategoryAndDrawsIt)
+{
+    RecordingScope rec;
+    LogCapture logs("reqtext");
+    int32_t font[256];
+    for (int32_t& f : font) f = 3;
+    CGStage stage;
+    // Without categories the request fails, is logged and nothing leaks.
+    EXPECT_EQ(stage.RequestText(font, "X", 0, 0, 8, 1, 1, 20), nullptr);
+    EXPECT_NE(logs.Errors().find("CGNameEntry::RequestText : Requestに失敗しました。"), std::string::npos);
+
+    ASSERT_EQ(stage.Initialize(), 1);
+    CGCmpSpriteText* text = stage.RequestText(font, "NAME", 35, 20, 44, 0.8f, 0.5f, 27);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetMoveCategory(), MOVE_EFFECT);
+    EXPECT_EQ(stage.GetMoveCategory(MOVE_EFFECT)->GetCount(), 1);
+    EXPECT_EQ(text->GetLayer(), 27);
+    rec.dg.Take();
+    ASSERT_EQ(stage.DrawQueue(), 1);
+    ASSERT_EQ(stage.GetDrawQueue(27)->size(), 1u);
+    text->Draw(0, 1, 27);
+    EXPECT_EQ(rec.dg.Take(), Lines{"text 'NAME' @35,20 s0.8x0.5 adv44 cFFFFFFFF z1"});
+    EXPECT_EQ(stage.Release(), 1);
+}
+
+}  // namespace
