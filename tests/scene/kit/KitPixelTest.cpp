@@ -226,6 +226,12 @@ TEST_F(Kit, FaceMirroredAndBalloonWithJapaneseLines)
         for (int x = 74; x < kW; ++x) textPixels += At(px, x, y) == 0xD07070u;
     EXPECT_GT(textPixels, 20) << "the line in the text colour";
     EXPECT_EQ(At(px, 64, 60), 0x404040u) << "the picture";
+    // Far longer than the balloon, ending on a lone lead byte: clipped, no error.
+    std::string longLine;
+    for (int i = 0; i < 200; ++i) longLine += "長";
+    longLine += "\x83";
+    b.AddLine(longLine.c_str());
+    Frame([&] { EXPECT_EQ(b.Draw(0, 1, 26), 1); });
     EXPECT_EQ(log.Take(), "");
 }
 
