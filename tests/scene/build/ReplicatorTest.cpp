@@ -107,3 +107,44 @@ TEST_F(Replicators, PerSpawnOffsetsAndAiming)
 }
 
 }  // namespace
+
+namespace {
+
+// Spawns that fail their first move.
+class FailingSpawnStage : public ProbeStage {
+public:
+    CGComponent* BuildEneShot(_ReqSheetEneShot* sheet, int32_t byName) override
+    {
+        CGComponent* c = ProbeStage::BuildEneShot(sheet, byName);
+        if (c) static_cast<Probe*>(c)->failMove = 1;
+        return c;
+    }
+};
+
+TEST(ReplicatorSpawn, FailedForcedMoveDeletesTheSpawnAndTheListStaysIntact)
+{
+    FakeDGScope graphics;
+    FailingSpawnStage stage;
+    ASSERT_EQ(stage.Initialize(), 1);
+    auto* keep = new Probe("keep", nullptr);
+    ASSERT_EQ(stage.Request(MOVE_ENESHOT, keep), 1);
+    // An explosion spawning into the enemy shots: moved at once, as its
+    // category comes later.
+    auto* owner = new Probe("owner", nullptr);
+    auto* r = new CGEneShotReplicator();
+    r->SetCount(2, 1, 1);
+    r->SetPropName("S");
+    r->SetMoveCategory(MOVE_ENESHOT);
+    owner->AddReplicator(r);
+    ASSERT_EQ(stage.Request(MOVE_EXPLOSION, owner), 1);
+    ASSERT_EQ(stage.Move(16), 1);
+    EXPECT_EQ(owner->GetReplicator(0), nullptr) << "the failed firing removes the replicator";
+    CGComponentList* shots = stage.GetMoveCategory(MOVE_ENESHOT);
+    ASSERT_EQ(shots->GetCount(), 1);
+    EXPECT_EQ(shots->GetHead(), keep);
+    EXPECT_EQ(shots->GetTail(), keep);
+    ASSERT_EQ(stage.Move(16), 1);
+    stage.Release();
+}
+
+}  // namespace
