@@ -443,6 +443,29 @@ TEST(BackBall, BallsSkipAlphaZeroAndTiltIsClamped)
     EXPECT_EQ(done, 1) << "already there on every axis";
 }
 
+TEST(BackBall, TiltToTurnsGroundAndBallButNeverTheBallsY)
+{
+    CGCmpBackBall ball;
+    ball.Initialize();
+    ball.SetPos(AXIS_RY, 0.7f);
+    int32_t done = 0;
+    int calls = 0;
+    while (!done && calls < 200) {
+        ball.TurnTo(0.3f, -0.2f, 0.1f, 0.01f, 0.01f, 0.01f, 1, &done);
+        ball.Move(0, 1);
+        ++calls;
+    }
+    EXPECT_EQ(done, 1);
+    EXPECT_GT(calls, 2) << "an approach, not a jump";
+    EXPECT_FLOAT_EQ(ball.GetGround()->GetPos(AXIS_RX), 0.3f);
+    EXPECT_FLOAT_EQ(ball.GetGround()->GetPos(AXIS_RY), -0.2f);
+    EXPECT_FLOAT_EQ(ball.GetGround()->GetPos(AXIS_RZ), 0.1f);
+    EXPECT_EQ(ball.GetPos(AXIS_RY), 0.7f);
+    int32_t again = 0;
+    ball.TiltTo(0.3f, -0.2f, 0.1f, 0.01f, 0.01f, 0.01f, 1, &again);
+    EXPECT_EQ(again, 1);
+}
+
 }  // namespace
 
 // ---- camera ----
