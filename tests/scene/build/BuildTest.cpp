@@ -9,6 +9,7 @@
 #include "scene/core/Categories.h"
 #include "scene/core/CmpScript.h"
 #include "scene/core/Mover.h"
+#include "scene/core/Replicator.h"
 #include "scene/core/ReqSheet.h"
 #include "scene/core/Stage.h"
 #include "scene/script/EneMap.h"
@@ -358,6 +359,28 @@ TEST_F(TimeChart, EventsRunDamageThenDestructAndAdvanceReplicators)
     std::unique_ptr<CGCmpScript> none(new CGCmpScript());
     none->Initialize();
     EXPECT_EQ(none->OnCustomEvent(EVENT_DAMAGE), 1) << "no Prop, nothing to run";
+}
+
+TEST_F(TimeChart, EachSuccessfulEventAdvancesTheReplicatorsOnceMore)
+{
+    Prop("S", {}, {});
+    CGCmpScript* c = Make();
+    ASSERT_NE(c, nullptr);
+    c->SetPos(AXIS_Z, 0.0f);
+    auto* r = new CGEneShotReplicator();
+    r->SetCount(2, 3, 1);
+    r->SetPropName("S");
+    r->SetMoveCategory(MOVE_ENESHOT);
+    c->AddReplicator(r);
+    ASSERT_EQ(stage.Request(MOVE_ENEMY, c), 1);
+    CGComponentList* shots = stage.GetMoveCategory(MOVE_ENESHOT);
+    ASSERT_EQ(stage.Move(16), 1);
+    EXPECT_EQ(shots->GetCount(), 1);
+    ASSERT_EQ(c->OnCustomEvent(EVENT_DAMAGE), 1);  // counter 1 -> 2
+    ASSERT_EQ(stage.Move(16), 1);                  // 2 -> 3
+    EXPECT_EQ(shots->GetCount(), 1);
+    ASSERT_EQ(stage.Move(16), 1);  // fires at 3, a frame early
+    EXPECT_EQ(shots->GetCount(), 2);
 }
 
 TEST_F(Build, DrawersPatternsGridAndForcedCoordinates)
