@@ -324,14 +324,12 @@ int CGDrw2DAnim::Draw(uint32_t, float, int32_t layer)
     }
     int x = static_cast<int>(m_pComponent->GetPos(AXIS_X));
     int y = static_cast<int>(m_pComponent->GetPos(AXIS_Y));
-    if (m_project == 1 &&
-        !dg->ProjectToScreen(m_pComponent->GetPos(AXIS_X), m_pComponent->GetPos(AXIS_Y),
-                             m_pComponent->GetPos(AXIS_Z), &x, &y)) {
-        // Behind the eye: nothing to show this frame.
-        return 1;
-    }
+    // Behind the eye there is nothing to show, but the lifetime still runs.
+    int visible = m_project != 1 || dg->ProjectToScreen(m_pComponent->GetPos(AXIS_X), m_pComponent->GetPos(AXIS_Y),
+                                                        m_pComponent->GetPos(AXIS_Z), &x, &y);
     D3DCOLOR colour = (static_cast<D3DCOLOR>(m_pComponent->GetAlpha255() & 0xff) << 24) | 0xffffffu;
-    dg->DrawSprite(GetCurrentIndex(), x, y, m_pComponent->GetPos(AXIS_RZ), m_scaleX, m_scaleY, colour, 0.0f);
+    if (visible)
+        dg->DrawSprite(GetCurrentIndex(), x, y, m_pComponent->GetPos(AXIS_RZ), m_scaleX, m_scaleY, colour, 0.0f);
     if (m_frames > 0 && m_pComponent->GetFrame() >= m_frames) m_pComponent->SetExist(0);
     return 1;
 }
