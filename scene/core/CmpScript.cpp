@@ -268,3 +268,16 @@ int CGCmpEnemy::TakeInSheetInfo(const _ReqSheetEneMapUnit* unit)
     }
     return 1;
 }
+
+int CGCmpEneShot::TakeInSheetInfo(const _ReqSheetEneShot* sheet)
+{
+    if (!sheet) {
+        PrintError("CGCmpEneShot::TakeInSheetInfo : 指定された Sheet が NULL です。\n");
+        return 0;
+    }
+    if (!TakeInCoordinate(&sheet->coordinate)) {
+        PrintError("CGCmpEneShot::TakeInSheetInfo : 座標値設定に失敗しました。\n");
+        return 0;
+    }
+    return 1;
+}

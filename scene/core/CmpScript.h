@@ -74,4 +74,9 @@ public:
     // The six positions and the item code of an enemy-map unit.
     int TakeInSheetInfo(const _ReqSheetEneMapUnit* unit);
 };
-class CGCmpEneShot : public CGCmpScript {};
+class CGCmpEneShot : public CGCmpScript {
+public:
+    using CGComponent::TakeInSheetInfo;
+    // The coordinate only.
+    int TakeInSheetInfo(const _ReqSheetEneShot* sheet);
+};

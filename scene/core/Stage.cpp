@@ -664,8 +664,8 @@ CGComponent* CGStage::BuildEneShot(_ReqSheetEneShot* sheet, int32_t byName)
     CGComponent* component =
         prop->GetType() == Prop_Programmed ? BuildEmbeddedComponent(prop) : ConfigureEneShot(prop, byName);
     if (!component) return nullptr;
-    if (!component->TakeInCoordinate(&sheet->coordinate)) {
-        PrintError("CGCmpEneShot::TakeInSheetInfo : 座標値設定に失敗しました。\n");
+    auto* shot = dynamic_cast<CGCmpEneShot*>(component);
+    if (!(shot ? shot->TakeInSheetInfo(sheet) : component->TakeInCoordinate(&sheet->coordinate))) {
         PrintError("CGStage::BuildEneShot : パラメータの初期化に失敗しました。\n");
         delete component;
         return nullptr;
