@@ -114,8 +114,12 @@ int CGHitChecker::TestRotated(const CGCoordinate* ca, const CGHitAreaModel* a, c
     Pt qa[4], qb[4];
     Corners(a, ca->GetGlobalPos(AXIS_RZ), ca->GetGlobalPos(AXIS_X), ca->GetGlobalPos(AXIS_Y), qa);
     Corners(b, cb->GetGlobalPos(AXIS_RZ), cb->GetGlobalPos(AXIS_X), cb->GetGlobalPos(AXIS_Y), qb);
+    // A box without area has only its edges: every point would pass the
+    // inside test of a flat quad.
+    const int aFlat = !(a->GetValue(3) > a->GetValue(0) && a->GetValue(4) > a->GetValue(1));
+    const int bFlat = !(b->GetValue(3) > b->GetValue(0) && b->GetValue(4) > b->GetValue(1));
     for (int k = 0; k < 4; ++k) {
-        if (Inside(qb[k], qa) || Inside(qa[k], qb)) return 1;
+        if ((!aFlat && Inside(qb[k], qa)) || (!bFlat && Inside(qa[k], qb))) return 1;
     }
     for (int m = 0; m < 4; ++m) {
         for (int i = 0; i < 4; ++i) {

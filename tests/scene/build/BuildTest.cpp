@@ -440,6 +440,16 @@ TEST_F(Build, DrawersPatternsGridAndForcedCoordinates)
     EXPECT_EQ(dg.objects3d[0].alpha, owner.GetAlpha255());
 }
 
+TEST_F(Build, ReadPropDataReportsAMissingOrBrokenFile)
+{
+    EXPECT_EQ(stage.ReadPropData((dir / "none.cfg").string().c_str()), 0);
+    EXPECT_NE(Errors().find("CGStage::ReadPropData : ファイルの読み込みに失敗しました。\n"), std::string::npos);
+    ResetLog();
+    auto broken = File("broken.cfg", "ComponentProperty{\n\tScriptComponent( A ){\n\t\tShield( \n");
+    EXPECT_EQ(stage.ReadPropData(broken.string().c_str()), 0);
+    EXPECT_NE(Errors().find("CGStage::ReadPropData : ファイルの解釈に失敗しました。\n"), std::string::npos);
+}
+
 // The demo stage's small enemy: X by its chart, a fan of shots at frame 90.
 TEST_F(Build, DemoEnemyFollowsItsChart)
 {
