@@ -84,6 +84,15 @@ public:
         m_growBy = n < 1 ? 1 : n;
     }
 
+    // Drops the elements from n on but keeps the buffer: lists refilled every
+    // frame then stop allocating once they have grown.
+    void TruncateKeepBuffer(int32_t n)
+    {
+        if (n < 0 || n >= m_count) return;
+        DestroyFrom(n);
+        m_count = n;
+    }
+
     void Truncate(int32_t n)
     {
         if (!m_data || n < 0 || n >= m_count) return;

@@ -141,7 +141,7 @@ int CGBGMesh::AddComponent(CGComponent* component)
 int CGBGMesh::GetComponentList(int32_t colFrom, int32_t colTo, int32_t rowFrom, int32_t rowTo, int32_t reset,
                                CDArray<CGComponent*>& out)
 {
-    out.RemoveAll();
+    out.TruncateKeepBuffer(0);
     if (colFrom < 0) colFrom = 0;
     if (rowFrom < 0) rowFrom = 0;
     if (colTo > m_columns - 1) colTo = m_columns - 1;
@@ -180,5 +180,5 @@ void CGBGMesh::RemoveRepeats(CDArray<CGComponent*>& list)
     for (int32_t i = 0; i < n; ++i) {
         if (m_keep[i]) *list.GetAt(w++) = *list.GetAt(i);
     }
-    list.Truncate(w);
+    list.TruncateKeepBuffer(w);
 }

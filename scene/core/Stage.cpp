@@ -1027,7 +1027,7 @@ int CGStage::GetHittingComponentsInCategory(CGHitAreaModel* model, const CGCoord
 
 int CGStage::GetHittingComponents(CGComponent* component, CGBGMesh* mesh, CDArray<CGComponent*>& out)
 {
-    out.RemoveAll();
+    out.TruncateKeepBuffer(0);
     if (!component || component->GetExist() == 0) return 1;
     for (int32_t m = 0; m < component->GetHitAreaModelCount(); ++m) {
         CGHitAreaModel* model = component->GetHitAreaModel(m);
@@ -1060,7 +1060,7 @@ int CGStage::ExecuteHitCheck(CGComponent* component, CGHitAreaModel* model, int3
         PrintError("CGStage::ExecuteHitCheck : pComponentにNULLが指定されました。\n");
         return 0;
     }
-    m_hitTargets.RemoveAll();
+    m_hitTargets.TruncateKeepBuffer(0);
     if (!GetHittingComponentsInCategory(model, component->GetCoordinate(), category, m_hitTargets)) return 0;
     for (int32_t i = 0; i < m_hitTargets.GetCount(); ++i) {
         CGComponent* target = *m_hitTargets.GetAt(i);

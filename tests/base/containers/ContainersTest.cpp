@@ -33,6 +33,26 @@ TEST(CDArrayTest, GrowsByStepAndTruncatesToMultiples)
     }
 }
 
+TEST(CDArrayTest, TruncateKeepBufferKeepsTheStorageForRefilling)
+{
+    CDArray<int32_t> a(10);
+    for (int i = 0; i < 25; ++i) a.Add(i);
+    const int32_t* storage = a.GetAt(0);
+    for (int32_t n : {30, 25, -1}) {  // out of range: nothing changes
+        a.TruncateKeepBuffer(n);
+        EXPECT_EQ(a.GetCount(), 25);
+    }
+    a.TruncateKeepBuffer(7);
+    EXPECT_EQ(a.GetCount(), 7);
+    EXPECT_EQ(*a.GetAt(6), 6);
+    a.TruncateKeepBuffer(0);
+    EXPECT_EQ(a.GetCount(), 0);
+    EXPECT_EQ(a.GetCapacity(), 30);
+    for (int i = 0; i < 25; ++i) a.Add(100 + i);  // refilled without a new buffer
+    EXPECT_EQ(a.GetAt(0), storage);
+    EXPECT_EQ(*a.GetAt(24), 124);
+}
+
 TEST(CDArrayTest, RemoveAtBoundsAndShift)
 {
     CDArray<int32_t> a(10);
