@@ -524,11 +524,10 @@ int CDGControlBody::Flip()
         return 1;
     }
     // A movie playing in the window shows over the picture, as its video window would.
-    std::vector<uint8_t> movieFrame;
     int32_t movieWidth = 0, movieHeight = 0;
     RECT movieRect{};
-    if (GetDShowControl()->GetWindowMovieFrame(movieFrame, movieWidth, movieHeight, movieRect))
-        d->SetVideoWindowFrame(movieFrame.data(), static_cast<UINT>(movieWidth), static_cast<UINT>(movieHeight),
+    if (GetDShowControl()->GetWindowMovieFrame(m_movieFrame, movieWidth, movieHeight, movieRect))
+        d->SetVideoWindowFrame(m_movieFrame.data(), static_cast<UINT>(movieWidth), static_cast<UINT>(movieHeight),
                                &movieRect);
     else
         d->SetVideoWindowFrame(nullptr, 0, 0, nullptr);

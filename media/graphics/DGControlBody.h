@@ -5,6 +5,7 @@
 #include "base/LogFile.h"
 
 #include <mutex>
+#include <vector>
 #include <thread>
 
 class CDGControlBody : public CDGControl {
@@ -182,6 +183,8 @@ public:
     int InitializeRenderState();
 
 private:
+    // The newest frame of a movie shown in the window, reused from flip to flip.
+    std::vector<uint8_t> m_movieFrame;
     int InitializeCore(HWND window, BOOL fullScreen, int width, int height, int refreshRate, int coordMode,
                        BOOL force16bit, BOOL gdiText, BOOL stencilDepth16bit, const RECT* destRect,
                        D3DSWAPEFFECT swapEffect);
