@@ -14,7 +14,8 @@ namespace {
 
 void put(std::string& s, uint32_t v, int bytes)
 {
-    for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+    // Fields wider than four bytes are zero above the value.
+    for (int i = 0; i < bytes; ++i) s += static_cast<char>(i < 4 ? (v >> (8 * i)) & 0xFF : 0);
 }
 
 // Colour of pixel (x, y), y counted from the top.
