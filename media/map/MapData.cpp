@@ -1,5 +1,7 @@
 #include "media/map/MapData.h"
 
+#include "media/map/DoGATokens.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -220,17 +222,7 @@ int CGL2PParser::Initialize()
 
 int32_t CGL2PParser::GetNextToken(int32_t i, CGStr& text) const
 {
-    const int32_t count = GetTokenCount();
-    while (i >= 0 && i < count) {
-        GetToken(i, text);
-        if (text != "/*") return i;
-        // Comments do not nest: the first "*/" closes.
-        ++i;
-        while (i < count && IsToken(i, "*/") < 0) ++i;
-        if (i >= count) return -1;
-        ++i;
-    }
-    return -1;
+    return NextDoGAToken(*this, i, text, false);
 }
 
 int CGL2PParser::Exec()

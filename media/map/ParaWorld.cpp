@@ -1,5 +1,7 @@
 #include "media/map/ParaWorld.h"
 
+#include "media/map/DoGATokens.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -351,17 +353,7 @@ int CGSUFParser::Initialize()
 
 int32_t CGSUFParser::GetNextToken(int32_t i, CGStr& text) const
 {
-    const int32_t count = GetTokenCount();
-    while (i >= 0 && i < count) {
-        GetToken(i, text);
-        if (text.GetLength() == 0) return -1;
-        if (text != "/*") return i;
-        ++i;
-        while (i < count && IsToken(i, "*/") < 0) ++i;
-        if (i >= count) return -1;
-        ++i;
-    }
-    return -1;
+    return NextDoGAToken(*this, i, text, true);
 }
 
 int CGSUFParser::Exec()
