@@ -1,0 +1,269 @@
+// Scene base: life (initialisation, first request, release), the frame, the
+// ship, motion blur and the small state the actors call back for.
+#include "game/scenes/StageCommon.h"
+
+#include "base/LogFile.h"
+#include "game/app/GameRules.h"
+#include "game/app/TarvoState.h"
+#include "media/av/DShowControl.h"
+#include "media/av/SoundUnit.h"
+#include "media/graphics/ScreenMode.h"
+#include "media/input/DIControl.h"
+#include "platform/Random.h"
+#include "scene/core/CmpScript.h"
+#include "scene/core/Component.h"
+#include "scene/kit/CmpCamera.h"
+#include "scene/kit/CmpSpriteEffect.h"
+#include "game/scenes/StageCommonResources.h"
+
+#include <new>
+
+CGStageCommon::CGStageCommon()
+    : m_pJiki(nullptr), m_jikiForcedPos(0), m_pMotionBlur(nullptr), m_pBlackMask(nullptr), m_itemCount(0),
+      m_noMiss(1), m_eventFlag(1), m_candidates(1024)
+{
+}
+
+CGStageCommon::~CGStageCommon()
+{
+    CGStageCommon::Release();
+}
+
+int CGStageCommon::InitMembers()
+{
+    m_pJiki = nullptr;
+    m_jikiForcedPos = 0;
+    m_pMotionBlur = nullptr;
+    m_pBlackMask = nullptr;
+    m_itemCount = 0;
+    m_noMiss = 1;
+    m_eventFlag = 1;
+    m_grazed.clear();
+    return 1;
+}
+
+int CGStageCommon::Initialize()
+{
+    PrintDebug("CGStageCommon::Initialize : Initializing StageCommon.\n");
+    // Every scene starts from the same random sequence, so recorded input replays the run.
+    MzSrand(123456);
+    CGStageCommon::Release();
+    if (!CGStage::Initialize()) return 0;
+    InitMembers();
+
+    if (!m_rankManager.Initialize()) {
+        PrintError("CGStageCommon::Initialize : ランキングマネージャを初期化できませんでした。\n");
+        return 0;
+    }
+    if (!m_rankManager.TakeInRankDataFile()) {
+        // A damaged SaveData must not make the game unplayable: play on with the tables as read.
+        PrintError("CGStageCommon::Initialize : ランキング情報の読み込み中にエラーが発生しました。\n");
+    }
+
+    if (!ReadCommonResources("Resource/Common/StageCommon.cfg")) return 0;
+    CGTarvoState* state = CGTarvoState::GetInstance();
+    if (!state || !ReadCharacterRelatedResources(state->GetCharacter())) return 0;
+    if (!FirstRequest()) return 0;
+
+    // A button still held from the previous scene gives no push here.
+    g_DIControl.Poll();
+    g_DIControl.ClearState();
+    g_DIControl.ClearReleased();
+    return 1;
+}
+
+int CGStageCommon::Release()
+{
+    // A scene's movies, music and sounds never outlive it.
+    CDShowControl* movies = GetDShowControl();
+    CGSoundUnit* sound = GetSoundUnit();
+    if (movies) movies->StopAll();
+    if (sound) sound->StopAll();
+    if (movies) movies->RemoveAll();
+    if (sound) sound->RemoveAll();
+    InitMembers();
+    return CGStage::Release();
+}
+
+int CGStageCommon::FirstRequest()
+{
+    auto* blur = new (std::nothrow) CGCmpMotionBlur();
+    if (!blur || !blur->Initialize() ||
+        !blur->SetRenderTargets(StageCommonResources.rtBlurBuffer1, StageCommonResources.rtBlurBuffer2) ||
+        !Request(MOVE_EFFECT, blur)) {
+        PrintError("CGStageCommon::FirstRequest : モーションブラーを構築できませんでした。\n");
+        delete blur;
+        return 0;
+    }
+    blur->Stop();
+    m_pMotionBlur = blur;
+
+    auto* camera = new (std::nothrow) CGCmpCamera();
+    CGScreenMode* screen = GetScreenMode();
+    if (!camera || !camera->Initialize() || !camera->SetUp(0.0f, 1.0f, 0.0f) ||
+        !camera->SetPers(45.0f, screen ? screen->GetAspectRatio() : 1.0f, 1.0f, 10000.0f) ||
+        !Request(MOVE_CAMERA, camera)) {
+        PrintError("CGStageCommon::FirstRequest : カメラを構築できませんでした。\n");
+        delete camera;
+        return 0;
+    }
+    return 1;
+}
+
+int CGStageCommon::RequestCharacterFrame()
+{
+    PrintError("CGStageCommon::FirstRequest : 不正な主人公キャラクタコード(%d)が指定されました。\n",
+               CGTarvoState::GetInstance()->GetCharacter());
+    return 0;
+}
+
+int CGStageCommon::RequestReplayMark(float, float, float)
+{
+    int32_t type = CGTarvoState::GetInstance()->GetReplayType();
+    if (type != REPLAY_DEMO && type != REPLAY_REPLAY) return 1;
+    PrintError("CGStageCommon::FirstRequest : リプレイマークの表示に失敗しました。\n");
+    return 0;
+}
+
+// ---- the frame ----
+
+int CGStageCommon::Move(uint32_t ms)
+{
+    int32_t paused = GetPause();
+    if (paused != 1 && !ExecEvent(GetEventStep())) {
+        PrintError("CGStageCommon::Move : Eventの実行に失敗しました。\n");
+        return 0;
+    }
+    if (!MoveAllCategories(ms)) return 0;
+    if (paused != 1) {
+        ClearBGMeshes();
+        if (RegistBGMesh(MOVE_ENEMY) < 0 || RegistBGMesh(MOVE_ENESHOT) < 0) return 0;
+        if (!HitCheck()) return 0;
+    }
+    if (!EvaluateAllMoveResults()) return 0;
+    if (GetPause() != 1) {
+        CountFrame();
+        CountUpEventFrame();
+    }
+
+    if (m_pJiki && m_pJiki->GetExist() == 0 && !OnLostJiki()) {
+        PrintError("CGStageCommon::HitCheck : 自機消滅時の処理に失敗しました。\n");
+        return 0;
+    }
+
+    CGTarvoState* state = CGTarvoState::GetInstance();
+    switch (state->GetReplayType()) {
+    case REPLAY_NONE:
+        break;
+    case REPLAY_DEMO:
+    case REPLAY_REPLAY:
+        if (!g_DIControl.IsPlaying()) SetNextStageCode(state->GetReplayType() == REPLAY_DEMO ? STAGE_TITLE : STAGE_SELECT_REPLAY);
+        break;
+    default:
+        PrintError("CGStageCommon::Move : 不正なリプレイタイプ(%d)が指定されました。\n", state->GetReplayType());
+        return 0;
+    }
+    return 1;
+}
+
+int CGStageCommon::RemoveDeadComponents()
+{
+    // A grazed shot is forgotten before it is deleted, so its address can serve a new one.
+    for (auto it = m_grazed.begin(); it != m_grazed.end();) {
+        it = (*it)->GetExist() == 0 ? m_grazed.erase(it) : std::next(it);
+    }
+    return CGStage::RemoveDeadComponents();
+}
+
+// ---- ship ----
+
+CGComponent* CGStageCommon::GetJiki(int32_t i)
+{
+    if (i == 0) return m_pJiki;
+    return CGStage::GetJiki(i);
+}
+
+int CGStageCommon::AppearJiki()
+{
+    if (m_pJiki) {
+        m_pJiki->SetExist(0);
+        m_pJiki = nullptr;
+    }
+    PrintError("CGStageCommon::AppearJiki : 自機キャラの構築に失敗しました。\n");
+    return 0;
+}
+
+int CGStageCommon::RemoveJiki()
+{
+    if (m_pJiki) m_pJiki->SetExist(0);
+    m_pJiki = nullptr;
+    return 1;
+}
+
+int CGStageCommon::OnLostJiki()
+{
+    CGTarvoState* state = CGTarvoState::GetInstance();
+    RemoveJiki();
+    if (!AppearJiki()) return 0;
+    if (!GameRules.INFINITE_JIKI_LEFT && state->GetCharacter() == CHARACTER_ZOUNDS) state->SetJikiLeft(0);
+    int32_t left = state->GetJikiLeft();
+    if (!GameRules.INFINITE_JIKI_LEFT) state->AddJikiLeft(-1);
+    // With the spare ships never falling there is no game over.
+    if (left == 0 && !GameRules.INFINITE_JIKI_LEFT) SetPause(1);
+    return 1;
+}
+
+int CGStageCommon::SetNoMiss(int32_t flag) { m_noMiss = flag; return 1; }
+int32_t CGStageCommon::GetNoMiss() { return m_noMiss; }
+int CGStageCommon::CountUpItem() { ++m_itemCount; return 1; }
+int CGStageCommon::SetItemCount(int32_t n) { m_itemCount = n; return 1; }
+int32_t CGStageCommon::GetItemCount() { return m_itemCount; }
+int CGStageCommon::SetJikiForcedPos(int32_t v) { m_jikiForcedPos = v; return 1; }
+int32_t CGStageCommon::GetJikiForcedPos() { return m_jikiForcedPos; }
+int32_t CGStageCommon::GetBlackMaskMode() { return 0; }
+int CGStageCommon::SetEventFlag(int32_t flag) { m_eventFlag = flag; return 1; }
+
+// ---- motion blur ----
+
+int CGStageCommon::StartMotionBlur(int32_t alpha)
+{
+    if (!m_pMotionBlur || !m_pMotionBlur->Start(alpha)) {
+        PrintError("CGStageCommon::StartMotionBlur : モーションブローを開始できませんでした。\n");
+        return 0;
+    }
+    return 1;
+}
+
+int CGStageCommon::StopMotionBlur()
+{
+    if (!m_pMotionBlur || !m_pMotionBlur->Stop()) {
+        PrintError("CGStageCommon::StopMotionBlur : モーションブローの停止に失敗しました。\n");
+        return 0;
+    }
+    return 1;
+}
+
+int CGStageCommon::SetMotionBlur(int32_t target, int32_t step, int32_t stop)
+{
+    if (!m_pMotionBlur) return 0;
+    return m_pMotionBlur->FadeAlpha(target, step, stop);
+}
+
+// ---- warnings, gauges, title card ----
+
+int CGStageCommon::RequestWarning(int32_t)
+{
+    PrintError("CGStageCommon::RequestWarning : 警告を構築できませんでした。\n");
+    return 0;
+}
+
+CGComponent* CGStageCommon::ConfigureBossGauge(CGProp*)
+{
+    PrintError("CGStageCommon::ConfigureBossGauge : ゲージを構築できませんでした。\n");
+    return nullptr;
+}
+
+int CGStageCommon::RequestTTCall()
+{
+    return 1;
+}

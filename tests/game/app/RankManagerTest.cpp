@@ -1,0 +1,249 @@
+// Ranking files on disk: default tables, reading folders with valid and
+// damaged files, the entry order, lookups and writing a new entry.
+#include "game/app/GameRules.h"
+#include "game/app/RankManager.h"
+#include "tests/base/BaseTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+RankData Entry(const char* name, int64_t score, int32_t character, const char* date = "20100807021530",
+               int32_t rank = 0)
+{
+    RankData d;
+    std::memcpy(d.magic, RANK_MAGIC, sizeof d.magic);
+    d.jikiLeft = 4;
+    d.credits = 3;
+    std::strncpy(d.name, name, sizeof d.name);
+    d.score = score;
+    d.character = character;
+    std::strncpy(d.date, date, sizeof d.date);
+    d.rank = rank;
+    return d;
+}
+
+std::string Bytes(const RankData& d, const std::string& records = "")
+{
+    uint8_t b[RANK_HEADER_BYTES];
+    EncodeRankHeader(d, b);
+    return std::string(reinterpret_cast<char*>(b), sizeof b) + records;
+}
+
+class RankManagerTest : public basetest::ErrorLogFixture {
+protected:
+    void SetUp() override
+    {
+        ErrorLogFixture::SetUp();
+        ResetGameRules();
+        // Relative "SaveData/..." paths resolve in the test's own folder.
+        fs::current_path(dir);
+        ASSERT_TRUE(manager.Initialize());
+    }
+    void Put(const std::string& path, const std::string& bytes)
+    {
+        fs::create_directories(fs::path(path).parent_path());
+        basetest::WriteAll(path, bytes);
+    }
+    int64_t Score(int32_t kind, int32_t place) { return manager.GetRankData(kind, place)->score; }
+
+    CGRankManager manager;
+};
+
+TEST_F(RankManagerTest, WithoutSaveDataEveryTableHoldsTheDefaults)
+{
+    ASSERT_EQ(manager.TakeInRankDataFile(), 1);
+    EXPECT_EQ(Errors(), "");
+    for (int32_t c = 0; c < 4; ++c) {
+        for (int32_t p = 0; p < 10; ++p) {
+            RankData* e = manager.GetRankData(c, p);
+            EXPECT_STREQ(e->name, "KQD");
+            EXPECT_EQ(e->score, 100000 - 10000 * p);
+            EXPECT_EQ(e->character, c);
+            EXPECT_EQ(e->loaded, 1);
+            EXPECT_EQ(e->jikiLeft, 4);
+            EXPECT_EQ(e->credits, 3);
+        }
+    }
+    EXPECT_EQ(manager.GetRankData(4, 0)->loaded, 0);
+    for (int32_t i = 0; i < 40; ++i) {
+        EXPECT_EQ(manager.GetTotalRankData(i)->score, 100000 - 10000 * (i / 4));
+        EXPECT_EQ(manager.GetTotalRankData(i)->character, i % 4);  // Zounds, Sayuki, Misaki, Hitomi
+    }
+}
+
+TEST_F(RankManagerTest, AFolderKeepsItsTenBestValidFilesAndPassesOverDamagedOnes)
+{
+    // Twelve valid files, written in an order unrelated to their scores.
+    for (int i = 0; i < 12; ++i) {
+        int n = (i * 7) % 12;
+        Put("SaveData/Sayuki/S" + std::to_string(n) + ".rnk", Bytes(Entry("AAA", 200000 + 1000 * n, 1)));
+    }
+    Put("SaveData/Sayuki/Upper.RNK", Bytes(Entry("UPP", 250000, 1)));
+    Put("SaveData/Sayuki/short.rnk", Bytes(Entry("SHO", 900000, 1)).substr(0, 40));
+    RankData longName = Entry("ABC", 900000, 1);
+    std::memcpy(longName.name, "ABCD", 4);
+    Put("SaveData/Sayuki/name.rnk", Bytes(longName));
+    RankData openDate = Entry("DAT", 900000, 1);
+    std::memset(openDate.date, '1', sizeof openDate.date);
+    Put("SaveData/Sayuki/date.rnk", Bytes(openDate));
+    Put("SaveData/Sayuki/char7.rnk", Bytes(Entry("SEV", 900000, 7)));
+    Put("SaveData/Sayuki/zounds.rnk", Bytes(Entry("ZOU", 900000, 0)));
+    Put("SaveData/Sayuki/place.rnk", Bytes(Entry("PLA", 900000, 1, "20100807021530", -1)));
+    RankData flag = Entry("FLG", 900000, 1);
+    flag.records = 2;
+    Put("SaveData/Sayuki/flag.rnk", Bytes(flag));
+    std::string wrongMagic = Bytes(Entry("MAG", 900000, 1));
+    wrongMagic[0] = 'X';
+    Put("SaveData/Sayuki/magic.rnk", wrongMagic);
+    fs::create_directories("SaveData/Sayuki/x.rnk");
+    Put("SaveData/Sayuki/notes.txt", Bytes(Entry("TXT", 900000, 1)));
+
+    ASSERT_EQ(manager.TakeInRankDataFile(), 1);
+    // The ten best of thirteen valid files: 250000 then 211000 down to 203000.
+    EXPECT_EQ(Score(1, 0), 250000);
+    EXPECT_STREQ(manager.GetRankData(1, 0)->name, "UPP");
+    for (int p = 1; p < 10; ++p) EXPECT_EQ(Score(1, p), 211000 - 1000 * (p - 1)) << p;
+    EXPECT_EQ(manager.GetRankData(1, 0)->path, "SaveData/Sayuki/Upper.RNK");
+    // Other characters keep their defaults; the total holds the Sayuki files first.
+    EXPECT_EQ(Score(0, 0), 100000);
+    EXPECT_EQ(manager.GetTotalRankData(0)->score, 250000);
+
+    std::string log = Errors();
+    for (const char* file : {"short.rnk", "name.rnk", "date.rnk", "char7.rnk", "zounds.rnk", "place.rnk", "flag.rnk",
+                             "x.rnk"}) {
+        EXPECT_NE(log.find(file), std::string::npos) << file;
+    }
+    EXPECT_EQ(log.find("magic.rnk"), std::string::npos);
+    EXPECT_EQ(log.find("notes.txt"), std::string::npos);
+}
+
+TEST_F(RankManagerTest, AFewFilesJoinTheHighestDefaults)
+{
+    Put("SaveData/Hitomi/a.rnk", Bytes(Entry("AAA", 55000, 3)));
+    Put("SaveData/Hitomi/b.rnk", Bytes(Entry("BBB", 500, 3)));
+    Put("SaveData/Hitomi/c.rnk", Bytes(Entry("CCC", 1000000, 3)));
+    ASSERT_EQ(manager.TakeInRankDataFile(), 1);
+    const int64_t expected[] = {1000000, 100000, 90000, 80000, 70000, 60000, 55000, 50000, 40000, 500};
+    for (int p = 0; p < 10; ++p) EXPECT_EQ(Score(3, p), expected[p]) << p;
+}
+
+TEST_F(RankManagerTest, AnUnreadableFolderIsReportedAndTheOthersAreStillRead)
+{
+    Put("SaveData/Misaki", "not a folder");
+    Put("SaveData/Hitomi/a.rnk", Bytes(Entry("AAA", 555555, 3)));
+    EXPECT_EQ(manager.TakeInRankDataFile(), 0);
+    EXPECT_NE(Errors().find("SaveData/Misaki/"), std::string::npos) << Errors();
+    EXPECT_EQ(Score(3, 0), 555555);
+    EXPECT_EQ(Score(2, 0), 100000);
+    EXPECT_EQ(manager.GetTotalRankData(0)->score, 555555);
+}
+
+TEST_F(RankManagerTest, EqualScoresOrderByCharacterThenDateThenName)
+{
+    Put("SaveData/Zounds/a.rnk", Bytes(Entry("BBB", 300000, 0, "20100101000000")));
+    Put("SaveData/Zounds/b.rnk", Bytes(Entry("AAA", 300000, 0, "20100101000000")));
+    Put("SaveData/Zounds/c.rnk", Bytes(Entry("AAA", 300000, 0, "20090101000000")));
+    Put("SaveData/Misaki/a.rnk", Bytes(Entry("AAA", 300000, 2, "20000101000000")));
+    Put("SaveData/Sayuki/a.rnk", Bytes(Entry("\xff\x01", 300000, 1, "20300101000000")));
+    ASSERT_EQ(manager.TakeInRankDataFile(), 1);
+    struct {
+        int32_t character;
+        const char* date;
+        const char* name;
+    } expected[] = {{0, "20090101000000", "AAA"},
+                    {0, "20100101000000", "AAA"},
+                    {0, "20100101000000", "BBB"},
+                    {1, "20300101000000", "\xff\x01"},
+                    {2, "20000101000000", "AAA"}};
+    for (int i = 0; i < 5; ++i) {
+        RankData* e = manager.GetTotalRankData(i);
+        EXPECT_EQ(e->character, expected[i].character) << i;
+        EXPECT_STREQ(e->date, expected[i].date) << i;
+        EXPECT_STREQ(e->name, expected[i].name) << i;
+    }
+}
+
+TEST_F(RankManagerTest, LookupsCheckBothBounds)
+{
+    EXPECT_EQ(manager.GetRanking(1, 100000), 1);
+    EXPECT_EQ(manager.GetRanking(1, 100001), 0);
+    EXPECT_EQ(manager.GetRanking(1, 9999), -1);
+    EXPECT_EQ(manager.GetRanking(1, 10001), 9);
+    EXPECT_EQ(Errors(), "");
+    EXPECT_EQ(manager.GetRanking(-1, 500000), -1);
+    EXPECT_EQ(manager.GetRanking(4, 500000), -1);
+    EXPECT_EQ(manager.GetRankData(-1, 0), nullptr);
+    EXPECT_EQ(manager.GetRankData(5, 0), nullptr);
+    EXPECT_EQ(manager.GetRankData(0, -1), nullptr);
+    EXPECT_EQ(manager.GetRankData(0, 10), nullptr);
+    EXPECT_EQ(manager.GetTotalRankData(-1), nullptr);
+    EXPECT_EQ(manager.GetTotalRankData(40), nullptr);
+    EXPECT_NE(manager.GetRankData(4, 9), nullptr);
+    EXPECT_NE(manager.GetTotalRankData(39), nullptr);
+    std::string log = Errors();
+    size_t lines = 0;
+    for (char c : log) lines += c == '\n';
+    EXPECT_EQ(lines, 8u) << log;
+}
+
+TEST_F(RankManagerTest, ANewEntryIsWrittenWithItsReplayIntoAFolderMadeForIt)
+{
+    std::string records;
+    for (int i = 0; i < 100; ++i) records += std::string(20, static_cast<char>(i));
+    Put("SaveData/Replay.dat", records);
+    RankData header = Entry("ABC", 1234500, 3, "", 4);
+    header.loaded = 1;
+    ASSERT_EQ(manager.CreateRankDataFile(3, &header), 1);
+    EXPECT_EQ(header.records, 1);
+    EXPECT_EQ(std::strlen(header.date), 14u);
+    std::string expectedPath = std::string("SaveData/Hitomi/HITOMI_000001234500_") + header.date + ".rnk";
+    EXPECT_EQ(header.path, expectedPath);
+
+    std::string written = basetest::ReadAll(expectedPath);
+    ASSERT_EQ(written.size(), 72u + records.size());
+    std::string fixture("QVREPLAY1.1\0" "\0\0\0\0\0\0\0\0" "\x04\0\0\0" "\x03\0\0\0" "ABC\0"
+                        "\x44\xd6\x12\0\0\0\0\0" "\x03\0\0\0",
+                        44);
+    EXPECT_EQ(written.substr(0, 44), fixture);
+    EXPECT_EQ(written.substr(44, 14), std::string(header.date));  // the time stamp, masked above
+    EXPECT_EQ(written.substr(58, 6), std::string(6, '\0'));
+    EXPECT_EQ(written.substr(64, 8), std::string("\x01\0\0\0\x04\0\0\0", 8));
+    EXPECT_EQ(written.substr(72), records);
+    EXPECT_EQ(std::distance(fs::directory_iterator("SaveData/Hitomi"), fs::directory_iterator{}), 1);
+
+    // Read back as a ranking entry.
+    ASSERT_EQ(manager.TakeInRankDataFile(), 1);
+    EXPECT_EQ(Score(3, 0), 1234500);
+    ASSERT_EQ(manager.DeleteRankDataFile(3, 0), 1);
+    EXPECT_FALSE(fs::exists(expectedPath));
+}
+
+TEST_F(RankManagerTest, ARunWithoutReplayHasNoRecordsAndABigScoreKeepsTwelveDigits)
+{
+    RankData header = Entry("XY", 3000000000LL, 1, "", 0);
+    ASSERT_EQ(manager.CreateRankDataFile(1, &header), 1);
+    EXPECT_EQ(header.records, 0);
+    EXPECT_NE(header.path.find("SAYUKI_003000000000_"), std::string::npos);
+    EXPECT_EQ(fs::file_size(header.path), 72u);
+}
+
+TEST_F(RankManagerTest, AFailedWriteLeavesNoFileAndReportsIt)
+{
+    Put("SaveData/Misaki", "a file where the folder should be");
+    RankData header = Entry("ABC", 5000, 2);
+    EXPECT_EQ(manager.CreateRankDataFile(2, &header), 0);
+    EXPECT_NE(Errors().find("CreateRankDataFile"), std::string::npos);
+    EXPECT_EQ(basetest::ReadAll("SaveData/Misaki"), "a file where the folder should be");
+    EXPECT_EQ(std::distance(fs::directory_iterator("SaveData"), fs::directory_iterator{}), 1);
+    RankData bad = Entry("ABC", 5000, 9);
+    EXPECT_EQ(manager.CreateRankDataFile(9, &bad), 0);
+}
+
+}  // namespace
