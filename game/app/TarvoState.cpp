@@ -8,6 +8,13 @@
 
 namespace {
 CGTarvoState* g_tarvoState = nullptr;
+
+// v + n, never below 0 (nor past the 32-bit range).
+int32_t AddNotBelowZero(int32_t v, int32_t n)
+{
+    int64_t sum = static_cast<int64_t>(v) + n;
+    return sum < 0 ? 0 : static_cast<int32_t>(sum > INT32_MAX ? INT32_MAX : sum);
+}
 }
 
 CGTarvoState* CGTarvoState::GetInstance()
@@ -39,8 +46,7 @@ int CGTarvoState::SetShotLevel(int32_t n) { m_shotLevel = n; return 1; }
 
 int CGTarvoState::AddShotLevel(int32_t n)
 {
-    int64_t v = static_cast<int64_t>(m_shotLevel) + n;
-    m_shotLevel = v < 0 ? 0 : static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : v);
+    m_shotLevel = AddNotBelowZero(m_shotLevel, n);
     return 1;
 }
 
@@ -52,8 +58,7 @@ int CGTarvoState::SetJikiLeft(int32_t n) { m_jikiLeft = n; return 1; }
 
 int CGTarvoState::AddJikiLeft(int32_t n)
 {
-    int64_t v = static_cast<int64_t>(m_jikiLeft) + n;
-    m_jikiLeft = v < 0 ? 0 : static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : v);
+    m_jikiLeft = AddNotBelowZero(m_jikiLeft, n);
     return 1;
 }
 
