@@ -312,6 +312,10 @@ int CGCmpBackBall::FadeGroundAlpha(int32_t i, int32_t target, int32_t step) { re
 int32_t CGCmpBackBall::GetGroundCount() { return m_grounds.GetCount(); }
 int32_t CGCmpBackBall::GetBallAlpha(int32_t i) const { return AlphaOf(m_ballAlphas, i); }
 int32_t CGCmpBackBall::GetGroundAlpha(int32_t i) const { return AlphaOf(m_groundAlphas, i); }
+CGChipMap* CGCmpBackBall::GetGroundMap(int32_t i) const
+{
+    return i >= 0 && i < m_grounds.GetCount() ? *m_grounds.GetAt(i) : nullptr;
+}
 
 int CGCmpBackBall::ExitGroundLoops()
 {

@@ -68,6 +68,8 @@ public:
     CGCoordinate* GetGround() { return &m_ground; }
     int32_t GetBallAlpha(int32_t i) const;
     int32_t GetGroundAlpha(int32_t i) const;
+    // Ground entry i's chip map, null outside the list.
+    CGChipMap* GetGroundMap(int32_t i) const;
 
 private:
     int Defaults();

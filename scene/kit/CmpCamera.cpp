@@ -114,3 +114,25 @@ float CGCmpCamera::GetUp(int32_t axis)
 {
     return axis >= 0 && axis < 3 ? m_up.GetPos(axis) : 0.0f;
 }
+
+int CGCmpCamera::SyncTarget()
+{
+    for (int32_t i = 0; i < 3; ++i) m_view.target[i] = m_target.GetPos(i);
+    return 1;
+}
+
+int CGCmpCamera::TargetTo(int32_t axis, float target, float speed, int32_t* arrived)
+{
+    if (axis < 0 || axis > 2) return 0;
+    const int ok = m_target.PosTo(axis, target, speed, arrived);
+    SyncTarget();
+    return ok;
+}
+
+int CGCmpCamera::TargetToByAcc(int32_t axis, float target, float amount, int32_t stop, int32_t* arrived)
+{
+    if (axis < 0 || axis > 2) return 0;
+    const int ok = m_target.PosToByAcc(axis, target, amount, stop, 1, arrived);
+    SyncTarget();
+    return ok;
+}

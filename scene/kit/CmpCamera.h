@@ -27,8 +27,14 @@ public:
     virtual float GetTarget(int32_t axis);
     virtual float GetUp(int32_t axis);
 
+    // The target moved like a position, by at most speed or by acceleration;
+    // nothing integrates the target, so it moves within the call.
+    int TargetTo(int32_t axis, float target, float speed, int32_t* arrived = nullptr);
+    int TargetToByAcc(int32_t axis, float target, float amount, int32_t stop, int32_t* arrived = nullptr);
+
 private:
     int Defaults();
+    int SyncTarget();
 
     CGCoordinate m_target;
     CGCoordinate m_up;
