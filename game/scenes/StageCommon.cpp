@@ -262,8 +262,3 @@ CGComponent* CGStageCommon::ConfigureBossGauge(CGProp*)
     PrintError("CGStageCommon::ConfigureBossGauge : ゲージを構築できませんでした。\n");
     return nullptr;
 }
-
-int CGStageCommon::RequestTTCall()
-{
-    return 1;
-}
