@@ -24,10 +24,10 @@ int CGCmpSt3BackBall::CameraIn(float targetY)
 {
     int32_t all = GroundVelTo(-5.0f, 0.03f);
     if (CGCmpCamera* camera = CommonCamera()) {
-        // The eye is integrated by the camera's own move; the target is not.
+        // Nothing integrates the camera: eye and target move within the call.
         int32_t a = 0, b = 0, c = 0, d = 0;
-        camera->PosToByAcc(AXIS_Y, 200.0f, 0.001f, 1, 0, &a);
-        camera->PosToByAcc(AXIS_Z, 0.0f, 0.001f, 1, 0, &b);
+        camera->PosToByAcc(AXIS_Y, 200.0f, 0.001f, 1, 1, &a);
+        camera->PosToByAcc(AXIS_Z, 0.0f, 0.001f, 1, 1, &b);
         camera->TargetToByAcc(AXIS_Y, targetY, 0.001f, 1, &c);
         camera->TargetToByAcc(AXIS_Z, -200.0f, 0.001f, 1, &d);
         all = all && a && b && c && d;

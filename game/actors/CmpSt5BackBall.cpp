@@ -61,8 +61,8 @@ int CGCmpSt5BackBall::RunPhase()
         int32_t all = GroundVelTo(-12.0f, 0.03f);
         if (camera) {
             int32_t a = 0, b = 0, c = 0, d = 0;
-            camera->PosToByAcc(AXIS_Y, 76.0f, 0.003f, 1, 0, &a);
-            camera->PosToByAcc(AXIS_Z, 0.0f, 0.003f, 1, 0, &b);
+            camera->PosToByAcc(AXIS_Y, 76.0f, 0.003f, 1, 1, &a);
+            camera->PosToByAcc(AXIS_Z, 0.0f, 0.003f, 1, 1, &b);
             camera->TargetToByAcc(AXIS_Y, 50.0f, 0.003f, 1, &c);
             camera->TargetToByAcc(AXIS_Z, -200.0f, 0.003f, 1, &d);
             all = all && a && b && c && d;

@@ -7,6 +7,7 @@
 #include "game/actors/CmpMovie.h"
 #include "game/actors/CmpSt1BackBall.h"
 #include "game/actors/CmpSt2BackBall.h"
+#include "game/actors/CmpSt3BackBall.h"
 #include "game/actors/CmpSt4BackBall.h"
 #include "game/actors/CmpSt6BackBall.h"
 #include "game/actors/StageResources.h"
@@ -166,6 +167,32 @@ TEST_F(Backdrop, StageOneClosingRollStopsUpright)
     EXPECT_NEAR(camera->GetUp(0), 0.0f, 1e-6);
     EXPECT_EQ(camera->GetUp(1), 1.0f);
     EXPECT_EQ(ball->GetTiltOn(), 0);
+}
+
+TEST_F(Backdrop, StageThreeBringsTheCameraDownByAccelerationAndStopsIt)
+{
+    auto* camera = new CGCmpCamera();
+    ASSERT_EQ(camera->Initialize(), 1);
+    camera->SetEye(0, 100, -64);
+    camera->SetTarget(0, 50, -200);
+    ASSERT_EQ(stage.Request(MOVE_CAMERA, camera), 1);
+    CGChipMap map;
+    FillMap(map, 400, 3, 5, 100, 1);
+    auto* ball = AddBall<CGCmpSt3BackBall>(stage, &map);
+    // Speeds growing by 0.001 a move cover 100 in 447 moves, the target's 120
+    // in 489; the ground reaches -5 from -16 in 367.
+    Run(40);
+    EXPECT_NEAR(camera->GetPos(AXIS_Y), 100.0f + 0.001f * 40 * 41 / 2, 1e-3) << "moving within the call";
+    Run(440);
+    EXPECT_EQ(ball->GetPhase(), 0);
+    Run(20);
+    EXPECT_EQ(ball->GetPhase(), 1);
+    EXPECT_EQ(camera->GetPos(AXIS_Y), 200.0f);
+    EXPECT_EQ(camera->GetPos(AXIS_Z), 0.0f);
+    EXPECT_EQ(camera->GetVel(AXIS_Y), 0.0f);
+    EXPECT_EQ(camera->GetTarget(1), 170.0f);
+    EXPECT_EQ(camera->GetTarget(2), -200.0f);
+    EXPECT_FLOAT_EQ(ball->GetGround()->GetVel(AXIS_X), -5.0f);
 }
 
 TEST_F(Backdrop, StageFourScrollsBackwardsAndJumpsWithoutAdvancingItsMaps)
