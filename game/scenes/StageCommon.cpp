@@ -3,6 +3,10 @@
 #include "game/scenes/StageCommon.h"
 
 #include "base/LogFile.h"
+#include "game/actors/CmpBossGauge.h"
+#include "game/actors/CmpMainFrame.h"
+#include "game/actors/CmpMisakiFrame.h"
+#include "game/actors/CmpZoundsFrame.h"
 #include "game/app/GameRules.h"
 #include "game/app/TarvoState.h"
 #include "media/av/DShowControl.h"
@@ -14,6 +18,7 @@
 #include "scene/core/Component.h"
 #include "scene/kit/CmpCamera.h"
 #include "scene/kit/CmpSpriteEffect.h"
+#include "scene/script/Prop.h"
 #include "game/scenes/StageCommonResources.h"
 
 #include <new>
@@ -107,22 +112,54 @@ int CGStageCommon::FirstRequest()
         delete camera;
         return 0;
     }
+
+    auto* frame = new (std::nothrow) CGCmpMainFrame();
+    if (!RequestInitialized(frame, MOVE_EFFECT)) {
+        PrintError("CGStageCommon::FirstRequest : フレームを出現させられませんでした。\n");
+        return 0;
+    }
+    if (!RequestCharacterFrame()) {
+        PrintError("CGStageCommon::FirstRequest : フレームを出現させられませんでした。\n");
+        return 0;
+    }
+    if (!RequestReplayMark(0.0f, 15.0f, 640.0f)) {
+        PrintError("CGStageCommon::FirstRequest : リプレイマークの表示に失敗しました。\n");
+        return 0;
+    }
     return 1;
+}
+
+int CGStageCommon::RequestInitialized(CGComponent* component, int32_t category)
+{
+    if (component && component->Initialize() && Request(category, component)) return 1;
+    delete component;
+    return 0;
 }
 
 int CGStageCommon::RequestCharacterFrame()
 {
-    PrintError("CGStageCommon::FirstRequest : 不正な主人公キャラクタコード(%d)が指定されました。\n",
-               CGTarvoState::GetInstance()->GetCharacter());
-    return 0;
+    int32_t character = CGTarvoState::GetInstance()->GetCharacter();
+    CGComponent* frame = nullptr;
+    switch (character) {
+    case CHARACTER_ZOUNDS: frame = new (std::nothrow) CGCmpZoundsFrame(); break;
+    case CHARACTER_MISAKI: frame = new (std::nothrow) CGCmpMisakiFrame(); break;
+    case CHARACTER_SAYUKI:
+    case CHARACTER_HITOMI:
+        // These two frames are not part of the game yet.
+        PrintMessage("CGStageCommon::RequestCharacterFrame : キャラクタ(%d)のフレームはまだありません。\n", character);
+        return 1;
+    default:
+        PrintError("CGStageCommon::FirstRequest : 不正な主人公キャラクタコード(%d)が指定されました。\n", character);
+        return 0;
+    }
+    return RequestInitialized(frame, MOVE_EFFECT);
 }
 
 int CGStageCommon::RequestReplayMark(float, float, float)
 {
     int32_t type = CGTarvoState::GetInstance()->GetReplayType();
     if (type != REPLAY_DEMO && type != REPLAY_REPLAY) return 1;
-    PrintError("CGStageCommon::FirstRequest : リプレイマークの表示に失敗しました。\n");
-    return 0;
+    return 0;  // the mark is not part of the game yet
 }
 
 // ---- the frame ----
@@ -257,8 +294,18 @@ int CGStageCommon::RequestWarning(int32_t)
     return 0;
 }
 
-CGComponent* CGStageCommon::ConfigureBossGauge(CGProp*)
+CGComponent* CGStageCommon::ConfigureBossGauge(CGProp* prop)
 {
-    PrintError("CGStageCommon::ConfigureBossGauge : ゲージを構築できませんでした。\n");
-    return nullptr;
+    auto* gauge = new (std::nothrow) CGCmpBossGauge();
+    if (!gauge || !gauge->Initialize()) {
+        PrintError("CGStageCommon::ConfigureBossGauge : ゲージを構築できませんでした。\n");
+        delete gauge;
+        return nullptr;
+    }
+    if (!prop || !gauge->SetBoxCount(prop->GetCode())) {
+        PrintError("CGStageCommon::ConfigureBossGauge : ボックス数の設定に失敗しました。\n");
+        delete gauge;
+        return nullptr;
+    }
+    return gauge;
 }

@@ -96,6 +96,8 @@ protected:
     // Candidates of a box placed on a component, from a mesh or a category.
     int CollectFromMesh(CGHitAreaModel* model, CGComponent* on, int32_t category, CDArray<CGComponent*>& out);
     int CollectFromCategory(CGHitAreaModel* model, CGComponent* on, int32_t category, CDArray<CGComponent*>& out);
+    // Initialises and requests a new component; deletes it on any failure.
+    int RequestInitialized(CGComponent* component, int32_t category);
     // Items touched by a 30-unit box around a component go to the ship.
     int CollectItems(CGComponent* around, CGComponent* ship);
 
