@@ -1,0 +1,253 @@
+#include "game/actors/CmpJiki.h"
+
+#include <new>
+
+#include "base/LogFile.h"
+#include "game/actors/ActorKit.h"
+#include "game/actors/CmpSmoke.h"
+#include "game/scenes/StageCommon.h"
+#include "game/scenes/StageCommonResources.h"
+#include "scene/core/Categories.h"
+#include "scene/core/SceneGraphics.h"
+#include "scene/core/Stage.h"
+#include "scene/kit/Cmp2DAnim.h"
+#include "scene/script/ComSet.h"
+
+namespace {
+constexpr int32_t kFromCategory = 17;
+constexpr int32_t kForcedInvincible = 60;
+}  // namespace
+
+// ---- invincibility field ----
+
+void CGJikiField::Reset()
+{
+    angle[0] = angle[1] = angle[2] = 0.0f;
+    blink = 255;
+    blinkStep = 6;
+    size = 1.0f;
+}
+
+void CGJikiField::Update(int32_t invincible)
+{
+    blink += blinkStep;
+    if (blink >= 256) {
+        blink = 255;
+        blinkStep = -blinkStep;
+    } else if (blink < 0) {
+        blink = 0;
+        blinkStep = -blinkStep;
+    }
+    angle[1] += 0.05f;
+    angle[2] += 0.1f;
+    const float left = static_cast<float>(invincible) / static_cast<float>(JIKI_INVINCIBLE_FRAMES);
+    size = 3.0f * (left > 0.0f ? left : 0.0f);
+}
+
+int CGJikiField::Draw(const CGComponent* ship) const
+{
+    CDGControl* dg = GetSceneDGControl();
+    if (!dg) return 0;
+    CullOff cull(dg);
+    const int32_t object = StageCommonResources.objInvincibleField;
+    const float x = ship->GetPos(AXIS_X), y = ship->GetPos(AXIS_Y), z = ship->GetPos(AXIS_Z);
+    int ok = ActorDrawObject(dg, object, x, y, z, 0.0f, angle[1], angle[2], blink, 1.0f, 1.0f, 1.0f, size);
+    ok &= ActorDrawObject(dg, object, x, y, z, angle[1], 0.0f, angle[2], blink, 1.0f, 1.0f, 1.0f, size);
+    return ok;
+}
+
+// ---- ship base ----
+
+CGCmpJiki::CGCmpJiki()
+{
+    CGCmpJiki::InitMembers();
+}
+
+CGCmpJiki::~CGCmpJiki() = default;
+
+int CGCmpJiki::InitMembers()
+{
+    m_stateFrame = 0;
+    m_jikiState = JIKI_NONE;
+    m_invincible = JIKI_INVINCIBLE_FRAMES;
+    return 1;
+}
+
+int CGCmpJiki::ReleaseMembers()
+{
+    CGCmpJiki::InitMembers();
+    return CGCmpScript::ReleaseMembers();
+}
+
+int CGCmpJiki::Initialize()
+{
+    if (!CGCmpScript::Initialize()) return 0;
+    m_stateFrame = 0;
+    return 1;
+}
+
+int CGCmpJiki::SetJikiState(int32_t state)
+{
+    m_jikiState = state;
+    m_stateFrame = 0;
+    return 1;
+}
+
+int32_t CGCmpJiki::GetJikiState()
+{
+    return m_jikiState;
+}
+
+int CGCmpJiki::Move(uint32_t ms, float step)
+{
+    if (m_invincible > 0) --m_invincible;
+    if (GetJikiState() != JIKI_MISS) {
+        SetEnableAttacking(1);
+        SetEnableDamaging(m_invincible == 0 ? 1 : 0);
+    }
+    CGStageCommon* stage = StageCommonOf(this);
+    const int32_t forced = stage ? stage->GetJikiForcedPos() : 0;
+    switch (m_jikiState) {
+    case JIKI_APPEAR:
+        MoveAppear(ms, step);
+        break;
+    case JIKI_NORMAL:
+        MoveNormal(ms, step, forced);
+        if (forced != 0 && m_invincible < kForcedInvincible) m_invincible = kForcedInvincible;
+        break;
+    case JIKI_STAGECLEAR:
+        MoveStageClear(ms, step);
+        break;
+    case JIKI_FRAMEOUT:
+        MoveFrameOut(ms, step);
+        break;
+    case JIKI_MISS:
+        MoveMiss(ms, step);
+        break;
+    default:
+        break;  // -1, and any other value (the stage viewer's 255): nothing
+    }
+    UpdateEffect(ms, step);
+    CountUpFrame();
+    ++m_stateFrame;
+    if (!GetCoordinate()->PrepareLocalTransformMatrix()) {
+        PrintError("CGCmpJiki::Move : PrepareLocalTransformMatrix()がエラーを返しました。\n");
+        return 0;
+    }
+    return 1;
+}
+
+int CGCmpJiki::MoveAppear(uint32_t, float)
+{
+    // Velocity first, then position, one frame each whatever the step.
+    for (int32_t axis = 0; axis < COORD_AXES; ++axis) AddVel(axis, GetAcc(axis));
+    for (int32_t axis = 0; axis < COORD_AXES; ++axis) AddPos(axis, GetVel(axis));
+    if (GetFrame() == 60) SetJikiState(JIKI_NORMAL);
+    if (GetFrame() == 25) PlayActorSound(StageCommonResources.wavJikiAppear);
+    return 1;
+}
+
+int CGCmpJiki::OnMiss()
+{
+    SetEnableAttacking(0);
+    SetEnableDamaging(0);
+    SetJikiState(JIKI_MISS);
+    AppearExplosion();
+    CGStageCommon* stage = StageCommonOf(this);
+    if (stage) stage->SetNoMiss(0);
+    return 1;
+}
+
+int CGCmpJiki::MoveStageClearTurn(float step, int32_t* turning)
+{
+    SetEnableAttacking(0);
+    SetEnableDamaging(0);
+    int32_t arrived = 0;
+    PosTo(AXIS_RZ, 0.0f, 0.4f, &arrived);
+    if (turning) *turning = arrived ? 0 : 1;
+    if (arrived) {
+        PlayActorSound(StageCommonResources.wavJikiAppear);
+        SetJikiState(JIKI_FRAMEOUT);
+    }
+    CalculateNextState(step);
+    return 1;
+}
+
+int CGCmpJiki::MoveFrameOutCommon(float step)
+{
+    SetEnableAttacking(0);
+    SetEnableDamaging(0);
+    SetAcc(AXIS_X, 0.4f);
+    CalculateNextState(step);
+    return 1;
+}
+
+int CGCmpJiki::MoveMissCommon(float step)
+{
+    StopMove();
+    CalculateNextState(step);
+    if (m_stateFrame > 40) {
+        SetExist(0);
+        return 1;
+    }
+    return 0;
+}
+
+int CGCmpJiki::AppearExplosionParts(int32_t downSound)
+{
+    CGStage* stage = GetStage();
+    const float x = GetPos(AXIS_X), y = GetPos(AXIS_Y), z = GetPos(AXIS_Z);
+    for (int32_t i = 0; i < 7; ++i) {
+        // X before Y.
+        const float vx = RandomFloat(0.0f, -4.0f, 8.0f);
+        const float vy = RandomFloat(0.0f, -4.0f, 8.0f);
+        if (StageCommonResources.sprExplodeM00 < 0) continue;
+        auto* spark = new (std::nothrow) CGCmp2DAnim();
+        if (!spark) continue;
+        spark->Initialize();
+        spark->Configure(StageCommonResources.sprExplodeM00, 2.0f, 2.0f, LAYER_FLAT, 64, 16, 4, 1);
+        spark->SetPos(x, y, z, 0.0f, 0.0f, 0.0f);
+        spark->SetVel(AXIS_X, vx);
+        spark->SetVel(AXIS_Y, vy);
+        spark->SetAlpha(0.7f);
+        spark->SetAlphaVel(-0.02f);
+        spark->SetAlphaMode(2);
+        RequestOrDelete(stage, MOVE_EXPLOSION, spark, kFromCategory, 0, 0);
+    }
+    for (int32_t i = 0; i < 15; ++i) {
+        auto* smoke = new (std::nothrow) CGCmpSmoke();
+        if (!smoke) continue;
+        smoke->Initialize();
+        smoke->SetPos(x, y, z, 0.0f, 0.0f, 0.0f);
+        RequestOrDelete(stage, MOVE_EXPLOSION, smoke, kFromCategory, 0, 0);
+    }
+    PlayActorSound(downSound);
+    return 1;
+}
+
+int CGCmpJiki::RouteComSet(CGComSet* set, const char* className, int (CGCmpJiki::*onItem)(CGComSet*))
+{
+    if (!set) {
+        PrintError("%s::ExecComSet : ComSet に NULL が指定されました。\n", className);
+        return 0;
+    }
+    switch (set->GetCode()) {
+    case ComSet_Damage:
+        if (!CheckComSet(set, className)) return 0;
+        return ExecComSet_Damage(set) ? 1 : 0;
+    case ComSet_RequestSendEValueA:
+        if (!CheckComSet(set, className)) return 0;
+        return (this->*onItem)(set) ? 1 : 0;
+    default:
+        return CGCmpScript::ExecComSet(set) ? 1 : 0;
+    }
+}
+
+int CGCmpJiki::ApplyShieldDamage(CGComSet* set)
+{
+    if (GetEnableDamaging() != 1) return 1;
+    const int32_t d = set->GetLong(0)->Evaluate();
+    if (d > 0) m_shield = d >= m_shield ? 0 : m_shield - d;
+    if (m_shield <= 0) OnMiss();
+    return 1;
+}

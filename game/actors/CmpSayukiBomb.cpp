@@ -1,0 +1,5 @@
+#include "game/actors/CmpSayukiBomb.h"
+
+CGCmpSayukiBomb::CGCmpSayukiBomb() = default;
+
+CGCmpSayukiBomb::~CGCmpSayukiBomb() = default;
