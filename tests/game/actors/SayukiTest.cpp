@@ -184,7 +184,9 @@ TEST_F(Sayuki, HoldingFireSlowsTheShipAndSwitchesToTheRapidStreamWithMissiles)
         if (f >= 20) {
             for (CGCmpShot* s : NewShots()) rapid += std::fabs(s->GetVel(AXIS_X) - 16.0f) < 1e-6 ? 1 : 0;
         }
-        if (f == 19) EXPECT_FLOAT_EQ(ship->GetPos(AXIS_X), 190.0f);
+        if (f == 19) {
+            EXPECT_FLOAT_EQ(ship->GetPos(AXIS_X), 190.0f);
+        }
     }
     EXPECT_FLOAT_EQ(ship->GetPos(AXIS_X), 190.0f + 21 * 3.0f);
     EXPECT_EQ(ship->GetHoldCount(), 40);
@@ -208,8 +210,12 @@ TEST_F(Sayuki, BladeCutsTwelveStepsFreezesThirtyTwoAndAHeldSwingBecomesTheLaser)
         Frame({false, false, true});
         steps.push_back(ship->GetBladeStep());
         if (laserFrame < 0 && ship->IsLaserActive()) laserFrame = f;
-        if (f <= 11) EXPECT_EQ(ship->IsBladeFrozen(), 0) << f;
-        if (f >= 12 && f <= 43) EXPECT_EQ(ship->IsBladeFrozen(), 1) << f;
+        if (f <= 11) {
+            EXPECT_EQ(ship->IsBladeFrozen(), 0) << f;
+        }
+        if (f >= 12 && f <= 43) {
+            EXPECT_EQ(ship->IsBladeFrozen(), 1) << f;
+        }
     }
     EXPECT_EQ(steps[0], 0);
     EXPECT_EQ(steps[43], 43);
@@ -389,7 +395,9 @@ TEST_F(Sayuki, AFatalHitWithoutStockMissesWithFiftyNineDrawsAndEndsOnceItsStateP
     for (int f = 1; f <= 42; ++f) {
         Frame();
         EXPECT_EQ(CountIn(stage, MOVE_JIKI), f <= 41 ? 1 : 0) << f;
-        if (f <= 41) EXPECT_EQ(ship->GetEnableDamaging(), 0);
+        if (f <= 41) {
+            EXPECT_EQ(ship->GetEnableDamaging(), 0);
+        }
     }
     EXPECT_TRUE(layer.dg.With(Fmt("obj %d ", StageCommonResources.objJiki_Sayuki)).empty());
 }
