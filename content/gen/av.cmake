@@ -53,6 +53,9 @@ mz_av_sound(ng 250 "audiotestsrc wave=square freq=160 volume=0.3 @BUF@ ! ${mz_av
 mz_av_sound(warningbeep 500 "audiotestsrc wave=square freq=600 volume=0.3 @BUF@ ! ${mz_av_float}")
 mz_av_sound(swing 150 "audiotestsrc wave=white-noise volume=0.5 @BUF@ ! ${mz_av_float} ! ${highpass} cutoff=3000")
 mz_av_sound(down 600 "audiotestsrc wave=saw freq=110 volume=0.35 @BUF@ ! ${mz_av_float} ! audioecho delay=80000000 intensity=0.4 feedback=0.4")
+mz_av_sound(blade 200 "audiotestsrc wave=white-noise volume=0.6 @BUF@ ! ${mz_av_float} ! ${highpass} cutoff=1500 ! audioecho delay=30000000 intensity=0.4 feedback=0.2")
+mz_av_sound(enemyshot 80 "audiotestsrc wave=square freq=520 volume=0.2 @BUF@ ! ${mz_av_float} ! ${lowpass} cutoff=2000")
+mz_av_sound(charge 600 "audiotestsrc wave=saw freq=90 volume=0.3 @BUF@ ! ${mz_av_float} ! audioecho delay=50000000 intensity=0.5 feedback=0.5")
 mz_av_sound(out 200 "audiotestsrc wave=sine freq=220 volume=0.4 @BUF@ ! ${mz_av_float}")
 # Played looping by the noise overlay, so it is plain steady noise.
 mz_av_sound(noise 1000 "audiotestsrc wave=pink-noise volume=0.25 @BUF@ ! ${mz_av_float}")
@@ -78,6 +81,9 @@ endfunction()
 
 mz_av_music(title triangle 110 250 440 494 554 587 659 587 554 494 440 554 659 880 659 554 494 440)
 mz_av_music(stage triangle 98 200 392 440 494 587 494 440 392 330 392 440 494 440 392 330 294 330 392 440 494 392)
+mz_av_music(select sine 131 250 523 659 784 659 523 587 698 587 523 659 784 1047 784 659 587 523)
+mz_av_music(stage2 square 87 200 349 392 440 523 440 392 349 294 349 392 440 523 587 523 440 392 349 294 262 294)
+mz_av_music(ending triangle 98 400 392 330 294 262 294 330 392 440 392 330)
 mz_av_music(boss saw 73 200 294 349 294 392 440 392 294 523 494 440 294 349 294 392 440 587 523 494 440 349)
 
 # mz_av_movie(<name> "<videotestsrc properties>"): three seconds at 25 frames.

@@ -1,0 +1,189 @@
+// The content check on copies of the working folder with one fault each: it
+// must name the file, the line and the name. Scripts are copied, media files
+// linked, so a case costs only the scenes it runs.
+#include "content/check/ContentCheck.h"
+#include "content/check/ContentCheckHost.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Read(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Write(const fs::path& p, const std::string& s)
+{
+    std::ofstream out(p, std::ios::binary);
+    out << s;
+}
+
+// Replaces the first occurrence of from; fails the test when it is absent.
+void Edit(const fs::path& p, const std::string& from, const std::string& to)
+{
+    std::string s = Read(p);
+    size_t at = s.find(from);
+    ASSERT_NE(at, std::string::npos) << from << " not in " << p;
+    Write(p, s.replace(at, from.size(), to));
+}
+
+int LineOf(const fs::path& p, const std::string& text)
+{
+    std::string s = Read(p);
+    size_t at = s.find(text);
+    return at == std::string::npos ? -1 : 1 + static_cast<int>(std::count(s.begin(), s.begin() + at, '\n'));
+}
+
+// Boss data for stage 1 naming properties of the shipped Stage1Prop.cfg.
+std::string StageOneBossData(const std::string& bossProperty, bool dropLastKey)
+{
+    std::string s;
+    for (const char* e : {"MBoss_Appear", "MBoss", "Boss_Appear", "Boss"})
+        for (const char* l : {"Z", "S", "M", "H"}) {
+            std::string key = std::string("ST1_") + e + "_" + l;
+            if (dropLastKey && key == "ST1_Boss_H") continue;
+            std::string prop = std::string(e) == "Boss" && std::string(l) == "H" ? bossProperty : "MBoss1";
+            s += key + " = " + prop + " ( 400 , 0 , 0 )\r\n";
+        }
+    return s;
+}
+
+class ContentCheckTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_home = fs::current_path();
+        fs::current_path(MZ_RUN_DIR);
+        std::string error;
+        s_host = new CContentCheckHost;
+        s_ready = s_host->Start(error);
+        if (!s_ready) s_error = error;
+        fs::current_path(s_home);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_host;
+        s_host = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_ready) << s_error;
+        m_copy = s_home / "set";
+        fs::remove_all(m_copy);
+        fs::create_directories(m_copy);
+        const fs::path run = MZ_RUN_DIR;
+        fs::copy_file(run / "Tarvo.cfg", m_copy / "Tarvo.cfg");
+        for (const auto& e : fs::recursive_directory_iterator(run / "Resource")) {
+            fs::path to = m_copy / fs::relative(e.path(), run);
+            if (e.is_directory()) fs::create_directories(to);
+            else if (e.path().extension() == ".cfg") fs::copy_file(e.path(), to);
+            else fs::create_symlink(e.path(), to);
+        }
+        fs::current_path(m_copy);
+    }
+    void TearDown() override { fs::current_path(s_home); }
+
+    std::vector<ContentFault> Check(std::vector<std::string> scenes, std::vector<int> characters = {0})
+    {
+        CContentCheck check;
+        check.SetScenes(std::move(scenes));
+        check.SetCharacters(std::move(characters));
+        return check.Run();
+    }
+
+    static std::string All(const std::vector<ContentFault>& faults)
+    {
+        std::string s;
+        for (const ContentFault& f : faults) s += f.Text() + "\n";
+        return s;
+    }
+
+    fs::path m_copy;
+    static inline fs::path s_home;
+    static inline CContentCheckHost* s_host = nullptr;
+    static inline bool s_ready = false;
+    static inline std::string s_error;
+};
+
+TEST_F(ContentCheckTest, TheShippedTitleAndFirstStagePassWithTheirBossData)
+{
+    Write("Resource/BossData.cfg", StageOneBossData("MBoss1", false));
+    std::vector<ContentFault> faults = Check({"title", "stage1"});
+    EXPECT_TRUE(faults.empty()) << All(faults);
+}
+
+struct FaultCase {
+    const char* what;
+    std::vector<std::string> scenes;
+    std::function<void()> spoil;
+    std::string file, name, message;
+    std::function<int()> line; // the line the fault must name; 0 for none
+};
+
+TEST_F(ContentCheckTest, EachFaultIsNamedWithFileLineAndName)
+{
+    const std::string common = "Resource/Common/StageCommon.cfg";
+    const FaultCase cases[] = {
+        {"a misspelt sprite", {"title"}, [&] { Edit(common, "Sprite( Pulse )", "Sprite( Pulze )"); }, common, "Pulse",
+         "did you mean Pulze?", [&] { return LineOf(common, "Sprite( Pulze )"); }},
+        {"a series with a gap", {"title"},
+         [&] {
+             std::string s = Read(common);
+             size_t at = s.find("SpriteMatrix( SCORE_ )");
+             size_t end = s.find("10 , 1 , 0 )", at);
+             Write(common, s.replace(end, 2, "9 "));
+         },
+         common, "SCORE_0", "breaks at +9", [&] { return LineOf(common, "SpriteMatrix( SCORE_ )"); }},
+        {"a boss-data key naming no property", {"stage1"},
+         [] { Write("Resource/BossData.cfg", StageOneBossData("MBossGhost", false)); }, "Resource/BossData.cfg", "ST1_Boss_H",
+         "names MBossGhost", [] { return LineOf("Resource/BossData.cfg", "ST1_Boss_H"); }},
+        {"a boss-data key left out", {"stage1"}, [] { Write("Resource/BossData.cfg", StageOneBossData("MBoss1", true)); },
+         "Resource/BossData.cfg", "ST1_Boss_H", "key missing", [] { return 0; }},
+        {"one Wav too many for a scene", {"title"},
+         [] {
+             // StageCommon has 8 and the title 1: 120 more make 129.
+             std::string more;
+             for (int i = 0; i < 120; ++i) more += "\tWav( Extra" + std::to_string(i) + " ) = ( 'Resource/Sound/cursor.wav' , 1 )\r\n";
+             Edit("Resource/Title/Title.cfg", "\tWav( Decide )", more + "\tWav( Decide )");
+         },
+         "Resource/Title/Title.cfg", "title", "129 Wav entries", [] { return 0; }},
+    };
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        c.spoil();
+        if (c.name != "ST1_Boss_H" && !fs::exists("Resource/BossData.cfg"))
+            Write("Resource/BossData.cfg", StageOneBossData("MBoss1", false));
+        std::vector<ContentFault> faults = Check(c.scenes);
+        auto f = std::find_if(faults.begin(), faults.end(), [&](const ContentFault& x) {
+            return x.file == c.file && x.name == c.name && x.message.find(c.message) != std::string::npos;
+        });
+        ASSERT_NE(f, faults.end()) << All(faults);
+        EXPECT_EQ(f->line, c.line()) << f->Text();
+        TearDown();
+    }
+}
+
+TEST_F(ContentCheckTest, AScriptTheReadersCannotParseIsAFaultNotACrash)
+{
+    Write("Resource/Title/Title.cfg", "DGResource\r\n{\r\n\tSprite( Broken ) = ( Title , 0 , 0\r\n");
+    std::vector<ContentFault> faults = Check({"title"});
+    ASSERT_FALSE(faults.empty());
+    bool named = false;
+    for (const ContentFault& f : faults) named |= f.file == "Resource/Title/Title.cfg";
+    EXPECT_TRUE(named) << All(faults);
+}
+
+} // namespace
