@@ -208,16 +208,11 @@ std::vector<Need> EndingLayerNeeds()
     return v;
 }
 
-std::vector<std::string> BossDataKeysOf(int stage)
+std::vector<std::string> BossDataEntriesOf(int stage)
 {
-    std::vector<std::string> entries;
-    if (stage == 4) entries = {"MBoss1_Appear", "MBoss1", "MBoss2_Appear", "MBoss2", "MBoss3_Appear", "MBoss3", "Boss_Appear", "Boss"};
-    else if (stage == 5) entries = {"MBoss1_Appear", "MBoss1", "MBoss2_Appear", "MBoss2", "Boss_Appear", "Boss"};
-    else entries = {"MBoss_Appear", "MBoss", "Boss_Appear", "Boss"};
-    std::vector<std::string> keys;
-    for (const std::string& e : entries)
-        for (const char* l : {"Z", "S", "M", "H"}) keys.push_back("ST" + std::to_string(stage) + "_" + e + "_" + l);
-    return keys;
+    if (stage == 4) return {"MBoss1_Appear", "MBoss1", "MBoss2_Appear", "MBoss2", "MBoss3_Appear", "MBoss3", "Boss_Appear", "Boss"};
+    if (stage == 5) return {"MBoss1_Appear", "MBoss1", "MBoss2_Appear", "MBoss2", "Boss_Appear", "Boss"};
+    return {"MBoss_Appear", "MBoss", "Boss_Appear", "Boss"};
 }
 
 std::vector<std::string> Stage4FixedProps()
@@ -236,7 +231,7 @@ bool IsPendingContentFile(const std::string& path)
 {
     // Written by the game-rules, stage and ending work; their checks switch
     // on by themselves once the files are in the set.
-    static const char* const pending[] = {"Resource/BossData.cfg", "Resource/system.dat", "Resource/Ending/EndingHeadProp.cfg"};
+    static const char* const pending[] = {"Resource/Ending/EndingHeadProp.cfg"};
     for (const char* p : pending)
         if (path == p) return true;
     for (int n = 2; n <= 6; ++n) {

@@ -20,8 +20,9 @@ std::vector<Need> OwnNeedsOf(const std::string& path);
 std::vector<Need> NameEntryLayerNeeds(int c);
 // The ending's staff-roll sprites, looked up in the layer.
 std::vector<Need> EndingLayerNeeds();
-// The 16 to 32 boss-data keys of a stage ("ST4_MBoss1_Appear_Z", ...).
-std::vector<std::string> BossDataKeysOf(int stage);
+// The boss-data entries of a stage ("MBoss1_Appear", ...); each has a key
+// "ST<stage>_<entry>_<letter>" for the letters Z, S, M, H.
+std::vector<std::string> BossDataEntriesOf(int stage);
 // Property names stage 4's script tests in move category 9.
 std::vector<std::string> Stage4FixedProps();
 // The chip maps a stage reads, in order.

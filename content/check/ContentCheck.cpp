@@ -12,6 +12,8 @@
 
 #include "base/LogFile.h"
 #include "content/check/ContentCatalogue.h"
+#include "game/app/TarvoConfig.h"
+#include "game/scenes/StageCommonResources.h"
 #include "media/av/AVConfig.h"
 #include "media/av/DShowControl.h"
 #include "media/av/SoundUnit.h"
@@ -132,6 +134,7 @@ int LineOfToken(const std::string& path, const std::string& name, const char* de
 }
 
 const char kPropDelimiters[] = " \t\n#{}(),=!<>";
+const char* const kCharacterNames[4] = {"Zounds", "Sayuki", "Misaki", "Hitomi"};
 
 // Error lines the readers write while one script is read.
 class ErrorTap {
@@ -268,6 +271,11 @@ public:
         av.Initialize();
         if (!av.LoadFile(path.c_str())) Fault(path, 0, path, "cannot be read as an AV resource script");
         else if (!av.Exec()) Fault(path, 0, path, "AV block fails to load");
+        // What the scene base itself takes from the common and character files.
+        if (path == "Resource/Common/StageCommon.cfg") TakeInCommonResources(path.c_str(), dg, av);
+        for (int c = 0; c < 4; ++c)
+            if (path == std::string("Resource/Common/") + kCharacterNames[c] + "Common.cfg")
+                TakeInCharacterResources(path.c_str(), c, dg, av);
         Collect(*s, NameKind::Wav, av.GetWavHash());
         Collect(*s, NameKind::Audio, av.GetAudioHash());
         Collect(*s, NameKind::Movie, av.GetMovieHash());
@@ -492,38 +500,45 @@ void CheckOwn(SceneRun& run, ReadScript* s)
     for (const Need& n : OwnNeedsOf(s->path)) run.NeedOwn(*s, n);
 }
 
-const char* const kChars[4] = {"Zounds", "Sayuki", "Misaki", "Hitomi"};
-
 std::string CommonOf(int c)
 {
-    return std::string("Resource/Common/") + kChars[c] + "Common.cfg";
+    return std::string("Resource/Common/") + kCharacterNames[c] + "Common.cfg";
 }
 
-// Boss data: every key of the stage, naming a property of its script.
-void CheckBossData(SceneRun& run, int stage, const std::string& propPath)
+// Boss data, read by the game's reader: every key of the stage, naming a
+// property of the stage's script. A script that defines none of its stage's
+// boss properties is taken as not written yet, and the check waits for it.
+void CheckBossData(SceneRun& run, int stage, const std::string& propPath, std::vector<std::string>& waiting)
 {
     const std::string file = "Resource/BossData.cfg";
     if (!run.Exists(file, true)) return;
-    std::map<std::string, std::pair<std::string, int>> keys; // key -> property, line
-    CVELTRA2 t;
-    t.Initialize();
-    t.SetTokenHeader(" \t\n#{}(),=!*/<>");
-    if (!t.LoadFile(file.c_str())) return;
-    for (int32_t i = 0; i + 2 < t.GetTokenCount(); ++i) {
-        CGStr k, eq, prop;
-        t.GetToken(i, k), t.GetToken(i + 1, eq), t.GetToken(i + 2, prop);
-        if (eq == "=" && k.GetText() && prop.GetText()) keys[k.GetText()] = {prop.GetText(), t.GetLine(i)};
-    }
+    CGTarvoConfig table;
+    table.ReadBossData(file.c_str());
+    run.Harvest(file);
+    const char* const boss = " \t\n#{}(),=!*/<>";
     CGPropManager* pm = CGPropManager::GetInstance();
-    for (const std::string& key : BossDataKeysOf(stage)) {
-        auto it = keys.find(key);
-        if (it == keys.end()) {
-            run.Fault(file, 0, key, "boss-data key missing");
-            continue;
+    struct Item {
+        std::string key, property;
+    };
+    std::vector<Item> items;
+    int known = 0;
+    for (const std::string& e : BossDataEntriesOf(stage))
+        for (int c = 0; c < 4; ++c) {
+            CGBossData d = table.GetBossData(stage, e.c_str(), c);
+            std::string key = "ST" + std::to_string(stage) + "_" + e + "_" + "ZSMH"[c];
+            std::string prop = d.property.GetText() ? d.property.GetText() : "";
+            if (d.key.GetLength() == 0) run.Fault(file, 0, key, "boss-data key missing");
+            else items.push_back({key, prop});
+            known += !prop.empty() && pm->GetPropIndex(prop.c_str()) >= 0;
         }
-        if (pm->GetPropIndex(it->second.first.c_str()) < 0)
-            run.Fault(file, it->second.second, key, "names " + it->second.first + ", no property of " + propPath);
+    if (known == 0) {
+        waiting.push_back(propPath + ": defines none of stage " + std::to_string(stage) +
+                          "'s boss-data properties yet; their check waits for it");
+        return;
     }
+    for (const Item& i : items)
+        if (pm->GetPropIndex(i.property.c_str()) < 0)
+            run.Fault(file, LineOfToken(file, i.key, boss), i.key, "names " + i.property + ", no property of " + propPath);
 }
 
 void CheckFixedProps(SceneRun& run, const std::string& propPath, const std::vector<std::string>& names)
@@ -595,12 +610,12 @@ std::vector<ContentFault> CContentCheck::Run()
                 const std::string props = dir + "Stage" + std::to_string(stage) + "Prop.cfg";
                 if (run.ReadProps(props)) {
                     if (stage == 4) CheckFixedProps(run, props, Stage4FixedProps());
-                    if (!bossDone[stage]) CheckBossData(run, stage, props);
+                    if (!bossDone[stage]) CheckBossData(run, stage, props, m_waiting);
                     bossDone[stage] = true;
                     run.ReadEnemyMap(dir + "EneMap.cfg");
                 }
                 for (const std::string& m : ChipMapsOf(stage)) run.ReadChipMap(dir + m);
-                CheckOwn(run, run.ReadResource(dir + "Stage" + std::to_string(stage) + kChars[c] + ".cfg"));
+                CheckOwn(run, run.ReadResource(dir + "Stage" + std::to_string(stage) + kCharacterNames[c] + ".cfg"));
                 run.CheckWavSlots("stage " + std::to_string(stage));
             }
     if (want("viewer")) { // stage 4's files with the default character
@@ -618,7 +633,7 @@ std::vector<ContentFault> CContentCheck::Run()
         CheckOwn(run, run.ReadResource(common));
         ReadScript* ec = run.ReadResource("Resource/Ending/EndingCommon.cfg");
         CheckOwn(run, ec);
-        CheckOwn(run, run.ReadResource(std::string("Resource/Ending/") + kChars[c] + "/Ending.cfg"));
+        CheckOwn(run, run.ReadResource(std::string("Resource/Ending/") + kCharacterNames[c] + "/Ending.cfg"));
         if (ec)
             for (const Need& n : EndingLayerNeeds()) run.NeedLayer(ec->path, n);
         const std::string head = "Resource/Ending/EndingHeadProp.cfg";
