@@ -1,9 +1,7 @@
 #include "content/tools/ArtCanvas.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <sys/stat.h>
 
 #include <png.h>
 
@@ -303,14 +301,4 @@ bool Canvas::WritePng(const std::string& path) const
     img.height = static_cast<png_uint_32>(m_h);
     img.format = PNG_FORMAT_BGRA; // 0xAARRGGBB words in little-endian memory
     return png_image_write_to_file(&img, path.c_str(), 0, argb.data(), 0, nullptr) != 0;
-}
-
-bool MakeDirs(const std::string& path)
-{
-    for (size_t i = 1; i <= path.size(); ++i)
-        if (i == path.size() || path[i] == '/') {
-            std::string part = path.substr(0, i);
-            if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
-        }
-    return true;
 }

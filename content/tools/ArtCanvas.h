@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "content/tools/XWriter.h"
+
 struct Rgba {
     float r = 0, g = 0, b = 0, a = 0;
 };
@@ -85,5 +87,3 @@ private:
     std::vector<Rgba> m_px;
     Box m_clip;
 };
-
-bool MakeDirs(const std::string& path);

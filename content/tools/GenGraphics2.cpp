@@ -21,16 +21,6 @@
 
 namespace {
 
-bool MakeDirs(const std::string& path)
-{
-    for (size_t i = 1; i <= path.size(); ++i)
-        if (i == path.size() || path[i] == '/') {
-            std::string part = path.substr(0, i);
-            if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
-        }
-    return true;
-}
-
 bool WritePng(const std::string& path, int w, int h, const std::vector<uint32_t>& argb)
 {
     png_image img{};

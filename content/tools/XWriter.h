@@ -25,3 +25,6 @@ std::vector<uint8_t> XMszipCompress(const std::vector<uint8_t>& plain);
 std::vector<uint8_t> MakeXFile(const std::string& textBody, XForm form);
 
 bool WriteBinaryFile(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// Makes a folder and the folders above it (like mkdir -p); false on failure.
+bool MakeDirs(const std::string& path);
