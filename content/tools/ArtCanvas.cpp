@@ -277,12 +277,18 @@ void Canvas::TextFit(const std::string& text, const Box& b, int maxSize, const R
 
 void Canvas::MirrorCopy(const Box& from, const Box& to)
 {
-    for (int y = 0; y < int(from.h); ++y)
-        for (int x = 0; x < int(from.w); ++x) {
+    // Through a copy, so that a box can be mirrored onto itself.
+    const int w = int(from.w), h = int(from.h);
+    std::vector<Rgba> src(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
             int sx = int(from.x) + x, sy = int(from.y) + y;
-            int dx = int(to.x) + int(from.w) - 1 - x, dy = int(to.y) + y;
-            if (sx < 0 || sy < 0 || sx >= m_w || sy >= m_h || dx < 0 || dy < 0 || dx >= m_w || dy >= m_h) continue;
-            m_px[static_cast<size_t>(dy) * m_w + dx] = m_px[static_cast<size_t>(sy) * m_w + sx];
+            if (sx >= 0 && sy >= 0 && sx < m_w && sy < m_h) src[static_cast<size_t>(y) * w + x] = m_px[static_cast<size_t>(sy) * m_w + sx];
+        }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int dx = int(to.x) + w - 1 - x, dy = int(to.y) + y;
+            if (dx >= 0 && dy >= 0 && dx < m_w && dy < m_h) m_px[static_cast<size_t>(dy) * m_w + dx] = src[static_cast<size_t>(y) * w + x];
         }
 }
 

@@ -70,19 +70,22 @@ void Digit(Canvas& c, const Box& b, int d, const Rgba& fg, const Rgba& outline)
     c.TextFit(t, b, int(b.h) + 2, fg, true, &outline);
 }
 
-// A fireball at time t (0 birth, 1 gone): hot core, orange body, dark rim.
+// A fireball at time t (0 birth, 1 gone): a white-yellow core, an orange
+// body of puffs, cooling to a dark red rim as it fades.
 void Fireball(Canvas& c, const Box& b, float t, const Rgba& core, const Rgba& body, uint32_t seed)
 {
     ArtRandom rnd(seed);
     float R = b.w / 2 - 1;
-    float grow = 0.35f + 0.65f * std::sqrt(t);
-    float fade = 1.0f - t;
-    for (int k = 0; k < 7; ++k) {
-        float a = rnd.Unit() * 2 * kPi, d = rnd.Unit() * R * 0.35f * grow;
-        c.Circle(b.cx() + std::cos(a) * d, b.cy() + std::sin(a) * d, R * grow * (0.45f + 0.2f * rnd.Unit()),
-                 WithAlpha(Mix(body, Hex(0x401008), t), 0.8f * fade), 2.0f);
+    float grow = 0.55f + 0.45f * std::sqrt(t);
+    float fade = 1.0f - t * t;
+    for (int k = 0; k < 8; ++k) {
+        float a = rnd.Unit() * 2 * kPi, d = rnd.Unit() * R * 0.3f * grow;
+        Rgba col = Mix(body, Hex(0x802010), t * 1.2f);
+        c.Circle(b.cx() + std::cos(a) * d, b.cy() + std::sin(a) * d, R * grow * (0.42f + 0.18f * rnd.Unit()),
+                 WithAlpha(col, 0.95f * fade), 1.5f);
     }
-    c.Glow(b.cx(), b.cy(), R * grow * 0.9f, WithAlpha(core, std::max(0.0f, 1.0f - 1.6f * t)));
+    c.Glow(b.cx(), b.cy(), R * grow, WithAlpha(core, std::max(0.0f, 1.0f - 1.3f * t)));
+    c.Circle(b.cx(), b.cy(), R * grow * 0.3f * (1 - t), WithAlpha(Hex(0xFFFFF0), std::max(0.0f, 1.0f - 2.0f * t)), 2);
 }
 
 void Star(Canvas& c, float cx, float cy, float r, int points, float inner, const Rgba& col, float turn = 0)
@@ -333,16 +336,17 @@ bool PaintCommon(Paint p)
     }
     if (n == "MaskMessage") return Label(c, b, "GET READY", kWhite, Hex(0x2040A0)), true;
     if (n == "chara_desc") return Banner(c, b, "SORTIE", kCyan, kWhite), true;
-    if (n == "ExplodeS0") return Fireball(c, b, p.index / 16.0f, Hex(0xFFFFD0), Hex(0xFF8A20), 11 + p.index), true;
+    if (n == "ExplodeS0") return Fireball(c, b, p.index / 16.0f, Hex(0xFFF060), Hex(0xFF8020), 11 + p.index), true;
     if (n == "ExplodeM0") { // the player's miss: white-blue sparks
         float t = p.index / 16.0f;
-        c.Glow(b.cx(), b.cy(), b.w * 0.5f * (0.4f + 0.6f * t), WithAlpha(Hex(0x80C8FF), 1 - t));
-        Star(c, b.cx(), b.cy(), b.w * 0.45f * (0.3f + 0.7f * t), 6, 0.3f, WithAlpha(kWhite, 1 - t), t);
+        c.Glow(b.cx(), b.cy(), b.w * 0.5f * (0.5f + 0.5f * t), WithAlpha(Hex(0x60B0FF), 1 - t));
+        Star(c, b.cx(), b.cy(), b.w * 0.48f * (0.4f + 0.6f * t), 6, 0.3f, WithAlpha(kWhite, 1 - t * t), t);
+        c.Ring(b.cx(), b.cy(), b.w * 0.45f * t, 2, WithAlpha(Hex(0xC0E8FF), 1 - t), 1.5f);
         return true;
     }
     if (n == "Muzzle0") {
-        Star(c, b.cx(), b.cy(), b.w * (0.3f + 0.05f * p.index), 4, 0.25f, Hex(0xD0FFFF), p.index * 0.4f);
-        c.Glow(b.cx(), b.cy(), b.w * 0.3f, kWhite);
+        c.Glow(b.cx(), b.cy(), b.w * 0.45f, WithAlpha(kCyan, 0.8f));
+        Star(c, b.cx(), b.cy(), b.w * (0.34f + 0.04f * p.index), 4, 0.25f, Hex(0xE8FFFF), p.index * 0.4f);
         return true;
     }
     if (n == "SmokeM") {
