@@ -148,8 +148,12 @@ bool MakeArt(const std::string& art, std::vector<Entry> entries, const std::stri
         return c.WritePng(out);
     }
     if (entries.empty()) {
-        std::fprintf(stderr, "%s: no entries and no picture\n", art.c_str());
-        return false;
+        // A texture only a mesh uses, say: a plain checker until it gets a picture.
+        std::fprintf(stderr, "%s: warning: no entries and no picture; a checker is drawn\n", art.c_str());
+        Canvas c(64, 64);
+        for (int y = 0; y < 64; y += 8)
+            for (int x = 0; x < 64; x += 8) c.Fill({float(x), float(y), 8, 8}, ((x + y) / 8) % 2 ? Hex(0x808890) : Hex(0xC0C8D0));
+        return c.WritePng(out);
     }
     // The same cell named by several scripts is painted once.
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
