@@ -27,6 +27,8 @@ public:
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string dir = std::string(info->test_suite_name()) + "." + info->name();
+        for (char& c : dir)
+            if (c == '/') c = '_';  // parameterised cases: Prefix/Suite.Test/0
         mkdir(dir.c_str(), 0755);
         EXPECT_EQ(chdir(dir.c_str()), 0);
     }
