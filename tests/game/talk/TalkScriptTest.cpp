@@ -203,36 +203,44 @@ TEST(TalkScripts, SharedScriptsPlayTheSameTable)
     EXPECT_EQ(lines, 839);
 }
 
-// Each script in a stage of its own with the skip button held: it ends, hands
-// the stage script on exactly once, and 70 frames later everything it made is
-// gone.
+// Each script of a stage in a stage object of its own with the skip button
+// held: it ends, hands the stage script on exactly once, and 70 frames later
+// everything it made is gone. (A case per stage: most of a case's time is the
+// start of the graphics layer.)
 class EveryScript : public TalkLayerTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(EveryScript, RunsToItsEndWithTheSkipButtonHeld)
 {
-    const auto all = AllScripts();
-    const TalkCase& c = all[static_cast<size_t>(GetParam())];
-    SCOPED_TRACE(c.name);
-    CTalkStage stage(c.make);
-    ASSERT_EQ(stage.Initialize(), 1);
-    CTalkGame game(layer, &stage);
-    const int32_t steps = TalkStepCount(*c.script);
-    for (int f = 0; f < 4000 && stage.endCalls == 0; ++f) {
-        Frame(game, {kSkip});
-        if (stage.endCalls == 0) {
-            ASSERT_LT(stage.talk->GetFrame(), steps);
+    int played = 0;
+    for (const TalkCase& c : AllScripts()) {
+        if (c.stage != GetParam()) continue;
+        SCOPED_TRACE(c.name);
+        ++played;
+        CTalkStage stage(c.make);
+        ASSERT_EQ(stage.Initialize(), 1);
+        ReadResources();
+        CTalkGame game(layer, &stage);
+        game.drawEvery = 8;
+        const int32_t steps = TalkStepCount(*c.script);
+        for (int f = 0; f < 4000 && stage.endCalls == 0; ++f) {
+            Frame(game, {kSkip});
+            if (stage.endCalls == 0) {
+                ASSERT_LT(stage.talk->GetFrame(), steps);
+            }
         }
+        ASSERT_EQ(stage.endCalls, 1);
+        for (int f = 0; f < 70; ++f) Frame(game, {kSkip});
+        EXPECT_EQ(stage.endCalls, 1) << "the stage script is handed on once";
+        EXPECT_EQ(stage.resumedAt, stage.endFrame + 1);
+        EXPECT_EQ(stage.TalkComponents(), 0) << "faces and balloons end themselves";
+        EXPECT_EQ(stage.sceneryCalls.size(), c.name == "CGCmpSt5Event1" ? 2u : 0u);
+        EXPECT_EQ(Errors(), "");
+        EXPECT_EQ(stage.Release(), 1);
     }
-    ASSERT_EQ(stage.endCalls, 1);
-    for (int f = 0; f < 70; ++f) Frame(game, {kSkip});
-    EXPECT_EQ(stage.endCalls, 1) << "the stage script is handed on once";
-    EXPECT_EQ(stage.resumedAt, stage.endFrame + 1);
-    EXPECT_EQ(stage.TalkComponents(), 0) << "faces and balloons end themselves";
-    EXPECT_EQ(stage.sceneryCalls.size(), c.name == "CGCmpSt5Event1" ? 2u : 0u);
-    EXPECT_EQ(log.Take(), "");
-    EXPECT_EQ(stage.Release(), 1);
+    const int perStage[7] = {0, 12, 11, 8, 11, 16, 10};
+    EXPECT_EQ(played, perStage[GetParam()]);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllScripts, EveryScript, ::testing::Range(0, 68));
+INSTANTIATE_TEST_SUITE_P(Stages, EveryScript, ::testing::Range(1, 7));
 
 }  // namespace

@@ -24,9 +24,11 @@
 
 namespace talktest {
 
-// One of the 68 scripts: its name, its table and how its creator builds it.
+// One of the 68 scripts: its name, its stage, its table and how its creator
+// builds it.
 struct TalkCase {
     std::string name;
+    int stage;
     const TalkScript* script;
     std::function<CGCmpTarvoEvent*()> make;
 };
@@ -35,11 +37,12 @@ inline std::vector<TalkCase> AllScripts()
 {
     std::vector<TalkCase> out;
 #define TALKTEST_EVENT(Name, Script) \
-    out.push_back({#Name, &Script, [] { return static_cast<CGCmpTarvoEvent*>(new Name()); }});
+    out.push_back({#Name, #Name[7] - '0', &Script, [] { return static_cast<CGCmpTarvoEvent*>(new Name()); }});
     TARVO_EVENTS(TALKTEST_EVENT)
 #undef TALKTEST_EVENT
+    const int stageOf[CGCmpEventHitomi::kScenarioCount] = {1, 1, 1, 2, 2, 2, 3, 3, 4, 4, 5, 5, 5, 5, 6, 6, 6};
     for (int32_t id = 0; id < CGCmpEventHitomi::kScenarioCount; ++id)
-        out.push_back({"Hitomi" + std::to_string(id), CGCmpEventHitomi::GetScript(id), [id] {
+        out.push_back({"Hitomi" + std::to_string(id), stageOf[id], CGCmpEventHitomi::GetScript(id), [id] {
                            auto* h = new CGCmpEventHitomi();
                            h->Initialize();
                            h->SetScenarioID(id);
@@ -138,6 +141,13 @@ public:
     int Initialize(HWND) override { return 1; }
     CGStage* PrepareNextStage(int32_t) override { return nullptr; }
     int UpdateInput() override { return g_DIControl.Poll(); }
+    // Software GL is slow: long runs may draw only every n-th frame.
+    int Draw(uint32_t ms) override { return m_frames++ % drawEvery ? 1 : CGGame::Draw(ms); }
+
+    int drawEvery = 1;
+
+private:
+    int m_frames = 0;
 };
 
 // Shot, sub, weapon, pause and skip on Z, X, C, P, V: five logical buttons,
@@ -171,6 +181,21 @@ protected:
         g2test::LayerTest<640, 480>::SetUp();
         AssignFiveButtons();
         ResetTalkResources();
+        ReadResources();
+        log.Take();
+    }
+    void TearDown() override
+    {
+        ClearForcedKeys();
+        g_DIControl.ClearState();
+        ResetTalkResources();
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+        g2test::LayerTest<640, 480>::TearDown();
+    }
+    // The pictures and the font, as a scene reads its resource scripts (a
+    // released stage takes the graphics resources with it).
+    void ReadResources()
+    {
         // Balloons 64 x 32 and faces 32 x 32, one cell each in one picture.
         const int w = 32 * (2 * TALK_BALLOON_SPRITE_COUNT + TALK_FACE_KEY_COUNT), h = 32;
         std::vector<uint32_t> px(static_cast<size_t>(w) * h);
@@ -180,7 +205,7 @@ protected:
                                                                     : kFaceColours[cell - 2 * TALK_BALLOON_SPRITE_COUNT];
             for (int y = 0; y < h; ++y) px[static_cast<size_t>(y) * w + x] = c;
         }
-        ASSERT_TRUE(d3dtest::WritePng("talk.png", w, h, px, true));
+        EXPECT_TRUE(d3dtest::WritePng("talk.png", w, h, px, true));
         std::string script = "DGResource {\n TextureForSP ( TalkSheet ) = ( 'talk.png' )\n";
         for (int b = 0; b < TALK_BALLOON_SPRITE_COUNT; ++b)
             script += std::string(" Sprite ( ") + kTalkBalloonSpriteNames[b] + " ) = ( TalkSheet , " +
@@ -191,20 +216,20 @@ protected:
                           std::to_string(64 * TALK_BALLOON_SPRITE_COUNT + 32 * f) + " , 0 , 32 , 32 , 0 , 0 )\n";
         script += " TextFont ( BaloonFont ) = ( 0 , 16 , FALSE , FALSE , 'IPAGothic' )\n}\n";
         WriteText("talk.cfg", script);
+        CGDGConfig config;
         config.Initialize();
-        ASSERT_EQ(config.LoadFile("talk.cfg"), 1);
-        ASSERT_EQ(config.Exec(), 1) << log.Take();
+        EXPECT_EQ(config.LoadFile("talk.cfg"), 1);
+        EXPECT_EQ(config.Exec(), 1);
         ReadTalkFaceSprites(config.GetSpriteHash());
         ReadTalkBalloonResources(config.GetSpriteHash(), config.GetTextFontHash());
         log.Take();
     }
-    void TearDown() override
+    // The first part of what was logged since the last call (a whole log of
+    // per-frame errors is too long to read).
+    std::string Errors()
     {
-        ClearForcedKeys();
-        g_DIControl.ClearState();
-        ResetTalkResources();
-        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
-        g2test::LayerTest<640, 480>::TearDown();
+        std::string e = log.Take();
+        return e.size() > 300 ? e.substr(0, 300) + "..." : e;
     }
     static void WriteText(const std::string& path, const std::string& text)
     {
@@ -221,7 +246,6 @@ protected:
     }
 
     int missingFace = -1;  // a face key the script leaves out
-    CGDGConfig config;
 };
 
 }  // namespace talktest
