@@ -33,14 +33,16 @@ int32_t CGCmpTarvoEvent::GetTalkFaceSprite(int32_t key)
     return UseTalkFaceSprite(key);
 }
 
+// A missing balloon picture or font was logged when the scene read its
+// common script.
 int32_t CGCmpTarvoEvent::GetTalkBalloonSprite(int32_t which)
 {
-    return UseTalkBalloonSprite(which);
+    return ::GetTalkBalloonSprite(which);
 }
 
 int32_t CGCmpTarvoEvent::GetTalkBalloonFont()
 {
-    return UseTalkBalloonFont();
+    return ::GetTalkBalloonFont();
 }
 
 int CGCmpTarvoEvent::ChangeScenery(int32_t scenery)

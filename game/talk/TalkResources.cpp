@@ -1,6 +1,7 @@
 #include "game/talk/TalkResources.h"
 
 #include "base/LogFile.h"
+#include "game/scenes/StageCommonResources.h"
 #include "scene/talk/TalkTable.h"
 
 namespace {
@@ -11,8 +12,6 @@ struct Entry {
 };
 
 Entry g_faces[TALK_FACE_KEY_COUNT];
-Entry g_balloons[TALK_BALLOON_SPRITE_COUNT];
-Entry g_font;
 
 void Set(Entry& e, int32_t index)
 {
@@ -24,7 +23,7 @@ int32_t Use(Entry& e, const char* name)
 {
     if (e.index < 0 && !e.reported) {
         e.reported = true;
-        PrintError("CGCmpTarvoEvent : 会話のリソース[%s]が読み込まれていません。表示せずに続行します。\n", name);
+        PrintError("CGCmpTarvoEvent : 会話の顔画像[%s]が読み込まれていません。表示せずに続行します。\n", name);
     }
     return e.index;
 }
@@ -43,28 +42,28 @@ int32_t GetTalkFaceSprite(int32_t key)
 
 int32_t GetTalkBalloonSprite(int32_t which)
 {
-    return which >= 0 && which < TALK_BALLOON_SPRITE_COUNT ? g_balloons[which].index : -1;
+    switch (which) {
+    case TALK_BALLOON_N_NORMAL:
+        return StageCommonResources.sprBaloonNNormal;
+    case TALK_BALLOON_N_FLASH:
+        return StageCommonResources.sprBaloonNFlash;
+    case TALK_BALLOON_B_NORMAL:
+        return StageCommonResources.sprBaloonBNormal;
+    case TALK_BALLOON_B_FLASH:
+        return StageCommonResources.sprBaloonBFlash;
+    default:
+        return -1;
+    }
 }
 
 int32_t GetTalkBalloonFont()
 {
-    return g_font.index;
+    return StageCommonResources.fontBaloonFont;
 }
 
 int32_t UseTalkFaceSprite(int32_t key)
 {
     return key >= 0 && key < TALK_FACE_KEY_COUNT ? Use(g_faces[key], kTalkFaceKeyNames[key]) : -1;
-}
-
-int32_t UseTalkBalloonSprite(int32_t which)
-{
-    return which >= 0 && which < TALK_BALLOON_SPRITE_COUNT ? Use(g_balloons[which], kTalkBalloonSpriteNames[which])
-                                                           : -1;
-}
-
-int32_t UseTalkBalloonFont()
-{
-    return Use(g_font, kTalkFontName);
 }
 
 int ReadTalkFaceSprites(CGHash<int32_t>& sprites)
@@ -73,32 +72,12 @@ int ReadTalkFaceSprites(CGHash<int32_t>& sprites)
     return 1;
 }
 
-int ReadTalkBalloonResources(CGHash<int32_t>& sprites, CGHash<int32_t>& fonts)
-{
-    for (int32_t b = 0; b < TALK_BALLOON_SPRITE_COUNT; ++b)
-        Set(g_balloons[b], Read(sprites, kTalkBalloonSpriteNames[b]));
-    Set(g_font, Read(fonts, kTalkFontName));
-    return 1;
-}
-
 void SetTalkFaceSprite(int32_t key, int32_t sprite)
 {
     if (key >= 0 && key < TALK_FACE_KEY_COUNT) Set(g_faces[key], sprite);
 }
 
-void SetTalkBalloonSprite(int32_t which, int32_t sprite)
-{
-    if (which >= 0 && which < TALK_BALLOON_SPRITE_COUNT) Set(g_balloons[which], sprite);
-}
-
-void SetTalkBalloonFont(int32_t font)
-{
-    Set(g_font, font);
-}
-
-void ResetTalkResources()
+void ResetTalkFaceSprites()
 {
     for (Entry& e : g_faces) Set(e, -1);
-    for (Entry& e : g_balloons) Set(e, -1);
-    Set(g_font, -1);
 }

@@ -8,6 +8,7 @@
 #include "game/talk/TalkEvents.h"
 #include "game/talk/TalkResources.h"
 #include "game/talk/TalkScenery.h"
+#include "game/scenes/StageCommonResources.h"
 #include "media/graphics/DGConfig.h"
 #include "media/input/DIControl.h"
 #include "scene/core/Categories.h"
@@ -180,7 +181,6 @@ protected:
     {
         g2test::LayerTest<640, 480>::SetUp();
         AssignFiveButtons();
-        ResetTalkResources();
         ReadResources();
         log.Take();
     }
@@ -188,7 +188,8 @@ protected:
     {
         ClearForcedKeys();
         g_DIControl.ClearState();
-        ResetTalkResources();
+        ResetTalkFaceSprites();
+        ClearCommonResources();
         SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
         g2test::LayerTest<640, 480>::TearDown();
     }
@@ -221,7 +222,15 @@ protected:
         EXPECT_EQ(config.LoadFile("talk.cfg"), 1);
         EXPECT_EQ(config.Exec(), 1);
         ReadTalkFaceSprites(config.GetSpriteHash());
-        ReadTalkBalloonResources(config.GetSpriteHash(), config.GetTextFontHash());
+        // What the scene base takes from the common script.
+        auto index = [&](CGHash<int32_t>& table, const char* name) {
+            return table.Contains(name) ? table.Find(name) : -1;
+        };
+        StageCommonResources.sprBaloonNNormal = index(config.GetSpriteHash(), "BaloonNNormal");
+        StageCommonResources.sprBaloonNFlash = index(config.GetSpriteHash(), "BaloonNFlash");
+        StageCommonResources.sprBaloonBNormal = index(config.GetSpriteHash(), "BaloonBNormal");
+        StageCommonResources.sprBaloonBFlash = index(config.GetSpriteHash(), "BaloonBFlash");
+        StageCommonResources.fontBaloonFont = index(config.GetTextFontHash(), "BaloonFont");
         log.Take();
     }
     // The first part of what was logged since the last call (a whole log of
