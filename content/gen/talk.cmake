@@ -2,7 +2,7 @@
 # UTF-8) are checked and turned into C++ step tables with code page 932 lines,
 # compiled into the game library. A file that fails the check fails the build.
 add_executable(mz_gen_talk ${CMAKE_CURRENT_SOURCE_DIR}/tools/GenTalk.cpp)
-target_link_libraries(mz_gen_talk PRIVATE platform_d3dx)
+target_link_libraries(mz_gen_talk PRIVATE mz_contentgen platform_d3dx)
 
 set(mz_talk_gen ${CMAKE_BINARY_DIR}/gen)
 # Hitomi's class first: her scenarios in the stage files run its shared steps.

@@ -30,6 +30,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "content/tools/XWriter.h"
 #include "platform/Cp932.h"
 #include "platform/d3dx/FontFace.h"
 #include "scene/talk/TalkTable.h"
@@ -58,6 +59,15 @@ struct Where {
 {
     std::fprintf(stderr, "%s:%d: %s\n", at.file.c_str(), at.line, what.c_str());
     std::exit(1);
+}
+
+// A fault that does not stop the reading: every one is listed, then the run fails.
+bool g_faults = false;
+
+void Fault(const Where& at, const std::string& what)
+{
+    std::fprintf(stderr, "%s:%d: %s\n", at.file.c_str(), at.line, what.c_str());
+    g_faults = true;
 }
 
 std::vector<std::string> Split(const std::string& s, char sep)
@@ -620,7 +630,7 @@ void CheckScript(Script& s)
         for (int b = 0; b < kTalkBalloonSlots; ++b) {
             const BalloonState& st = balloon[b];
             if (st.open && st.offset + st.widest > kTextRight)
-                Fail(st.lineAt, s.name + ": a line of " + BalloonName(b) + " is " + std::to_string(st.widest) +
+                Fault(st.lineAt, s.name + ": a line of " + BalloonName(b) + " is " + std::to_string(st.widest) +
                                     " px wide; from offset " + std::to_string(st.offset) + " it may be at most " +
                                     std::to_string(kTextRight - st.offset));
         }
@@ -751,16 +761,6 @@ void EmitScript(std::ostream& o, const Script& s)
       << ", " << sym << "Speakers, " << s.speakers.size() << "};\n";
 }
 
-bool MakeDirs(const std::string& path)
-{
-    for (size_t i = 1; i <= path.size(); ++i)
-        if (i == path.size() || path[i] == '/') {
-            std::string part = path.substr(0, i);
-            if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
-        }
-    return true;
-}
-
 // Written under a temporary name and renamed, so a failed run leaves nothing
 // that looks finished.
 void Write(const std::string& path, const std::string& text)
@@ -803,7 +803,10 @@ void ReadFontSetup(const std::string& path)
         g_font.height = static_cast<int>(h);
         g_font.weight = Trim(fields[2]) == "TRUE" ? 700 : 400;
         g_font.italic = Trim(fields[3]) == "TRUE";
-        g_font.face = Trim(fields[4]);
+        std::string face = Trim(fields[4]);
+        if (face.size() >= 2 && face.front() == '\'' && face.back() == '\'') face = face.substr(1, face.size() - 2);
+        g_font.face = face;
+        std::printf("mz_gen_talk: lines measured with %s, %d x %d\n", kTalkFontName, g_font.width, g_font.height);
         return;
     }
     std::printf("mz_gen_talk: no TextFont %s in %s; measuring with the default balloon font\n", kTalkFontName,
@@ -855,6 +858,7 @@ int main(int argc, char** argv)
             }
             CheckScript(s);
         }
+    if (g_faults) return 1;
     for (Input& in : inputs)
         for (Script& s : in.scripts)
             if (!s.sameAs.empty() && !names.count(s.sameAs)) Fail(s.at, s.name + " shares an unknown script " + s.sameAs);

@@ -215,7 +215,7 @@ protected:
             if (f != missingFace)
                 script += std::string(" Sprite ( ") + kTalkFaceKeyNames[f] + " ) = ( TalkSheet , " +
                           std::to_string(64 * TALK_BALLOON_SPRITE_COUNT + 32 * f) + " , 0 , 32 , 32 , 0 , 0 )\n";
-        script += " TextFont ( BaloonFont ) = ( 0 , 16 , FALSE , FALSE , 'IPAGothic' )\n}\n";
+        script += " TextFont ( BaloonFont ) = ( 8 , 16 , FALSE , FALSE , 'IPAGothic' )\n}\n";
         WriteText("talk.cfg", script);
         CGDGConfig config;
         config.Initialize();
