@@ -4,7 +4,7 @@
 #include "media/graphics/DGControlBody.h"
 #include "media/graphics/DGTexture.h"
 #include "media/graphics/ScreenMode.h"
-#include "platform/win/Window.h"
+#include "tests/support/OffscreenLayer.h"
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
@@ -19,23 +19,15 @@ namespace {
 constexpr int kW = 800, kH = 600;
 
 struct Scene {
-    HWND hwnd = nullptr;
+    mztest::OffscreenLayer offscreen;
     CDGControlBody* layer = nullptr;
     int texture = -1;
     bool ok = false;
 
     Scene()
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        WinWindowDesc desc{"MzBench", "bench", kW, kH, false, true, nullptr};
-        hwnd = CreateGameWindow(desc);
-        if (!hwnd) return;
-        CGScreenMode* s = GetScreenMode();
-        s->SetWidth(kW);
-        s->SetHeight(kH);
-        s->SetDestRect(0, 0, kW, kH);
-        layer = static_cast<CDGControlBody*>(GetDGControl());
-        if (!layer->Initialize(hwnd, FALSE, kW, kH, 60, 0, FALSE, FALSE, FALSE, s->GetDestRect())) return;
+        if (!offscreen.Open(kW, kH)) return;
+        layer = offscreen.layer;
         // A 32 x 32 BMP written on the spot.
         std::vector<uint8_t> b{'B', 'M'};
         auto put = [&](uint32_t v, int n) {

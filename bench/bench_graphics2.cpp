@@ -5,7 +5,7 @@
 #include "media/graphics/DGControlBody.h"
 #include "media/graphics/ScreenMode.h"
 #include "platform/d3dx/FontFace.h"
-#include "platform/win/Window.h"
+#include "tests/support/OffscreenLayer.h"
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
@@ -31,23 +31,15 @@ double Clock(clockid_t id)
 }
 
 struct Scene {
-    HWND hwnd = nullptr;
+    mztest::OffscreenLayer offscreen;
     CDGControlBody* layer = nullptr;
     int firstSprite = -1, window = -1;
     bool ok = false;
 
     Scene()
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        WinWindowDesc desc{"MzBench", "bench", kW, kH, false, true, nullptr};
-        hwnd = CreateGameWindow(desc);
-        if (!hwnd) return;
-        CGScreenMode* s = GetScreenMode();
-        s->SetWidth(kW);
-        s->SetHeight(kH);
-        s->SetDestRect(0, 0, kW, kH);
-        layer = static_cast<CDGControlBody*>(GetDGControl());
-        if (!layer->Initialize(hwnd, FALSE, kW, kH, 60, 0, FALSE, FALSE, FALSE, s->GetDestRect())) return;
+        if (!offscreen.Open(kW, kH)) return;
+        layer = offscreen.layer;
         // 64 sprites of 32 x 32 on one 256 x 256 sheet.
         std::vector<uint32_t> px(256 * 256);
         for (int i = 0; i < 256 * 256; ++i) px[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);

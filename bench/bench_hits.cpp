@@ -5,7 +5,7 @@
 #include "media/graphics/DGControl.h"
 #include "media/graphics/ScreenMode.h"
 #include "platform/Random.h"
-#include "platform/win/Window.h"
+#include "tests/support/OffscreenLayer.h"
 #include "scene/core/CmpScript.h"
 #include "scene/core/HitAreaModel.h"
 #include "scene/core/Replicator.h"
@@ -50,22 +50,13 @@ CGCmpScript* Player(float x, float y, float half)
 }
 
 struct Scene {
-    HWND window = nullptr;
+    mztest::OffscreenLayer offscreen;
     std::unique_ptr<CGStage> stage;
     bool ok = false;
 
     Scene()
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        window = CreateGameWindow(WinWindowDesc{"Marzolet", "bench", kW, kH, false, true, nullptr});
-        CGScreenMode* s = GetScreenMode();
-        s->SetWidth(kW);
-        s->SetHeight(kH);
-        s->SetSurfaceWidth(kW);
-        s->SetSurfaceHeight(kH);
-        s->SetDestRect(0, 0, kW, kH);
-        if (!window || !GetDGControl()->Initialize(window, FALSE, kW, kH, 60, 0, FALSE, FALSE, FALSE, s->GetDestRect()))
-            return;
+        if (!offscreen.Open(kW, kH)) return;
         stage = std::make_unique<CGStage>();
         if (!stage->Initialize() || !MakeProps()) return;
         MzSrand(4242);
@@ -124,9 +115,7 @@ struct Scene {
     {
         stage.reset();
         CGPropManager::ReleaseInstance();
-        ReleaseDGControl();
-        ReleaseScreenMode();
-        DestroyGameWindow(window);
+        offscreen.Close();
     }
 };
 

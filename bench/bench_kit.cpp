@@ -4,7 +4,7 @@
 // overlay of the last frame), as a configured blur does every frame.
 #include "media/graphics/DGControlBody.h"
 #include "media/graphics/ScreenMode.h"
-#include "platform/win/Window.h"
+#include "tests/support/OffscreenLayer.h"
 #include "scene/kit/CmpSpriteEffect.h"
 
 #include <GL/gl.h>
@@ -19,7 +19,7 @@ namespace {
 constexpr int kW = 640, kH = 480, kSprites = 300;
 
 struct Scene {
-    HWND hwnd = nullptr;
+    mztest::OffscreenLayer offscreen;
     CDGControlBody* layer = nullptr;
     int sprite = -1;
     int targets[2] = {-1, -1};
@@ -27,17 +27,8 @@ struct Scene {
 
     Scene()
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        hwnd = CreateGameWindow(WinWindowDesc{"MzBench", "bench", kW, kH, false, true, nullptr});
-        if (!hwnd) return;
-        CGScreenMode* s = GetScreenMode();
-        s->SetWidth(kW);
-        s->SetHeight(kH);
-        s->SetSurfaceWidth(kW);
-        s->SetSurfaceHeight(kH);
-        s->SetDestRect(0, 0, kW, kH);
-        layer = static_cast<CDGControlBody*>(GetDGControl());
-        if (!layer->Initialize(hwnd, FALSE, kW, kH, 60, 0, FALSE, FALSE, FALSE, s->GetDestRect())) return;
+        if (!offscreen.Open(kW, kH)) return;
+        layer = offscreen.layer;
         std::vector<uint32_t> px(32 * 32, 0xFF80C0FF);
         png_image img{};
         img.version = PNG_IMAGE_VERSION;

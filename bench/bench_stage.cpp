@@ -4,7 +4,7 @@
 #include "media/graphics/DGControl.h"
 #include "media/graphics/ScreenMode.h"
 #include "platform/Random.h"
-#include "platform/win/Window.h"
+#include "tests/support/OffscreenLayer.h"
 #include "scene/core/Component.h"
 #include "scene/core/Mover.h"
 #include "scene/core/Stage.h"
@@ -37,22 +37,13 @@ public:
 };
 
 struct Scene {
-    HWND window = nullptr;
+    mztest::OffscreenLayer offscreen;
     std::unique_ptr<CGStage> stage;
     bool ok = false;
 
     explicit Scene(int count)
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        window = CreateGameWindow(WinWindowDesc{"Marzolet", "bench", kW, kH, false, true, nullptr});
-        CGScreenMode* s = GetScreenMode();
-        s->SetWidth(kW);
-        s->SetHeight(kH);
-        s->SetSurfaceWidth(kW);
-        s->SetSurfaceHeight(kH);
-        s->SetDestRect(0, 0, kW, kH);
-        if (!window || !GetDGControl()->Initialize(window, FALSE, kW, kH, 60, 0, FALSE, FALSE, FALSE, s->GetDestRect()))
-            return;
+        if (!offscreen.Open(kW, kH)) return;
         stage = std::make_unique<CGStage>();
         if (!stage->Initialize()) return;
         ok = true;
@@ -73,9 +64,7 @@ struct Scene {
     ~Scene()
     {
         stage.reset();
-        ReleaseDGControl();
-        ReleaseScreenMode();
-        DestroyGameWindow(window);
+        offscreen.Close();
     }
 };
 

@@ -3,7 +3,7 @@
 #include "installer/CfgLineReader.h"
 #include "installer/InstallConfig.h"
 #include "platform/Cp932.h"
-#include "tests/installer/TestTree.h"
+#include "tests/support/TestTree.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // folder: its installer.cfg reads, and it lists what the folder holds.
 #include "installer/DIBitmap.h"
 #include "installer/InstallConfig.h"
-#include "tests/installer/TestTree.h"
+#include "tests/support/TestTree.h"
 
 #include <gtest/gtest.h>
 

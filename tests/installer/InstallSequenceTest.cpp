@@ -5,7 +5,7 @@
 #include "installer/ShortcutSet.h"
 #include "platform/Cp932.h"
 #include "platform/ui/Wnd.h"
-#include "tests/installer/TestTree.h"
+#include "tests/support/TestTree.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // installs, answers the shortcut dialog and reads the final message.
 #include "installer/InstallerDlg.h"
 #include "platform/Cp932.h"
-#include "tests/installer/TestTree.h"
-#include "tests/platform/ui/UiDriver.h"
+#include "tests/support/TestTree.h"
+#include "tests/support/UiDriver.h"
 
 #include <wx/dirctrl.h>
 

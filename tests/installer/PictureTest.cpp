@@ -2,7 +2,7 @@
 // load with the right pixels; hostile or broken headers are refused before
 // anything is allocated for them.
 #include "installer/DIBitmap.h"
-#include "tests/installer/TestTree.h"
+#include "tests/support/TestTree.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-// Shared by the sound, movie and AV-script tests: both logs captured into the
-// test's folder, WAV files built chunk by chunk, and the audio driver choice.
+// Shared by the sound, movie and AV-script tests: WAV files built chunk by
+// chunk and the audio driver choice. Logs and files come from tests/support.
 #pragma once
-#include "base/LogFile.h"
+#include "tests/support/Logs.h"
 
 #include <gtest/gtest.h>
 
@@ -12,54 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace avtest {
-
-namespace fs = std::filesystem;
-
-inline std::string ReadText(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void WriteBytes(const fs::path& p, const std::string& bytes)
-{
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-// Installs a message log and an error log (level 1) for its lifetime.
-class LogCapture {
-public:
-    explicit LogCapture(const std::string& tag) : msgPath(tag + ".debug.log"), errPath(tag + ".error.log")
-    {
-        fs::remove(msgPath);
-        fs::remove(errPath);
-        messages.SetFilename(msgPath.c_str());
-        messages.SetLevel(1);
-        errors.SetFilename(errPath.c_str());
-        errors.SetLevel(1);
-        SetMessageLog(&messages);
-        SetErrorLog(&errors);
-    }
-    ~LogCapture()
-    {
-        SetMessageLog(nullptr);
-        SetErrorLog(nullptr);
-    }
-    std::string Messages() const { return ReadText(msgPath); }
-    std::string Errors() const { return ReadText(errPath); }
-    static size_t Count(const std::string& text, const std::string& what)
-    {
-        size_t n = 0;
-        for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-        return n;
-    }
-
-private:
-    fs::path msgPath, errPath;
-    CLogFile messages, errors;
-};
+namespace mztest {
 
 inline std::string U32(uint32_t v)
 {
@@ -113,4 +66,4 @@ inline void UseAudioDriver(const char* driver)
     setenv("SDL_AUDIODRIVER", driver, 1);
 }
 
-} // namespace avtest
+}  // namespace mztest

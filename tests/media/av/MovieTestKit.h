@@ -7,7 +7,7 @@
 #include "platform/win/Time.h"
 #include "platform/win/Window.h"
 #include "tests/media/av/AVTestKit.h"
-#include "tests/platform/movie/MediaFixtures.h"
+#include "tests/support/MediaFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-namespace avtest {
+namespace mztest {
 
 // Textures with padded rows, so a writer that ignores the pitch shows.
 class MemoryTextureTarget : public CMovieTextureTarget {
@@ -147,4 +147,4 @@ protected:
     std::unique_ptr<LogCapture> logs;
 };
 
-} // namespace avtest
+}  // namespace mztest

@@ -1,6 +1,6 @@
 // The device-side D3DX objects on the offscreen driver: meshes loaded from X
 // files draw by subset; fonts draw CP932 text where the rectangle says.
-#include "tests/platform/d3d/D3DTestUtil.h"
+#include "tests/support/Offscreen.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "platform/d3dx/D3DXFont.h"
 #include "platform/d3dx/D3DXMesh.h"
 
-using namespace d3dtest;
+using namespace mztest;
 
 namespace {
 
@@ -20,28 +20,17 @@ class D3DX : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        hwnd = MakeWindow(kW, kH);
-        ASSERT_NE(hwnd, nullptr);
-        d3d = Direct3DCreate9(D3D_SDK_VERSION);
-        ASSERT_NE(d3d, nullptr);
-        D3DPRESENT_PARAMETERS pp = WindowedParams(hwnd, kW, kH);
-        ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, hwnd, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &dev), D3D_OK);
+        ASSERT_TRUE(offscreen.Open(kW, kH));
+        dev = offscreen.device;
         dev->SetRenderState(D3DRS_LIGHTING, FALSE);
         dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
         dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
     }
-    void TearDown() override
-    {
-        if (dev) {
-            EXPECT_EQ(dev->Release(), 0u); // every mesh and font gave its reference back
-        }
-        if (d3d) d3d->Release();
-        DestroyGameWindow(hwnd);
-    }
+    // Every mesh and font gave its reference back.
+    void TearDown() override { EXPECT_EQ(offscreen.Close(), 0u); }
     uint32_t At(const std::vector<uint32_t>& px, int x, int y) { return px.at(static_cast<size_t>(y) * kW + x) & 0xFFFFFF; }
 
-    HWND hwnd = nullptr;
-    IDirect3D9* d3d = nullptr;
+    OffscreenDevice offscreen;
     IDirect3DDevice9* dev = nullptr;
 };
 

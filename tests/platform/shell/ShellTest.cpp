@@ -2,7 +2,7 @@
 // entries written for links: escaping checked by decoding the entry back the
 // way a desktop reads it, and by desktop-file-validate when it is installed.
 #include "platform/shell/Shell.h"
-#include "tests/installer/TestTree.h"
+#include "tests/support/TestTree.h"
 
 #include <gtest/gtest.h>
 

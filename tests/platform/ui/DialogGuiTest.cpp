@@ -3,7 +3,7 @@
 #include "platform/Cp932.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Dialog.h"
-#include "tests/platform/ui/UiDriver.h"
+#include "tests/support/UiDriver.h"
 
 #include <gtest/gtest.h>
 

@@ -4,13 +4,14 @@
 #include "scene/core/HitAreaModel.h"
 #include "scene/core/Mover.h"
 #include "scene/core/Replicator.h"
-#include "tests/scene/SceneTestKit.h"
+#include "tests/support/Logs.h"
+#include "tests/support/Probes.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-using namespace scenetest;
+using namespace mztest;
 
 namespace {
 

@@ -1,14 +1,15 @@
 // The application frame: elapsed time, the order of a frame, scene change by
 // stage code with the link code, the end flag and Present.
 #include "scene/core/Game.h"
-#include "tests/scene/SceneTestKit.h"
+#include "tests/support/Logs.h"
+#include "tests/support/Probes.h"
 
 #include "platform/win/Keyboard.h"
 #include "platform/win/Time.h"
 
 #include <gtest/gtest.h>
 
-using namespace scenetest;
+using namespace mztest;
 
 namespace {
 

@@ -4,14 +4,16 @@
 #include "media/graphics/DGControl.h"
 #include "media/graphics/ScreenMode.h"
 #include "scene/core/Stage.h"
-#include "tests/scene/SceneTestKit.h"
+#include "tests/support/Logs.h"
+#include "tests/support/OffscreenLayer.h"
+#include "tests/support/Probes.h"
 
 #include "platform/d3d/D3D9.h"
 #include "platform/win/Window.h"
 
 #include <gtest/gtest.h>
 
-using namespace scenetest;
+using namespace mztest;
 
 namespace {
 
@@ -28,16 +30,9 @@ public:
 TEST(StageOnRealLayer, DrawsTheGroundPolygonsOfItsWorld)
 {
     LogCapture logs("gl");
-    HWND window = CreateGameWindow(WinWindowDesc{"MzTest", "stage gl", kW, kH, false, true, nullptr});
-    ASSERT_NE(window, nullptr);
-    CGScreenMode* s = GetScreenMode();
-    s->SetWidth(kW);
-    s->SetHeight(kH);
-    s->SetSurfaceWidth(kW);
-    s->SetSurfaceHeight(kH);
-    s->SetDestRect(0, 0, kW, kH);
-    CDGControl* dg = GetDGControl();
-    ASSERT_EQ(dg->Initialize(window, FALSE, kW, kH, 60, 0, FALSE, FALSE, FALSE, s->GetDestRect()), 1);
+    OffscreenLayer offscreen;
+    ASSERT_TRUE(offscreen.Open(kW, kH));
+    CDGControl* dg = offscreen.layer;
     {
         CGStage stage;
         ASSERT_EQ(stage.Initialize(), 1) << logs.Errors();
@@ -76,9 +71,6 @@ TEST(StageOnRealLayer, DrawsTheGroundPolygonsOfItsWorld)
         EXPECT_EQ(stage.Release(), 1);
         EXPECT_EQ(world->GetCount(), 0) << "the ground world is emptied with the scene";
     }
-    ReleaseDGControl();
-    ReleaseScreenMode();
-    DestroyGameWindow(window);
 }
 
 }  // namespace

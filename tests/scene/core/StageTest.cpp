@@ -3,7 +3,8 @@
 // with their render settings on a recording graphics layer.
 #include "scene/core/Categories.h"
 #include "scene/core/Stage.h"
-#include "tests/scene/SceneTestKit.h"
+#include "tests/support/Logs.h"
+#include "tests/support/Probes.h"
 
 #include "platform/d3d/D3D9.h"
 #include "platform/win/Window.h"
@@ -13,7 +14,7 @@
 #include <algorithm>
 #include <memory>
 
-using namespace scenetest;
+using namespace mztest;
 
 namespace {
 

@@ -3,8 +3,9 @@
 // decide button, and goes on when each comes.
 #include "media/input/DIControl.h"
 #include "scene/kit/CmpEvent.h"
-#include "tests/media/input/InputTestKit.h"
-#include "tests/scene/kit/KitRecordingDG.h"
+#include "tests/support/InputKit.h"
+#include "tests/support/Logs.h"
+#include "tests/support/Probes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,7 @@ DICONTROL g_DIControl(216000);
 
 namespace {
 
-using namespace kittest;
-using namespace inputkit;
+using namespace mztest;
 
 // A conversation of one line, as the story events write them.
 class OneLine : public CGCmpEvent {

@@ -6,11 +6,11 @@
 #include "scene/kit/CmpEvent.h"
 #include "scene/kit/CmpSpriteEffect.h"
 #include "scene/kit/CmpSpriteText.h"
-#include "tests/media/graphics2/LayerFixture.h"
+#include "tests/support/LayerTest.h"
 
 #include <cmath>
 
-using namespace g2test;
+using namespace mztest;
 
 namespace {
 
@@ -36,22 +36,6 @@ protected:
             out.push_back(s);
         }
         return out;
-    }
-    // A square of one colour in the XY plane, `half` on each side of the origin.
-    int Square(const char* name, float half, uint32_t colour)
-    {
-        struct V {
-            float x, y, z, nx, ny, nz;
-            D3DCOLOR c;
-        };
-        int o = layer->Add3DObject(name);
-        int p = layer->AddAPrimitive(o);
-        const float xs[6] = {-half, -half, half, -half, half, half}, ys[6] = {half, -half, half, -half, -half, half};
-        for (int i = 0; i < 6; ++i) {
-            V v{xs[i], ys[i], 0, 0, 0, -1, colour};
-            layer->AddVertex(o, p, sizeof v, D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE, &v);
-        }
-        return o;
     }
     int sheet = 0;
 };

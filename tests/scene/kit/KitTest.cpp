@@ -7,12 +7,12 @@
 #include "scene/kit/CmpEvent.h"
 #include "scene/kit/CmpSpriteEffect.h"
 #include "scene/kit/CmpSpriteText.h"
-#include "tests/scene/kit/KitRecordingDG.h"
+#include "tests/support/Logs.h"
+#include "tests/support/Probes.h"
 
 #include <gtest/gtest.h>
 
-using namespace scenetest;
-using namespace kittest;
+using namespace mztest;
 using Lines = std::vector<std::string>;
 
 namespace {
@@ -404,7 +404,7 @@ TEST(BackBall, GroundTilesRowsColumnsAndEvenCountsAskNothingOutside)
         const size_t rows = columns == 3 ? 3 : 4;
         EXPECT_EQ(d.size() - 2, rows * 5) << columns;
         // The first row is the last chip of each line.
-        EXPECT_EQ(d[1].substr(0, 12), Fmt("object 10%d a", columns - 1)) << d[1];
+        EXPECT_EQ(d[1].substr(0, 12), Format("object 10%d a", columns - 1)) << d[1];
         EXPECT_EQ(logs.Errors(), "") << columns;
         ball.Draw(0, 1, 30);
         EXPECT_TRUE(rec.dg.Take().empty()) << "entries draw on their own layer only";

@@ -1,0 +1,310 @@
+#include "base/Veltra2.h"
+
+#include "tests/support/Logs.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class Veltra2Test : public mztest::ErrorLogFixture {
+protected:
+    // Loads `script` into a freshly initialised reader.
+    int Load(CVELTRA2& r, const std::string& script, const char* name = "s.cfg")
+    {
+        r.Initialize();
+        return r.LoadFile(File(name, script).c_str());
+    }
+};
+
+TEST_F(Veltra2Test, IntegerTable)
+{
+    struct Case {
+        std::string script;
+        int32_t value;
+        int32_t next;
+    };
+    const std::vector<Case> cases = {
+        {"- 0x10", -16, 2},
+        {"12", 12, 1},
+        {"abc x", 0, 1},
+        {"12.7", 12, 1},
+        {"0x", 0, 1},
+        {"0xFFFFFFFF", -1, 1},
+        {"0x7fffffff", 2147483647, 1},
+        {"2147483648", 2147483647, 1},  // clamped to 32 bits
+        {"99999999999999999999", 2147483647, 1},
+        {"- 2147483648", -2147483647 - 1, 2},
+        {"- 99999999999", -2147483647 - 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        CVELTRA2 r;
+        ASSERT_EQ(Load(r, c.script), 1);
+        int32_t v = 77;
+        EXPECT_EQ(r.GetLong(0, v), c.next);
+        EXPECT_EQ(v, c.value);
+    }
+    EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(Veltra2Test, FloatAndDwordTable)
+{
+    struct Case {
+        std::string script;
+        float f;
+        int32_t fnext;
+        uint32_t d;
+        int32_t dnext;
+    };
+    const std::vector<Case> cases = {
+        {"- 0.5", -0.5f, 2, 0u, 1},
+        {"0x10", 0.0f, 1, 16u, 1},
+        {"1.5e3", 1.5f, 1, 1u, 1},
+        {"4294967295", 4294967296.0f, 1, 0xFFFFFFFFu, 1},
+        {"0xFF00FF80", 0.0f, 1, 0xFF00FF80u, 1},
+        {"4294967296", 4294967296.0f, 1, 0u, 1},
+        {"99999999999999999999999", 1e23f, 1, 0xFFFFFFFFu, 1},
+        {"12.9", 12.9f, 1, 12u, 1},
+        {"abc", 0.0f, 1, 0u, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        CVELTRA2 r;
+        ASSERT_EQ(Load(r, c.script), 1);
+        float f = 9;
+        uint32_t d = 9;
+        EXPECT_EQ(r.GetFloat(0, f), c.fnext);
+        EXPECT_EQ(f, c.f);
+        EXPECT_EQ(r.GetDWORD(0, d), c.dnext);
+        EXPECT_EQ(d, c.d);
+    }
+}
+
+TEST_F(Veltra2Test, BoolsAndRandomValues)
+{
+    CVELTRA2 r;
+    ASSERT_EQ(Load(r, "TRUE FALSE\n\nTrue\n"
+                      "rnd ( 10 , 5 , - 2 ) 7\n"
+                      "rnd ( 1.5 , - 2 , 0.25 ) - 3.5\n"
+                      "rnd ( FALSE , TRUE ) rnd ( TRUE , FALSE ) FALSE\n"
+                      "rnd ( 1 , 2 )\n"),
+              1);
+    int32_t b = 5;
+    EXPECT_EQ(r.GetBool(0, b), 1);
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(r.GetBool(1, b), 2);
+    EXPECT_EQ(b, 0);
+    EXPECT_EQ(r.GetBool(2, b), -1);
+    EXPECT_EQ(b, 0);
+    EXPECT_EQ(Errors(), "[error] CVELTRA2::GetBool : [3]行目 TRUE/FALSE が予想される所に[True]が記述されています。\n");
+
+    CGRndLong l;
+    EXPECT_EQ(r.GetRndLong(3, l), 12);
+    EXPECT_EQ(l.GetValue(), 10);
+    EXPECT_EQ(l.GetWidth(), 5);
+    EXPECT_EQ(l.GetOffset(), -2);
+    EXPECT_EQ(r.GetRndLong(12, l), 13);
+    EXPECT_STREQ(l.ToString().GetText(), "7");
+
+    CGRndFloat f;
+    EXPECT_EQ(r.GetRndFloat(13, f), 22);
+    EXPECT_STREQ(f.ToString().GetText(), "rnd( 1.500000 , -2.000000 , 0.250000 )");
+    EXPECT_EQ(r.GetRndFloat(22, f), 24);
+    EXPECT_EQ(f.GetValue(), -3.5f);
+    EXPECT_EQ(f.GetWidth(), 0.0f);
+
+    CGRndBOOL flag;
+    EXPECT_EQ(r.GetRndBool(24, flag), 30);
+    EXPECT_STREQ(flag.ToString().GetText(), "rnd( FALSE , TRUE )");
+    EXPECT_EQ(r.GetRndBool(30, flag), 36);
+    EXPECT_EQ(flag.GetWidth(), 0);
+    EXPECT_EQ(flag.GetValue(), 1);
+    EXPECT_EQ(r.GetRndBool(36, flag), 37);
+    EXPECT_STREQ(flag.ToString().GetText(), "FALSE");
+
+    // A broken form fails and leaves the value as it was.
+    ResetLog();
+    CGRndLong keep(4, 0, 0);
+    EXPECT_EQ(r.GetRndLong(37, keep), -1);
+    EXPECT_STREQ(keep.ToString().GetText(), "4");
+    EXPECT_NE(Errors().find("[,]が予想される所に[)]が記述されています。"), std::string::npos);
+}
+
+TEST_F(Veltra2Test, WrittenValuesReadBack)
+{
+    // What ToString writes, the reader reads to the same value (a random flag
+    // used to print "rnd()", which the reader refuses).
+    const std::vector<CGRndBOOL> flags = {CGRndBOOL(0, 1, 0), CGRndBOOL(1, 1, 0), CGRndBOOL(1, 0, 0), CGRndBOOL(0, 0, 0)};
+    const std::vector<CGRndLong> longs = {CGRndLong(-7, 3, -1), CGRndLong(2147483647, 0, 0)};
+    const std::vector<CGRndFloat> floats = {CGRndFloat(-1.25f, 0.5f, 3.0f), CGRndFloat(0.1f, 0, 0)};
+    std::string script;
+    for (const auto& v : flags) script += std::string(v.ToString().GetText()) + "\n";
+    for (const auto& v : longs) script += std::string(v.ToString().GetText()) + "\n";
+    for (const auto& v : floats) script += std::string(v.ToString().GetText()) + "\n";
+    CVELTRA2 r;
+    ASSERT_EQ(Load(r, script), 1);
+    int32_t i = 0;
+    for (const auto& v : flags) {
+        CGRndBOOL got;
+        i = r.GetRndBool(i, got);
+        ASSERT_GE(i, 0) << v.ToString().GetText();
+        EXPECT_EQ(got.GetValue(), v.GetValue() == 1 ? 1 : 0);
+        EXPECT_EQ(got.GetWidth() != 0, v.GetWidth() != 0);
+    }
+    for (const auto& v : longs) {
+        CGRndLong got;
+        i = r.GetRndLong(i, got);
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(got.GetValue(), v.GetValue());
+        EXPECT_EQ(got.GetWidth(), v.GetWidth());
+        EXPECT_EQ(got.GetOffset(), v.GetOffset());
+    }
+    for (const auto& v : floats) {
+        CGRndFloat got;
+        i = r.GetRndFloat(i, got);
+        ASSERT_GE(i, 0);
+        EXPECT_FLOAT_EQ(got.GetValue(), v.GetValue());
+        EXPECT_FLOAT_EQ(got.GetWidth(), v.GetWidth());
+        EXPECT_FLOAT_EQ(got.GetOffset(), v.GetOffset());
+    }
+    EXPECT_EQ(i, r.GetTokenCount());
+}
+
+TEST_F(Veltra2Test, TokensLinesAndJudging)
+{
+    CVELTRA2 r;
+    ASSERT_EQ(Load(r, "A 'q'\r\n\r\n# c\r\n  B\r\n", "judge.cfg"), 1);
+    ASSERT_EQ(r.GetTokenCount(), 3);
+    EXPECT_EQ(r.GetLine(0), 1);
+    EXPECT_EQ(r.GetTokenType(1), 1);
+    EXPECT_EQ(r.GetLine(2), 4);
+    EXPECT_EQ(r.GetLine(3), -1);
+    EXPECT_EQ(r.GetTokenType(-1), -1);
+    CGStr t("x");
+    EXPECT_EQ(r.GetToken(2, t), 3);
+    EXPECT_STREQ(t.GetText(), "B");
+    EXPECT_EQ(r.IsToken(0, "A"), 1);
+    EXPECT_EQ(r.IsToken(0, "a"), -1);
+    EXPECT_EQ(r.JudgeToken(2, CGStr("B")), 3);
+    EXPECT_EQ(Errors(), "");
+
+    EXPECT_EQ(r.JudgeToken(2, "C"), -1);
+    std::string file = (dir / "judge.cfg").string();
+    EXPECT_EQ(Errors(), "[error] CVELTRA2::JudgeToken : " + file + "(4):[C]が予想される所に[B]が記述されています。\n");
+    ResetLog();
+    EXPECT_EQ(r.JudgeToken(3, "B"), -1);
+    EXPECT_EQ(r.GetToken(-1, t), -1);
+    EXPECT_STREQ(t.GetText(), "");
+    EXPECT_EQ(Errors(),
+              "[error] CVELTRA2::GetToken : 指定されたインデックス番号が大きすぎます。\n"
+              "[error] CVELTRA2::JudgeToken : トークンの取得に失敗しました。\n"
+              "[error] CVELTRA2::GetToken : 指定されたインデックスが負です。\n");
+
+    // Loading again without Initialize appends.
+    ASSERT_EQ(r.LoadFile(File("more.cfg", "C\n").c_str()), 1);
+    EXPECT_EQ(r.GetTokenCount(), 4);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(r.Exec(), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "       1 : [A]\n       1 : [q]\n       4 : [B]\n       1 : [C]\n");
+}
+
+TEST_F(Veltra2Test, LoadFailures)
+{
+    CVELTRA2 r;
+    // An unclosed quote mid-file fails the load; the lines before it stay.
+    EXPECT_EQ(Load(r, "Block {\n  Name ( 'ok' )\n  Bad ( 'open )\n  Later ( 1 )\n}\n", "q.cfg"), 0);
+    EXPECT_EQ(r.GetTokenCount(), 6);
+    std::string log = Errors();
+    EXPECT_NE(log.find("CLineRead::TokenDivide : 文字列が１行内で閉じていません。"), std::string::npos);
+    EXPECT_NE(log.find("CVELTRA2::Load : " + (dir / "q.cfg").string() + "(3):"), std::string::npos) << log;
+
+    ResetLog();
+    EXPECT_EQ(r.LoadFile((dir / "none.cfg").c_str()), 0);
+    EXPECT_EQ(Errors(), "[error] CLineRead::Open : ファイル[" + (dir / "none.cfg").string() + "]を開けませんでした。\n");
+
+    // A read error (a folder opened as a file) is not taken for the end.
+    EXPECT_EQ(r.LoadFile(dir.c_str()), 0);
+
+    // A fresh reader without Initialize has no delimiters: the line is one word.
+    CVELTRA2 fresh;
+    EXPECT_EQ(fresh.LoadFile(File("f.cfg", "a{b}\n").c_str()), 1);
+    EXPECT_EQ(fresh.GetTokenCount(), 1);
+}
+
+TEST_F(Veltra2Test, BraceMatching)
+{
+    CVELTRA2 r;
+    ASSERT_EQ(Load(r, "{ a { '{' b } '}' } { c"), 1);
+    EXPECT_EQ(r.GetCloseBraceIndex(0), 7);
+    EXPECT_EQ(r.GetCloseBraceIndex(2), 5);
+    EXPECT_EQ(r.GetCloseBraceIndex(1), -1);
+    EXPECT_EQ(Errors(), "");
+    EXPECT_EQ(r.GetCloseBraceIndex(8), -1);
+    EXPECT_EQ(Errors(),
+              "[error] CVELTRA2::GetToken : 指定されたインデックス番号が大きすぎます。\n"
+              "[error] VELTRA2::GetCloseBraceIndex : トークン取得に失敗しました。\n");
+}
+
+CDObjArray<CGStr> Names(std::initializer_list<const char*> names)
+{
+    CDObjArray<CGStr> out(10);
+    for (const char* n : names) out.Add(CGStr(n));
+    return out;
+}
+
+// Reads the block table, which derived readers use.
+struct ProbeReader : CVELTRA2 {
+    int32_t Index(const char* n) { return m_blockTable.Find(n); }
+};
+
+TEST_F(Veltra2Test, TopLevelBlocks)
+{
+    ProbeReader r;
+    ASSERT_EQ(Load(r, "Skip { Wanted { x } }\n"
+                      "Wanted { 1 }\n"
+                      "{ loose }\n"
+                      "Wanted { 2 '}' }\n"
+                      "Other { }\n"),
+              1);
+    ASSERT_EQ(r.TakeInBlockTop(Names({"Wanted", "Absent"}), 0), 1);
+    EXPECT_EQ(r.HasBlock("Wanted"), 1);
+    EXPECT_EQ(r.HasBlock("Absent"), 0);
+    EXPECT_EQ(r.HasBlock("Skip"), 0);
+    // The second top-level block wins; the one nested in Skip is never seen.
+    EXPECT_EQ(r.Index("Wanted"), 15);
+    int32_t v = 0;
+    EXPECT_EQ(r.GetLong(16, v), 17);
+    EXPECT_EQ(v, 2);
+    EXPECT_EQ(Errors(), "");
+
+    EXPECT_EQ(r.TakeInBlockTop(Names({"Wanted", "Absent", "Gone"}), 1), 0);
+    EXPECT_EQ(Errors(),
+              "[error] CVELTRA2::TakeInBlockTop : ブロック[Absent]が存在しません。\n"
+              "[error] CVELTRA2::TakeInBlockTop : ブロック[Gone]が存在しません。\n");
+}
+
+TEST_F(Veltra2Test, UnclosedBlocks)
+{
+    struct Case {
+        std::string script;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"A { }\nB { {\n}\n", "CVELTRA2::TakeInBlockTop : 閉じブレースを検出できませんでした。"},
+        {"Other { }\n{ x\n", "CVELTRA2::TakeInBlockTop : 閉じブレースを検出できませんでした。"},
+        {"A = 1\n", "[{]が予想される所に[=]が記述されています。"},
+        {"x A\n", "CVELTRA2::GetToken : 指定されたインデックス番号が大きすぎます。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        ResetLog();
+        CVELTRA2 r;
+        ASSERT_EQ(Load(r, c.script), 1);
+        EXPECT_EQ(r.TakeInBlockTop(Names({"A", "B"}), 0), 0);
+        EXPECT_NE(Errors().find(c.message), std::string::npos) << Errors();
+    }
+}
+
+}  // namespace

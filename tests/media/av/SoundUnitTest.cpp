@@ -1,0 +1,241 @@
+// The sound unit on real devices: SDL's disk driver for what is heard, no
+// driver at all for the silent mode, and WAV files built byte by byte.
+#include "media/av/SoundUnit.h"
+#include "media/av/WaveFile.h"
+#include "tests/media/av/AVTestKit.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+using namespace mztest;
+
+namespace {
+
+HWND TestWindow()
+{
+    static HWND w = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        WinWindowDesc d{"Marzolet", "sound", 64, 64, false, false, nullptr};
+        return CreateGameWindow(d);
+    }();
+    return w;
+}
+
+struct WavCase {
+    const char* what;
+    std::string bytes;
+    bool loads;
+};
+
+std::vector<WavCase> WavTable()
+{
+    const std::string fmt18 = Chunk("fmt ", Fmt(1, 1, 22050, 16));
+    const std::string data = Chunk("data", Pcm16(1000, 100));
+    return {
+        {"plain 18-byte fmt", Riff(fmt18 + data), true},
+        {"16-byte fmt", Riff(Chunk("fmt ", Fmt(1, 2, 44100, 8, false)) + data), true},
+        {"LIST before fmt", Riff(Chunk("LIST", "INFOISFT" + U32(3) + "ab") + fmt18 + data), true},
+        {"JUNK with odd size before fmt", Riff(Chunk("JUNK", "xyz") + fmt18 + data), true},
+        {"fact before data", Riff(fmt18 + Chunk("fact", U32(100)) + data), true},
+        {"data before fmt", Riff(data + fmt18), true},
+        {"8-bit stereo", Riff(Chunk("fmt ", Fmt(1, 2, 11025, 8)) + data), true},
+        {"ADPCM tag 2", Riff(Chunk("fmt ", Fmt(2, 1, 22050, 4)) + data), false},
+        {"float tag 3", Riff(Chunk("fmt ", Fmt(3, 1, 22050, 32)) + data), false},
+        {"extensible tag", Riff(Chunk("fmt ", Fmt(0xFFFE, 1, 22050, 16)) + data), false},
+        {"24-bit PCM", Riff(Chunk("fmt ", Fmt(1, 1, 22050, 24)) + data), false},
+        {"six channels", Riff(Chunk("fmt ", Fmt(1, 6, 22050, 16)) + data), false},
+        {"rate 0", Riff(Chunk("fmt ", Fmt(1, 1, 0, 16)) + data), false},
+        {"data size 0", Riff(fmt18 + Chunk("data", "")), false},
+        {"data size beyond the file", Riff(fmt18 + "data" + U32(0x7FFFFFF0) + Pcm16(1, 10)), false},
+        {"truncated inside data", Riff(fmt18 + data).substr(0, 60), false},
+        {"truncated inside fmt", Riff(fmt18 + data).substr(0, 24), false},
+        {"fmt chunk too small", Riff(Chunk("fmt ", Fmt(1, 1, 22050, 16).substr(0, 12)) + data), false},
+        {"no fmt", Riff(data), false},
+        {"no data", Riff(fmt18), false},
+        {"form AVI", Riff(fmt18 + data, "AVI "), false},
+        {"not RIFF", "This is not a sound file at all, just text.", false},
+        {"zero bytes", "", false},
+    };
+}
+
+class SoundUnitTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(TestWindow());
+        UseAudioDriver("dummy");
+        unit.SetWindow(TestWindow());
+        ASSERT_EQ(unit.Initialize(128), 1);
+    }
+    void TearDown() override { unit.Release(); }
+
+    CGSoundUnit unit;
+};
+
+TEST_F(SoundUnitTest, RiffTable)
+{
+    for (const auto& c : WavTable()) {
+        WriteText("case.wav", c.bytes);
+        int32_t slot = unit.AddWav("case.wav", c.what, 2);
+        if (c.loads) {
+            EXPECT_GE(slot, 0) << c.what;
+            EXPECT_EQ(unit.GetIndex(c.what), slot) << c.what;
+            EXPECT_EQ(unit.Play(slot, 0), 1) << c.what;
+        } else {
+            EXPECT_EQ(slot, -1) << c.what;
+            EXPECT_EQ(unit.GetIndex(c.what), -1) << c.what;
+        }
+    }
+    EXPECT_EQ(unit.AddWav("no-such-file.wav", "missing", 1), -1);
+    EXPECT_EQ(unit.StopAll(), 1);
+}
+
+TEST(WaveFile, FieldsAndData)
+{
+    WriteText("fields.wav", Riff(Chunk("LIST", "INFO") + Chunk("fmt ", Fmt(1, 2, 11025, 8, false)) +
+                                  Chunk("data", "\x01\x02\x03")));
+    PcmFormat f{};
+    std::vector<uint8_t> d;
+    ASSERT_TRUE(ReadWaveFile("fields.wav", f, d));
+    EXPECT_EQ(f.channels, 2);
+    EXPECT_EQ(f.samplesPerSec, 11025u);
+    EXPECT_EQ(f.bitsPerSample, 8);
+    EXPECT_EQ(d, (std::vector<uint8_t>{1, 2, 3}));
+}
+
+TEST_F(SoundUnitTest, SlotsFillInOrderAndRestartAfterRemoveAll)
+{
+    WriteText("short.wav", ConstantWav(500, 64));
+    for (int i = 0; i < 128; ++i) ASSERT_EQ(unit.AddWav("short.wav", ("s" + std::to_string(i)).c_str(), 1), i);
+    EXPECT_EQ(unit.AddWav("short.wav", "s128", 1), -1) << "the 129th sound has no slot";
+    EXPECT_EQ(unit.GetIndex("s128"), -1);
+    EXPECT_EQ(unit.GetIndex("s127"), 127);
+    unit.RemoveAll();
+    EXPECT_EQ(unit.GetIndex("s0"), -1) << "names of the previous scene are gone";
+    EXPECT_EQ(unit.Play(0, 0), 0) << "slot 0 is empty again";
+    EXPECT_EQ(unit.AddWav("short.wav", "fresh", 1), 0);
+    EXPECT_EQ(unit.AddWav("short.wav", "fresh2", 1), 1) << "the same file under a second name gets its own slot";
+}
+
+TEST_F(SoundUnitTest, BadSlotsAreRefused)
+{
+    WriteText("short.wav", ConstantWav(500, 64));
+    ASSERT_EQ(unit.AddWav("short.wav", "a", 1), 0);
+    for (int32_t slot : {-1, -2, 1, 127, 128, 100000}) {
+        EXPECT_EQ(unit.Play(slot, 0), 0) << slot;
+        EXPECT_EQ(unit.Stop(slot), 0) << slot;
+    }
+    EXPECT_EQ(unit.Play(unit.GetIndex("unknown"), 0), 0) << "a failed lookup plays nothing";
+    EXPECT_EQ(unit.Play(0, 0), 1);
+    EXPECT_EQ(unit.AddWav("short.wav", "zero voices", 0), -1);
+}
+
+TEST(SoundUnitLife, BeforeInitializeAndWithoutAWindow)
+{
+    CGSoundUnit u;
+    EXPECT_EQ(u.Play(0, 0), 0);
+    EXPECT_EQ(u.Stop(0), 0);
+    EXPECT_EQ(u.AddWav("x.wav", "x", 1), -1);
+    EXPECT_EQ(u.GetIndex("x"), -1);
+    EXPECT_EQ(u.StopAll(), 1) << "no names, nothing to stop";
+    EXPECT_EQ(u.Initialize(128), 0) << "no window";
+    EXPECT_EQ(GetSoundUnit(), GetSoundUnit());
+}
+
+TEST(SoundUnitSilent, WithoutADeviceEverythingSucceedsQuietly)
+{
+    ASSERT_TRUE(TestWindow());
+    LogCapture logs("silent");
+    UseAudioDriver("no-such-driver");
+    CGSoundUnit u;
+    u.SetWindow(TestWindow());
+    EXPECT_EQ(u.Initialize(128), 1);
+    WriteText("short.wav", ConstantWav(500, 64));
+    EXPECT_EQ(u.AddWav("short.wav", "a", 2), 0);
+    EXPECT_EQ(u.AddWav("no-such-file.wav", "b", 2), 0) << "nothing is even read";
+    EXPECT_EQ(u.GetIndex("a"), 0);
+    EXPECT_EQ(u.GetIndex("never added"), 0);
+    EXPECT_EQ(u.Play(0, 1), 1);
+    EXPECT_EQ(u.Play(-1, 0), 1);
+    EXPECT_EQ(u.Stop(5), 1);
+    EXPECT_EQ(u.StopAll(), 1);
+    u.RemoveAll();
+    EXPECT_EQ(u.Release(), 1);
+    EXPECT_EQ(logs.Messages(), "");
+    EXPECT_EQ(logs.Errors(), "");
+    UseAudioDriver("dummy");
+}
+
+// What the disk driver wrote, as interleaved 16-bit stereo.
+class SoundUnitHeard : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(TestWindow());
+        out = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".raw";
+        fs::remove(out);
+        UseAudioDriver("disk");
+        setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+        unit.SetWindow(TestWindow());
+        ASSERT_EQ(unit.Initialize(128), 1);
+    }
+    void TearDown() override { UseAudioDriver("dummy"); }
+
+    std::vector<int16_t> Heard()
+    {
+        unit.Release();
+        std::string bytes = ReadText(out);
+        std::vector<int16_t> s(bytes.size() / 2);
+        memcpy(s.data(), bytes.data(), s.size() * 2);
+        return s;
+    }
+    static int Peak(const std::vector<int16_t>& s) { return s.empty() ? 0 : *std::max_element(s.begin(), s.end()); }
+    static size_t FramesAt(const std::vector<int16_t>& s, int v)
+    {
+        size_t n = 0;
+        for (size_t i = 0; i + 1 < s.size(); i += 2) n += (s[i] == v && s[i + 1] == v);
+        return n;
+    }
+
+    CGSoundUnit unit;
+    std::string out;
+};
+
+TEST_F(SoundUnitHeard, FourQuickPlaysOnThreeVoicesRestartTheFirst)
+{
+    WriteText("long.wav", ConstantWav(1000, 44100));
+    int32_t three = unit.AddWav("long.wav", "three", 3);
+    ASSERT_EQ(three, 0);
+    for (int i = 0; i < 4; ++i) ASSERT_EQ(unit.Play(three, 0), 1);
+    SDL_Delay(150);
+    ASSERT_EQ(unit.Stop(three), 1);
+    SDL_Delay(100);
+    auto s = Heard();
+    EXPECT_EQ(Peak(s), 3000) << "never more than three voices";
+    EXPECT_GT(FramesAt(s, 3000), 4000u);
+    EXPECT_EQ(FramesAt(s, 1000) + FramesAt(s, 2000), 0u) << "the fourth play restarted a voice, none stopped alone";
+    // After Stop only silence remains.
+    std::vector<int16_t> tail(s.end() - 2 * 2205, s.end());
+    EXPECT_EQ(Peak(tail), 0);
+}
+
+TEST_F(SoundUnitHeard, LoopingIsPerPlay)
+{
+    WriteText("blip.wav", ConstantWav(700, 2205));  // 50 ms
+    int32_t blip = unit.AddWav("blip.wav", "blip", 2);
+    ASSERT_EQ(blip, 0);
+    ASSERT_EQ(unit.Play(blip, 1), 1);  // first voice loops
+    ASSERT_EQ(unit.Play(blip, 0), 1);  // second plays once
+    SDL_Delay(400);
+    ASSERT_EQ(unit.StopAll(), 1);
+    SDL_Delay(100);
+    auto s = Heard();
+    EXPECT_LE(FramesAt(s, 1400), 2205u) << "both voices together for one pass at most";
+    EXPECT_GT(FramesAt(s, 700), 4u * 2205) << "the looping voice goes on alone";
+    EXPECT_EQ(Peak(std::vector<int16_t>(s.end() - 2 * 2205, s.end())), 0) << "StopAll silences it";
+}
+
+} // namespace

@@ -1,0 +1,205 @@
+// Graphics resource scripts creating every kind of resource in the layer on the
+// offscreen GL driver, L2P maps and ground worlds below a DoGA folder, and the
+// scripts' errors.
+#include "media/graphics/DGConfig.h"
+#include "media/graphics/DGControlBody.h"
+#include "media/graphics/DGTexture.h"
+#include "media/graphics/ScreenMode.h"
+#include "media/graphics/Sprite.h"
+#include "tests/support/Logs.h"
+#include "tests/support/OffscreenLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace mztest;
+
+namespace {
+
+constexpr int kW = 64, kH = 48;
+const std::string kRun = MZ_RUN_DIR;
+
+class DGConfigTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(offscreen.Open(kW, kH));
+        layer = offscreen.layer;
+        std::vector<uint32_t> white(64 * 32, 0xFFFFFFFF);
+        ASSERT_TRUE(WritePng("tex.png", 64, 32, white, true));
+    }
+    void TearDown() override { offscreen.Close(); }
+    int Run(CGDGConfig& c, const std::string& text, const char* base = nullptr)
+    {
+        WriteText("s.cfg", text);
+        c.Initialize();
+        if (base) c.SetBaseDirectory(base);
+        EXPECT_EQ(c.LoadFile("s.cfg"), 1);
+        return c.Exec();
+    }
+    static int Find(CGHash<int32_t>& h, const char* name) { return h.Contains(name) ? h.Find(name) : -100; }
+    ErrorLog log;
+    OffscreenLayer offscreen;
+    CDGControlBody* layer = nullptr;
+};
+
+} // namespace
+
+TEST_F(DGConfigTest, EveryEntryKindCreatesItsResource)
+{
+    std::string mesh = kRun + "/Resource/Media/Mesh/Tile.x";
+    std::string l2 = kRun + "/Resource/Media/Mesh/L2Ship.x";
+    CGDGConfig c;
+    int r = Run(c, "AVResource { Wav ( X ) = ( 'x.wav' , 1 ) }\n"
+                   "DGResource {\n"
+                   " RTTexture ( RT ) = ( 64 , 64 )\n"
+                   " RTSurface ( RS ) = ( 32 , 32 )\n"
+                   " Texture ( T ) = ( 'tex.png' ) , PreLoad\n"
+                   " TextureForGRP ( TG ) = ( 'tex.png' ) , Other\n"
+                   " TextureForSP ( TS ) = ( 'tex.png' )\n"
+                   " MovieTexture ( MT ) = ( 128 , 128 )\n"
+                   " Graphic ( G ) = ( TG , 1 , 2 , 30 , 20 )\n"
+                   " Sprite ( S ) = ( TS , 0 , 0 , 32 , 16 , center , center )\n"
+                   " SpriteMatrix ( E ) = ( TS , 0 , 0 , 16 , 16 , center , 3 , 4 , 2 , 1 )\n"
+                   " Mesh ( M ) = ( '" + mesh + "' )\n"
+                   " L2Mesh ( L ) = ( '" + l2 + "' , 2.0 )\n"
+                   " Plate ( P ) = ( TS , -1 , 1 , 1 , -1 , 0 , 0 , 32 , 32 )\n"
+                   " DirectionalLight ( Sun ) = ( 1 , 1 , 1 , 0 , 0 , 0 , 0.2 , 0.2 , 0.2 , 0 , 0 , 1 , TRUE )\n"
+                   " Ambient = ( 0xFF404040 )\n"
+                   " TextFont ( F ) = ( 8 , 16 , FALSE , TRUE , 'IPAGothic' )\n"
+                   "}\n");
+    ASSERT_EQ(r, 1) << log.Take();
+    EXPECT_EQ(log.Take(), "");
+    struct {
+        CGHash<int32_t>& table;
+        const char* name;
+        int (CDGControlBody::*layerIndex)(const char*);
+    } names[] = {
+        {c.GetRenderTargetHash(), "RT", &CDGControlBody::GetRenderTargetIndex},
+        {c.GetRenderTargetHash(), "RS", &CDGControlBody::GetRenderTargetIndex},
+        {c.GetTextureHash(), "T", &CDGControlBody::GetTextureIndex},
+        {c.GetTextureHash(), "TG", &CDGControlBody::GetTextureIndex},
+        {c.GetTextureHash(), "MT", &CDGControlBody::GetTextureIndex},
+        {c.GetGraphicHash(), "G", &CDGControlBody::GetGraphicIndex},
+        {c.GetSpriteHash(), "S", &CDGControlBody::GetSpriteIndex},
+        {c.GetSpriteHash(), "E6", &CDGControlBody::GetSpriteIndex},
+        {c.Get3DObjectHash(), "M", &CDGControlBody::Get3DObjectIndex},
+        {c.Get3DObjectHash(), "L", &CDGControlBody::Get3DObjectIndex},
+        {c.Get3DObjectHash(), "P", &CDGControlBody::Get3DObjectIndex},
+        {c.GetLightHash(), "Sun", &CDGControlBody::GetLightIndex},
+        {c.GetTextFontHash(), "F", &CDGControlBody::GetTWIndex},
+    };
+    for (auto& n : names) {
+        ASSERT_TRUE(n.table.Contains(n.name)) << n.name;
+        EXPECT_EQ(n.table.Find(n.name), (layer->*n.layerIndex)(n.name)) << n.name;
+    }
+    EXPECT_FALSE(c.GetSpriteHash().Contains("E7"));
+    CSprite* s = layer->GetSprite(Find(c.GetSpriteHash(), "S"));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->GetRect().right, 31);
+    EXPECT_EQ(s->GetRect().bottom, 15);
+    EXPECT_EQ(s->GetTexture(), layer->GetTexture(Find(c.GetTextureHash(), "TS")));
+    // E0..E3 on the first row, E4..E6 on the second.
+    struct {
+        const char* name;
+        LONG left, top;
+    } cells[] = {{"E0", 0, 0}, {"E3", 48, 0}, {"E4", 0, 16}, {"E6", 32, 16}};
+    for (auto& e : cells) {
+        CSprite* cell = layer->GetSprite(Find(c.GetSpriteHash(), e.name));
+        ASSERT_NE(cell, nullptr) << e.name;
+        EXPECT_EQ(cell->GetRect().left, e.left) << e.name;
+        EXPECT_EQ(cell->GetRect().top, e.top) << e.name;
+        EXPECT_EQ(cell->GetRect().right, e.left + 15) << e.name;
+    }
+    EXPECT_EQ(layer->GetLightingState(), 1);
+}
+
+TEST_F(DGConfigTest, TexturesResolveInTheScriptThenInTheLayer)
+{
+    CGDGConfig common;
+    ASSERT_EQ(Run(common, "DGResource { TextureForSP ( Shared ) = ( 'tex.png' ) }"), 1);
+    CGDGConfig c;
+    ASSERT_EQ(Run(c, "DGResource { TextureForSP ( Own ) = ( 'tex.png' )\n"
+                     " Sprite ( A ) = ( Shared , 0 , 0 , 8 , 8 , 0 , 0 )\n"
+                     " Sprite ( B ) = ( Nowhere , 0 , 0 , 8 , 8 , 0 , 0 ) }"),
+              1);
+    EXPECT_EQ(layer->GetSprite(Find(c.GetSpriteHash(), "A"))->GetTexture(),
+              layer->GetTexture(layer->GetTextureIndex("Shared")));
+    EXPECT_EQ(layer->GetSprite(Find(c.GetSpriteHash(), "B"))->GetTexture(), layer->GetTexture(0));
+    std::string s = log.Take();
+    EXPECT_EQ(ErrorLog::Lines(s), 1) << s;
+    EXPECT_NE(s.find("[Nowhere]"), std::string::npos);
+}
+
+TEST_F(DGConfigTest, BrokenEntriesFailWithTheirMessages)
+{
+    struct Case {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"DGResource { TextureForSP ( T ) = ( 'tex.png' ) SpriteMatrix ( E ) = ( T , 0 , 0 , 16 , 16 , 0 , 0 , 4 , 2 , 8 ) }",
+         "OnDGResourceSpriteMatrix"},
+        {"DGResource { Texture ( T ) = ( 'missing.png' ) }", "[missing.png]"},
+        {"DGResource { Sprites ( S ) = ( 1 ) }", "[Sprites]"},
+        {"DGResource { Ambient = ( 1 }", "JudgeToken"},
+        {"L2PPartsAttribute { Attribute ( P ) = ( Foo ) }", "[P]"},
+        {"L2PPartsAttribute { Attribute ( P ) = ( BillBoard }", "GetToken"},
+        {"ParaWorld { ParaWorld ( W ) = ( NoMap , 4 , 4 ) }", "[NoMap]"},
+        {"L2PMap { L2PMap ( M ) = ( 'none.l2p' , 1 ) }", "L2PMap"},
+    };
+    for (const Case& k : cases) {
+        CGDGConfig c;
+        EXPECT_EQ(Run(c, k.text), 0) << k.text;
+        EXPECT_NE(log.Take().find(k.message), std::string::npos) << k.text;
+    }
+}
+
+TEST_F(DGConfigTest, AttributesAndMapsBelowTheDoGAFolder)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories("DoGA Base/Data/Mecha/Sub");
+    fs::create_directories("DoGA Base/common/parts");
+    WriteText("DoGA Base/Data/Mecha/Sub/Town.L2P",
+              "fram { mov ( 10 0 0 ) obj Block }\r\nfram { mov ( 0 0 5 ) rotz ( 90 ) obj Hill obj Tree }\r\n");
+    WriteText("DoGA Base/common/parts/block.suf", "obj suf b { prim poly ( 0 0 1 1 0 1 1 1 1 0 1 1 ) }\n");
+    WriteText("DoGA Base/hill.suf", "obj suf h { prim poly ( 0 0 0 2 0 0 2 2 2 0 2 2 ) }\n");
+    // The maps come before the resources in the file; the reader runs the resources first.
+    CGDGConfig d;
+    int r = Run(d,
+            "ParaWorld { ParaObjSUF ( Block ) = ( 'Block.suf' , 10 )\n"
+            "            ParaObjSUF ( Hill ) = ( 'Hill.suf' , 1 )\n"
+            "            ParaWorld ( Ground ) = ( Town , 4 , 2 ) }\n"
+            "L2PMap { L2PMap ( Town ) = ( 'sub\\TOWN.l2p' , 1 ) }\n"
+            "L2PPartsAttribute { Attribute ( Tree ) = ( BillBoard NoLight )\n"
+            "                    Attribute ( Hill ) = ( UnVisible , Normal ) Attribute ( Block ) = ( ) }\n"
+            "DGResource { TextureForSP ( T ) = ( 'tex.png' )\n"
+            " Plate ( Block ) = ( T , -1 , 1 , 1 , -1 , 0 , 0 , 8 , 8 ) Plate ( Tree ) = ( T , -1 , 1 , 1 , -1 , 0 , 0 , 8 , 8 ) }\n",
+            "DoGA Base");
+    ASSERT_EQ(r, 1) << log.Take();
+    int m = layer->GetMapDataIndex("Town");
+    ASSERT_GE(m, 0);
+    CGMapData* map = layer->GetMapData(m);
+    ASSERT_EQ(map->GetCount(), 3);
+    EXPECT_EQ(map->GetMapElement(0)->GetIndex(), layer->Get3DObjectIndex("Block"));
+    EXPECT_EQ(map->GetMapElement(1)->GetIndex(), -1);  // Hill is ground only
+    EXPECT_EQ(map->GetMapElement(1)->GetAttribute().IsVisible(), 1);
+    EXPECT_EQ(map->GetMapElement(2)->GetAttribute().IsBillBoard(), 1);
+    EXPECT_EQ(map->GetMapElement(2)->GetAttribute().IsNoLight(), 1);
+    CGParaWorld* w = layer->GetParaWorld(layer->GetParaWorldIndex("Ground"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->GetCount(), 4);
+    // Block: a 10 x 10 square at height 10, moved to x 10..20.
+    // Hill: the slope z = y of 2 x 2, turned 90 degrees about z (so z = -x) and raised by 5.
+    struct {
+        float x, y, height;
+    } points[] = {{15, 5, 10}, {-1, 1, 6}, {-1.5f, 0.2f, 6.5f}};
+    for (auto& p : points) {
+        CGParaPoly* poly = w->FindPoly(p.x, p.y, 100);
+        ASSERT_NE(poly, nullptr) << p.x << "," << p.y;
+        float h = 0;
+        ASSERT_EQ(poly->GetHeight(h, p.x, p.y), 1);
+        EXPECT_NEAR(h, p.height, 1e-4) << p.x << "," << p.y;
+    }
+    EXPECT_EQ(w->FindPoly(5, 5, 100), nullptr);
+}
