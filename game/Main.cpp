@@ -32,7 +32,7 @@ enum ExitCode {
     EXIT_SETTINGS = 1,     // a log, "Tarvo.cfg" or a settings file could not be set up
     EXIT_SCREEN_MODE = 159,
     EXIT_WINDOW = 235,
-    EXIT_GAME_INIT = 25,   // what the original code 281 reads as in an 8-bit status
+    EXIT_GAME_INIT = 25,   // 281 truncated to 8 bits
     EXIT_FRAME_FAILED = 2, // a frame or the graphics driver failed during play
 };
 
@@ -149,6 +149,25 @@ int Finalize(HWND hwnd)
     return 1;
 }
 
+// Everything WinMain sets up after the logs is released here, whichever way it
+// leaves, in one order: sound, movies, game, screen mode, properties, window,
+// logs, then the settings.
+class ShutDown {
+public:
+    ShutDown() = default;
+    ~ShutDown()
+    {
+        Finalize(m_window);
+        CGSystemConfig::ReleaseInstance();
+    }
+    ShutDown(const ShutDown&) = delete;
+    ShutDown& operator=(const ShutDown&) = delete;
+    void SetWindow(HWND window) { m_window = window; }
+
+private:
+    HWND m_window = nullptr;
+};
+
 bool SetUpLog(CLogFile& log, const char* name)
 {
     remove(name);
@@ -165,21 +184,18 @@ int WinMain(const char* cmdLine)
     SetMessageLog(&g_messageLog);
     if (!SetUpLog(g_errorLog, "error.log")) return EXIT_SETTINGS;
     SetErrorLog(&g_errorLog);
+    ShutDown shutDown;
 
     CGSystemConfig* config = CGSystemConfig::GetInstance();
     if (!config || !config->LoadConfig("Tarvo.cfg")) {
         PrintError("WinMain : 設定の読み込みに失敗しました。\n");
         ErrorBox(nullptr, "設定の読み込みに失敗しました。");
-        CGSystemConfig::ReleaseInstance();
-        Finalize(nullptr);
         return EXIT_SETTINGS;
     }
 
     if (SetDefaultScreenMode() != 1) {
         PrintError("Error : 画面モードの初期設定に失敗しました。\n");
         ErrorBox(nullptr, "画面モードの初期設定に失敗しました。");
-        Finalize(nullptr);
-        CGSystemConfig::ReleaseInstance();
         return EXIT_SCREEN_MODE;
     }
     CGScreenMode* mode = GetScreenMode();
@@ -192,18 +208,15 @@ int WinMain(const char* cmdLine)
     if (!hwnd) {
         PrintError("::WinMain : ウィンドウの作成に失敗しました。終了します。(%s)\n", SDL_GetError());
         ErrorBox(nullptr, "ウィンドウの作成に失敗しました。");
-        Finalize(nullptr);
-        CGSystemConfig::ReleaseInstance();
         return EXIT_WINDOW;
     }
+    shutDown.SetWindow(hwnd);
     ShowWindow(hwnd, SW_SHOW);
     SetFocus(hwnd);
     if (fullScreen) ShowCursor(FALSE);
 
     if (!InitializeGame(hwnd)) {
         PrintError("::WinMain : ゲームの初期化に失敗しました。\n");
-        Finalize(hwnd);
-        CGSystemConfig::ReleaseInstance();
         return EXIT_GAME_INIT;
     }
 
@@ -246,9 +259,6 @@ int WinMain(const char* cmdLine)
         }
         if (g_game->IsEnd()) running = false;
     }
-
-    Finalize(hwnd);
-    CGSystemConfig::ReleaseInstance();
     return exitCode;
 }
 
