@@ -13,8 +13,8 @@
 #include "media/graphics/ScreenMode.h"
 #include "media/input/DIControl.h"
 #include "platform/Random.h"
-#include "tests/media/input/InputTestKit.h"
-#include "tests/scene/kit/KitRecordingDG.h"
+#include "tests/support/InputKit.h"
+#include "tests/support/RecordingLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -25,34 +25,34 @@
 
 namespace actorstage {
 
-using kittest::Fmt;
+using mztest::Format;
 
 // Every draw as a line: "obj <index> @x,y,z r rx,ry,rz a<alpha> s sx,sy,sz o<overall>" and so on.
-class ActorDG : public kittest::RecordingDG {
+class ActorDG : public mztest::RecordingDG {
 public:
     int failDraws = 0;
     int Draw3DObject(int object, float x, float y, float z, float rx, float ry, float rz, int alpha, float sx, float sy,
                      float sz, float scale) override
     {
-        draws.push_back(Fmt("obj %d @%g,%g,%g r%g,%g,%g a%d s%g,%g,%g o%g cull%d z%d am%d", object, x, y, z, rx, ry, rz,
+        draws.push_back(Format("obj %d @%g,%g,%g r%g,%g,%g a%d s%g,%g,%g o%g cull%d z%d am%d", object, x, y, z, rx, ry, rz,
                             alpha, sx, sy, sz, scale, cull, zbuffer, alphaMode));
         return failDraws ? 0 : 1;
     }
     int DrawBillBoard(int object, float x, float y, float z, int alpha, float sx, float sy, float sz,
                       float scale) override
     {
-        draws.push_back(Fmt("bill %d @%g,%g,%g a%d s%g,%g,%g o%g z%d", object, x, y, z, alpha, sx, sy, sz, scale, zbuffer));
+        draws.push_back(Format("bill %d @%g,%g,%g a%d s%g,%g,%g o%g z%d", object, x, y, z, alpha, sx, sy, sz, scale, zbuffer));
         return failDraws ? 0 : 1;
     }
     int DrawSprite(int sprite, int x, int y, float rotation, float sx, float sy, D3DCOLOR colour, float z) override
     {
-        draws.push_back(Fmt("spr %d @%d,%d r%g s%gx%g c%08X d%g z%d", sprite, x, y, rotation, sx, sy, colour, z, zbuffer));
+        draws.push_back(Format("spr %d @%d,%d r%g s%gx%g c%08X d%g z%d", sprite, x, y, rotation, sx, sy, colour, z, zbuffer));
         return failDraws ? 0 : 1;
     }
     int DrawSpriteNumber(int first, int x, int y, int step, int64_t value, int digits, BOOL zeroFill, D3DCOLOR colour,
                          float z) override
     {
-        draws.push_back(Fmt("num %d @%d,%d step%d v%lld n%d zf%d c%08X", first, x, y, step, static_cast<long long>(value),
+        draws.push_back(Format("num %d @%d,%d step%d v%lld n%d zf%d c%08X", first, x, y, step, static_cast<long long>(value),
                             digits, zeroFill, colour));
         (void)z;
         return 1;
@@ -115,10 +115,10 @@ inline void NameResources()
 inline void SetUpInput()
 {
     SDL_InitSubSystem(SDL_INIT_JOYSTICK);
-    g_DIControl.InitJoystick(inputkit::NoJoystick());
+    g_DIControl.InitJoystick(mztest::NoJoystick());
     const uint8_t none[DI_BUTTON_MAX] = {};
     g_DIControl.SetKeyAssign(VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, none);
-    g_DIControl.SetJoyAssign(inputkit::Assign({{0, 'Z'}, {1, 'X'}, {2, 'C'}}));
+    g_DIControl.SetJoyAssign(mztest::Assign({{0, 'Z'}, {1, 'X'}, {2, 'C'}}));
     ClearForcedKeys();
     g_DIControl.Poll();
     g_DIControl.Poll();

@@ -6,8 +6,8 @@
 #include "platform/win/Keyboard.h"
 #include "scene/core/Component.h"
 #include "scene/core/Stage.h"
-#include "tests/media/input/InputTestKit.h"
-#include "tests/scene/kit/KitRecordingDG.h"
+#include "tests/support/InputKit.h"
+#include "tests/support/RecordingLayer.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -17,40 +17,40 @@
 
 namespace actortest {
 
-using kittest::Fmt;
+using mztest::Format;
 using Lines = std::vector<std::string>;
 
-class ActorDG : public kittest::RecordingDG {
+class ActorDG : public mztest::RecordingDG {
 public:
     int DrawGraphic(int graphic, int x, int y, D3DCOLOR colour, float z) override
     {
-        draws.push_back(Fmt("graphic %d @%d,%d c%08X z%g", graphic, x, y, colour, z));
+        draws.push_back(Format("graphic %d @%d,%d c%08X z%g", graphic, x, y, colour, z));
         return graphic >= 0;
     }
     int Draw3DObject(int object, float x, float y, float z, float rx, float ry, float rz, int alpha, float sx, float sy,
                      float sz, float overall) override
     {
-        draws.push_back(Fmt("object %d @%g,%g,%g r%g,%g,%g a%d s%g,%g,%g,%g", object, x, y, z, rx, ry, rz, alpha, sx, sy,
+        draws.push_back(Format("object %d @%g,%g,%g r%g,%g,%g a%d s%g,%g,%g,%g", object, x, y, z, rx, ry, rz, alpha, sx, sy,
                             sz, overall));
         return object >= 0;
     }
     int DrawSprite(int sprite, int x, int y, int w, int h, float rotation, float sx, float sy, D3DCOLOR colour,
                    float z) override
     {
-        draws.push_back(Fmt("cut %d @%d,%d %dx%d r%g s%gx%g c%08X z%g", sprite, x, y, w, h, rotation, sx, sy, colour, z));
+        draws.push_back(Format("cut %d @%d,%d %dx%d r%g s%gx%g c%08X z%g", sprite, x, y, w, h, rotation, sx, sy, colour, z));
         return sprite >= 0;
     }
     int DrawSpriteNumber(int first, int x, int y, int step, int64_t value, int digits, BOOL zeroFill, D3DCOLOR colour,
                          float z) override
     {
-        draws.push_back(Fmt("number %d @%d,%d step%d %lld digits%d fill%d c%08X z%g", first, x, y, step,
+        draws.push_back(Format("number %d @%d,%d step%d %lld digits%d fill%d c%08X z%g", first, x, y, step,
                             static_cast<long long>(value), digits, zeroFill, colour, z));
         return first >= 0;
     }
     int DrawBillBoard(int object, float x, float y, float z, int alpha, float sx, float sy, float sz,
                       float overall) override
     {
-        draws.push_back(Fmt("billboard %d @%g,%g,%g a%d s%g,%g,%g,%g", object, x, y, z, alpha, sx, sy, sz, overall));
+        draws.push_back(Format("billboard %d @%g,%g,%g a%d s%g,%g,%g,%g", object, x, y, z, alpha, sx, sy, sz, overall));
         return object >= 0;
     }
     // The draws since the last call that start with `prefix`.
@@ -90,11 +90,11 @@ public:
     ScriptedInput()
     {
         SDL_InitSubSystem(SDL_INIT_JOYSTICK);
-        g_DIControl.InitJoystick(inputkit::NoJoystick());
+        g_DIControl.InitJoystick(mztest::NoJoystick());
         uint8_t keys[DI_BUTTON_MAX] = {};
         for (int i = 0; i < 5; ++i) keys[i] = kButtonKeys[i];
         g_DIControl.SetKeyAssign(VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, keys);
-        g_DIControl.SetJoyAssign(inputkit::Assign({{0, 'Z'}, {1, 'X'}, {2, 'C'}, {3, 'V'}, {4, 'B'}}));
+        g_DIControl.SetJoyAssign(mztest::Assign({{0, 'Z'}, {1, 'X'}, {2, 'C'}, {3, 'V'}, {4, 'B'}}));
         Poll(Keys{});
         Poll(Keys{});
     }

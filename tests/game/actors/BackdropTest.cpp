@@ -300,7 +300,7 @@ TEST_F(Backdrop, StageSixSendsAPlaneEveryThirtyTwoEventFramesDrawnInOrder)
     plane->Draw(0, 1, 3);
     const Lines d = rec.dg.Take();
     ASSERT_EQ(d.size(), 1u);
-    EXPECT_EQ(d[0].substr(0, 10), Fmt("object %d ", 40 + plane->GetPicture()));
+    EXPECT_EQ(d[0].substr(0, 10), Format("object %d ", 40 + plane->GetPicture()));
 }
 
 TEST_F(Backdrop, AMoviePlaneFadesOutBeforeItsFiveHundredAndTwelfthFrame)
@@ -333,10 +333,10 @@ TEST_F(Backdrop, SpaceBackdropDriftsItsLayersAndPlanet)
     space->Draw(0, 1, 9);
     space->Draw(0, 1, 10);
     EXPECT_EQ(rec.dg.Take(),
-              (Lines{"graphic 3 @15,0 cFFFFFFFF z0", Fmt("object 5 @%g,360,-1050 r0,%g,0.5 a255 s1,1,1,1",
+              (Lines{"graphic 3 @15,0 cFFFFFFFF z0", Format("object 5 @%g,360,-1050 r0,%g,0.5 a255 s1,1,1,1",
                                                          space->GetPlanet().GetPos(AXIS_X),
                                                          space->GetPlanet().GetPos(AXIS_RY)),
-                     Fmt("object 6 @%g,360,-1050 r0,0,0 a170 s1,1,1,1", space->GetPlanet().GetPos(AXIS_X)),
+                     Format("object 6 @%g,360,-1050 r0,0,0 a170 s1,1,1,1", space->GetPlanet().GetPos(AXIS_X)),
                      "graphic 4 @30,0 cFFFFFFFF z0", "graphic 4 @60,0 cFFFFFFFF z0"}));
     Run(2000);
     EXPECT_LE(space->GetPlanet().GetPos(AXIS_X), -1000.0f);

@@ -124,7 +124,7 @@ TEST_F(Effects, ObjectPulseGrowsFadesAndDrawsWithoutTheZBuffer)
     EXPECT_FLOAT_EQ(pulse->GetAlpha(), 0.97f);
     ASSERT_EQ(layer.dg.With("obj ").size(), 1u);
     EXPECT_EQ(layer.dg.With("obj ")[0],
-              Fmt("obj %d @10,20,30 r0.5,0,0 a247 s1,1,1 o0.6 cull1 z0 am2", StageCommonResources.objMiddlePulse));
+              Format("obj %d @10,20,30 r0.5,0,0 a247 s1,1,1 o0.6 cull1 z0 am2", StageCommonResources.objMiddlePulse));
     int moves = 1;
     while (CountIn(stage, MOVE_EFFECT) && moves < 100) {
         Frame();
@@ -143,7 +143,7 @@ TEST_F(Effects, SpritePulseFadesByAHundredthAndDrawsAtTheProjectedPoint)
     Frame();
     ASSERT_EQ(layer.dg.With("spr ").size(), 1u);
     // The recording layer projects (x, y) to (x + 320, 240 - y).
-    EXPECT_NE(layer.dg.With("spr ")[0].find(Fmt("spr %d @420,190 r0 s0.65x0.65", StageCommonResources.sprPulse)),
+    EXPECT_NE(layer.dg.With("spr ")[0].find(Format("spr %d @420,190 r0 s0.65x0.65", StageCommonResources.sprPulse)),
               std::string::npos);
     int moves = 1;
     while (CountIn(stage, MOVE_EFFECT) && moves < 200) {
@@ -200,7 +200,7 @@ TEST_F(Effects, PieceDrawsItsKindWithCullingOff)
     Frame();
     ASSERT_EQ(layer.dg.With("obj ").size(), 1u);
     const std::string d = layer.dg.With("obj ")[0];
-    EXPECT_EQ(d.rfind(Fmt("obj %d ", StageCommonResources.objPiece0 + piece->GetKind()), 0), 0u) << d;
+    EXPECT_EQ(d.rfind(Format("obj %d ", StageCommonResources.objPiece0 + piece->GetKind()), 0), 0u) << d;
     EXPECT_NE(d.find("cull0"), std::string::npos) << d;
     EXPECT_EQ(layer.dg.cull, 1);  // restored
 }
@@ -217,7 +217,7 @@ TEST_F(Effects, ScorePopUpRisesAPixelAMoveAndShowsFiveDigits)
         Frame();
         EXPECT_FLOAT_EQ(popup->GetPos(AXIS_Y), 1.0f);
         ASSERT_EQ(layer.dg.With("num ").size(), 1u);
-        EXPECT_EQ(layer.dg.With("num ")[0], Fmt("num %d @320,239 step12 v%lld n5 zf0 c%08X", StageCommonResources.sprESPSCORE_0,
+        EXPECT_EQ(layer.dg.With("num ")[0], Format("num %d @320,239 step12 v%lld n5 zf0 c%08X", StageCommonResources.sprESPSCORE_0,
                                                static_cast<long long>(score), (static_cast<uint32_t>(0.97f * 255) << 24) | 0xFFFFFFu));
         int moves = 1;
         while (CountIn(stage, MOVE_EFFECT) && moves < 100) {
@@ -300,7 +300,7 @@ TEST_F(Effects, ZoundsExplosionThrowsThreeMeshesThatFadeAndStopDrawingOnceSpent)
         layer.dg.draws.clear();
         Frame();
         for (const auto& d : layer.dg.With("obj ")) {
-            if (d.find(Fmt("obj %d ", StageCommonResources.objExplode)) == 0 && f < 32) {
+            if (d.find(Format("obj %d ", StageCommonResources.objExplode)) == 0 && f < 32) {
                 const float o = std::stof(d.substr(d.find(" o") + 2));
                 EXPECT_GT(o, 0.0f) << d;
             }

@@ -11,7 +11,7 @@
 #include "scene/core/Categories.h"
 #include "scene/core/CmpScript.h"
 #include "tests/game/actors/ActorTestKit.h"
-#include "tests/media/graphics2/LayerFixture.h"
+#include "tests/support/LayerTest.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ public:
     }
 };
 
-class HudPixels : public g2test::LayerTest<800, 480> {
+class HudPixels : public mztest::LayerTest<800, 480> {
 protected:
     // A solid w x h sprite of one colour, centre at its top-left corner.
     int Solid(uint32_t colour, int w, int h)

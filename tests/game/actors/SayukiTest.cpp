@@ -399,7 +399,7 @@ TEST_F(Sayuki, AFatalHitWithoutStockMissesWithFiftyNineDrawsAndEndsOnceItsStateP
             EXPECT_EQ(ship->GetEnableDamaging(), 0);
         }
     }
-    EXPECT_TRUE(layer.dg.With(Fmt("obj %d ", StageCommonResources.objJiki_Sayuki)).empty());
+    EXPECT_TRUE(layer.dg.With(Format("obj %d ", StageCommonResources.objJiki_Sayuki)).empty());
 }
 
 TEST_F(Sayuki, StageClearTurnsBackToRightThenFliesOut)

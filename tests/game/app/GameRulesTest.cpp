@@ -2,7 +2,7 @@
 // read from real files in the test's folder.
 #include "game/app/GameRules.h"
 #include "game/app/TarvoConfig.h"
-#include "tests/base/BaseTestUtil.h"
+#include "tests/support/Logs.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-class GameRulesTest : public basetest::ErrorLogFixture {
+class GameRulesTest : public mztest::ErrorLogFixture {
 protected:
     void SetUp() override
     {

@@ -2,7 +2,7 @@
 // damaged files, the entry order, lookups and writing a new entry.
 #include "game/app/GameRules.h"
 #include "game/app/RankManager.h"
-#include "tests/base/BaseTestUtil.h"
+#include "tests/support/Logs.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ std::string Bytes(const RankData& d, const std::string& records = "")
     return std::string(reinterpret_cast<char*>(b), sizeof b) + records;
 }
 
-class RankManagerTest : public basetest::ErrorLogFixture {
+class RankManagerTest : public mztest::ErrorLogFixture {
 protected:
     void SetUp() override
     {
@@ -49,7 +49,7 @@ protected:
     void Put(const std::string& path, const std::string& bytes)
     {
         fs::create_directories(fs::path(path).parent_path());
-        basetest::WriteAll(path, bytes);
+        mztest::WriteText(path, bytes);
     }
     int64_t Score(int32_t kind, int32_t place) { return manager.GetRankData(kind, place)->score; }
 
@@ -206,7 +206,7 @@ TEST_F(RankManagerTest, ANewEntryIsWrittenWithItsReplayIntoAFolderMadeForIt)
     std::string expectedPath = std::string("SaveData/Hitomi/HITOMI_000001234500_") + header.date + ".rnk";
     EXPECT_EQ(header.path, expectedPath);
 
-    std::string written = basetest::ReadAll(expectedPath);
+    std::string written = mztest::ReadText(expectedPath);
     ASSERT_EQ(written.size(), 72u + records.size());
     std::string fixture("QVREPLAY1.1\0" "\0\0\0\0\0\0\0\0" "\x04\0\0\0" "\x03\0\0\0" "ABC\0"
                         "\x44\xd6\x12\0\0\0\0\0" "\x03\0\0\0",
@@ -240,7 +240,7 @@ TEST_F(RankManagerTest, AFailedWriteLeavesNoFileAndReportsIt)
     RankData header = Entry("ABC", 5000, 2);
     EXPECT_EQ(manager.CreateRankDataFile(2, &header), 0);
     EXPECT_NE(Errors().find("CreateRankDataFile"), std::string::npos);
-    EXPECT_EQ(basetest::ReadAll("SaveData/Misaki"), "a file where the folder should be");
+    EXPECT_EQ(mztest::ReadText("SaveData/Misaki"), "a file where the folder should be");
     EXPECT_EQ(std::distance(fs::directory_iterator("SaveData"), fs::directory_iterator{}), 1);
     RankData bad = Entry("ABC", 5000, 9);
     EXPECT_EQ(manager.CreateRankDataFile(9, &bad), 0);

@@ -13,7 +13,7 @@
 #include "media/graphics/DGControlBody.h"
 #include "media/graphics/ScreenMode.h"
 #include "scene/script/PropManager.h"
-#include "tests/platform/d3d/D3DTestUtil.h"
+#include "tests/support/Offscreen.h"
 
 #include <gtest/gtest.h>
 
@@ -121,7 +121,7 @@ inline void WriteContent(const std::string& leaveOut = "")
 {
     std::vector<uint32_t> white(64 * 64, 0xFFFFFFFF);
     fs::create_directories("Resource/Common");
-    d3dtest::WritePng("Resource/Common/t.png", 64, 64, white, true);
+    mztest::WritePng("Resource/Common/t.png", 64, 64, white, true);
     WriteText("Resource/Common/s.wav", Wav());
     ScriptNames common = CommonNames();
     for (auto* list : {&common.wavs, &common.rts, &common.sprites, &common.objects, &common.fonts}) {
@@ -164,7 +164,7 @@ protected:
         ResetGameRules();
         CGTarvoState::ReleaseInstance();
         WriteContent();
-        window = d3dtest::MakeWindow(kW, kH);
+        window = mztest::MakeWindow(kW, kH);
         ASSERT_NE(window, nullptr);
         CGScreenMode* s = GetScreenMode();
         s->SetWidth(kW);
