@@ -14,8 +14,9 @@
 #include "scene/core/Categories.h"
 #include "scene/core/Game.h"
 #include "scene/core/Stage.h"
-#include "tests/media/graphics2/LayerFixture.h"
-#include "tests/media/input/InputTestKit.h"
+#include "tests/support/LayerTest.h"
+#include "tests/support/InputKit.h"
+#include "tests/support/Logs.h"
 
 #include <fstream>
 #include <functional>
@@ -155,7 +156,7 @@ private:
 // so button 4 is polled.
 inline void AssignFiveButtons()
 {
-    using namespace inputkit;
+    using namespace mztest;
     EXPECT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0);
     g_DIControl.InitJoystick(NoJoystick());
     const uint8_t none[DI_BUTTON_MAX] = {};
@@ -175,11 +176,11 @@ constexpr uint32_t kFaceColours[TALK_FACE_KEY_COUNT] = {0xFF802020, 0xFF202080, 
 // A graphics layer of 640 x 480 on the offscreen driver with the five-button
 // input and the conversation resources read from a resource script the way
 // the stages read theirs.
-class TalkLayerTest : public g2test::LayerTest<640, 480> {
+class TalkLayerTest : public mztest::LayerTest<640, 480> {
 protected:
     void SetUp() override
     {
-        g2test::LayerTest<640, 480>::SetUp();
+        mztest::LayerTest<640, 480>::SetUp();
         AssignFiveButtons();
         ReadResources();
         log.Take();
@@ -191,7 +192,7 @@ protected:
         ResetTalkFaceSprites();
         ClearCommonResources();
         SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
-        g2test::LayerTest<640, 480>::TearDown();
+        mztest::LayerTest<640, 480>::TearDown();
     }
     // The pictures and the font, as a scene reads its resource scripts (a
     // released stage takes the graphics resources with it).
@@ -206,7 +207,7 @@ protected:
                                                                     : kFaceColours[cell - 2 * TALK_BALLOON_SPRITE_COUNT];
             for (int y = 0; y < h; ++y) px[static_cast<size_t>(y) * w + x] = c;
         }
-        EXPECT_TRUE(d3dtest::WritePng("talk.png", w, h, px, true));
+        EXPECT_TRUE(mztest::WritePng("talk.png", w, h, px, true));
         std::string script = "DGResource {\n TextureForSP ( TalkSheet ) = ( 'talk.png' )\n";
         for (int b = 0; b < TALK_BALLOON_SPRITE_COUNT; ++b)
             script += std::string(" Sprite ( ") + kTalkBalloonSpriteNames[b] + " ) = ( TalkSheet , " +
