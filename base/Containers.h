@@ -504,6 +504,21 @@ public:
         return m_table.SetBucketCount(10);
     }
 
+#ifdef MZ_EDITOR_BUILD
+    // Editor build: every name in the name table's bucket order (empty when a
+    // name cannot be stored).
+    CDObjArray<CGStr> GetKeyList() const
+    {
+        CDObjArray<CGStr> keys(10);
+        CDStringArray names(10);
+        if (!m_table.GetKeys(names)) return keys;
+        for (int32_t i = 0; i < names.GetCount(); ++i) {
+            if (keys.Add(CGStr(names.GetAt(i))) < 0) return CDObjArray<CGStr>(10);
+        }
+        return keys;
+    }
+
+#endif
 private:
     int32_t FindIndex(const char* name) const { return const_cast<CGHash<int32_t>&>(m_table).Find(name); }
 

@@ -3,13 +3,12 @@
 #include "base/LineRead.h"
 #include "base/LogFile.h"
 #include "platform/Path.h"
+#include "platform/TextFile.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 
 namespace {
 const char kSettingsDelimiters[] = "=\r\n\t #";
@@ -34,32 +33,7 @@ int BareForm(const char* text)
     std::fclose(fp);
     return bare ? 1 : 0;
 }
-
-bool WriteWhole(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// A new file beside the target, so the final rename stays on one file system.
-int CreateTemporary(const std::string& target, std::string& name)
-{
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = target + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(attempt);
-        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
-}
+}  // namespace
 
 CGEZConfig::CGEZConfig() : m_fileName("") {}
 
@@ -221,26 +195,17 @@ int CGEZConfig::SaveFile(const char* path, int all)
     // Written beside the old file and renamed over it only when complete, so a
     // full disk cannot lose the settings.
     std::string target = ResolvePath(path);
-    std::string temporary;
-    int fd = CreateTemporary(target, temporary);
-    if (fd < 0) {
-        PrintError("CGEZConfig::SaveFile : ファイルを開けませんでした。\n");
-        return 0;
-    }
-    if (!WriteWhole(fd, text) || ::fsync(fd) != 0) {
-        PrintError("CGEZConfig::SaveFile : ファイルに書き込めませんでした。(%s)\n", std::strerror(errno));
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return 0;
-    }
-    if (::close(fd) != 0) {
-        PrintError("CGEZConfig::SaveFile : ファイルを閉じられませんでした。(%s)\n", std::strerror(errno));
-        ::unlink(temporary.c_str());
-        return 0;
-    }
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-        PrintError("CGEZConfig::SaveFile : ファイルを置き換えられませんでした。(%s)\n", std::strerror(errno));
-        ::unlink(temporary.c_str());
+    const char* step = nullptr;
+    if (!ReplaceFileWhole(target, text, &step)) {
+        if (std::strcmp(step, "open") == 0) {
+            PrintError("CGEZConfig::SaveFile : ファイルを開けませんでした。\n");
+        } else if (std::strcmp(step, "write") == 0) {
+            PrintError("CGEZConfig::SaveFile : ファイルに書き込めませんでした。(%s)\n", std::strerror(errno));
+        } else if (std::strcmp(step, "close") == 0) {
+            PrintError("CGEZConfig::SaveFile : ファイルを閉じられませんでした。(%s)\n", std::strerror(errno));
+        } else {
+            PrintError("CGEZConfig::SaveFile : ファイルを置き換えられませんでした。(%s)\n", std::strerror(errno));
+        }
         return 0;
     }
     return 1;

@@ -25,6 +25,12 @@ public:
     const char* GetValue(const char* keyword);
     int SetKeywordCondition(const char* keyword, const char* condition);
 
+#ifdef MZ_EDITOR_BUILD
+    // Editor build: adds the key or replaces its value; the key's condition is
+    // left alone. 0 with a logged line for a null key.
+    int AddData(const char* key, const char* value);
+
+#endif
 protected:
     CGHash<CGStr> m_values;
     CGHash<CGStr> m_conditions;

@@ -62,6 +62,11 @@ public:
     void RemoveAll();
     int Release();
 
+#ifdef MZ_EDITOR_BUILD
+    // Editor build: the names of the loaded sounds, in the name table's order.
+    CDObjArray<CGStr> GetSoundNameList() const { return m_names.GetKeyList(); }
+
+#endif
 private:
     std::unique_ptr<CDSound> m_device;
     CDArrayHash<int32_t> m_names;

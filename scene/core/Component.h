@@ -153,6 +153,12 @@ public:
     CGCoordinate* GetCoordinate() { return &m_coord; }
     const CGCoordinate* GetCoordinate() const { return &m_coord; }
     const D3DXMATRIX* GetTransformMatrix() const { return m_coord.GetTransformMatrix(); }
+#ifdef MZ_EDITOR_BUILD
+    // Editor build: the preview camera takes a view setting's matrix, and the
+    // previewed component shows its debug information.
+    int SetTransformMatrix(const D3DXMATRIX* matrix);
+    int SetShowDebugInfo(int32_t flag) { return SetDrawHitArea(flag); }
+#endif
     int TakeInCoordinate(const CGCoordinate* coord);
     int TakeInSheetInfo(const _ReqSheetComponent* sheet);
 

@@ -78,6 +78,10 @@ public:
     float GetXYAngleTo(const CGCoordinate* other) const;
 
     const D3DXMATRIX* GetTransformMatrix() const { return &m_matrix; }
+#ifdef MZ_EDITOR_BUILD
+    // Editor build: the current transform matrix set by hand (the preview camera).
+    int SetTransformMatrix(const D3DXMATRIX* matrix);
+#endif
     const D3DXMATRIX* GetPrevTransformMatrix() const { return &m_prevMatrix; }
 
 private:

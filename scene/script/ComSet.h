@@ -7,6 +7,8 @@
 #include "base/Utils.h"
 #include "platform/win/WinTypes.h"
 
+class CGFrameDesc;
+
 // A named node with named links; only command sets derive from it.
 class CGCell : public CUtils {
 public:
@@ -167,6 +169,23 @@ public:
 
     static CGComSet* CreateByCode(int32_t code);
 
+#ifdef MZ_EDITOR_BUILD
+    // Editor build (editor/engine/): the command's script text, its one-line
+    // description and parameter setters. The setters give 0 for an index
+    // outside their list.
+    CGStr GenerateScript(const CGFrameDesc& frame) const;
+    CGStr GenerateScriptReplicatorEnemy(const CGFrameDesc& frame) const;
+    CGStr GenerateScriptReplicatorEneShot(const CGFrameDesc& frame) const;
+    CGStr GenerateScriptReplicatorComponent(const CGFrameDesc& frame) const;
+    CGStr GetDescription() const;
+    int SetParam(int32_t i, const CGRndFloat& value);
+    int SetParamValue(int32_t i, float value);
+    int SetParamBOOL(int32_t i, const CGRndBOOL& value);
+    int SetParamBOOLValue(int32_t i, BOOL value);
+    int SetParamString(int32_t i, const CGStr& text);
+    CGComSet& Assign(const CGComSet& source);
+
+#endif
 private:
     int32_t m_code;
     int32_t m_attribute;

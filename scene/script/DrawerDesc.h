@@ -66,6 +66,13 @@ public:
     const CGStr& GetName() const { return m_name; }
     int32_t GetEmbeddedCode() const { return m_embeddedCode; }
 
+#ifdef MZ_EDITOR_BUILD
+    // Editor build: the entry of the "DrawerDesc" block (editor/engine/).
+    CDObjArray<CGStr> GenerateScript() const;
+    CDObjArray<CGStr> GenerateScriptSolid() const;
+    CDObjArray<CGStr> GenerateScriptSprite() const;
+
+#endif
 private:
     CGStr m_name;
     int32_t m_type;

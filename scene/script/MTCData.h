@@ -43,6 +43,11 @@ public:
     void SetStartFrame(int32_t frame) { m_start = frame; }
     void SetEndFrame(int32_t frame) { m_end = frame; }
 
+#ifdef MZ_EDITOR_BUILD
+    // Editor build: the frame text of a written command (editor/engine/).
+    CGStr GetText() const;
+
+#endif
 private:
     int32_t m_event;
     int32_t m_endKind;
@@ -97,6 +102,20 @@ public:
 
     int NameResolve(CGHash<int32_t>& propNames);
 
+#ifdef MZ_EDITOR_BUILD
+    // Editor build (editor/engine/): the chart's entry of the "MovTimeChart"
+    // block and the edits of its frame and event entries. The index operations
+    // log and give 0 for an index outside their list; the event ones give -1
+    // for an event other than 0, 1 and 2.
+    CDObjArray<CGStr> GenerateScript() const;
+    static CGStr GenerateScriptComSet(CGFrameDesc frame, const CGComSet& comSet);
+    int SetFrameDesc(int32_t i, const CGFrameDesc& frame);
+    int ReplaceComSet(int32_t i, int32_t j);
+    int RemoveComSet(int32_t i);
+    int ReplaceEventComSet(int32_t event, int32_t i, int32_t j);
+    int RemoveEventComSet(int32_t event, int32_t i);
+
+#endif
 private:
     static int CopyComSets(CDArray<CGComSet*>& to, const CDArray<CGComSet*>& from);
     static void DeleteComSets(CDArray<CGComSet*>& list);

@@ -42,6 +42,13 @@ public:
     int SetName(const CGStr& name) { return m_name.Set(name.GetText()); }
     const CGStr& GetName() const { return m_name; }
 
+#ifdef MZ_EDITOR_BUILD
+    // Editor build: the entry of the "MoverDesc" block (editor/engine/).
+    CDObjArray<CGStr> GenerateScript() const;
+    CDObjArray<CGStr> GenerateScriptTimeChart() const;
+    CDObjArray<CGStr> GenerateScriptEmbedded() const;
+
+#endif
 private:
     CGStr m_name;
     int32_t m_type;

@@ -82,6 +82,13 @@ public:
     // The property owns model from then on; a different model at i is deleted.
     int SetHitAreaModel(int32_t i, CGHitAreaModel* model);
 
+#ifdef MZ_EDITOR_BUILD
+    // Editor build: the entry of the "ComponentProperty" block (editor/engine/).
+    CDObjArray<CGStr> GenerateScript() const;
+    CDObjArray<CGStr> GenerateScriptScriptComponent() const;
+    CDObjArray<CGStr> GenerateScriptEmbeddedComponent() const;
+
+#endif
 private:
     void DeleteModels();
     static int32_t AddName(CDObjArray<CGStr>& names, CDArray<int32_t>& indices, const char* name);

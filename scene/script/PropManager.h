@@ -60,6 +60,40 @@ public:
     // Resolves the names of every definition; 1 only if all resolved.
     int NameResolve();
 
+#ifdef MZ_EDITOR_BUILD
+    // Editor build (editor/engine/): the script writer, names by index, removal
+    // that leaves a reusable null slot, and presence by name.
+    CDObjArray<CGStr> GenerateScript();
+    static CDObjArray<CGStr> GenerateScriptPropHeader();
+    static CDObjArray<CGStr> GenerateScriptMoverHeader();
+    static CDObjArray<CGStr> GenerateScriptDrawerHeader();
+    static CDObjArray<CGStr> GenerateScriptTimeChartHeader();
+    CDObjArray<CGStr> GenerateScriptProps();
+    CDObjArray<CGStr> GenerateScriptMoverDescs();
+    CDObjArray<CGStr> GenerateScriptDrawerDescs();
+    CDObjArray<CGStr> GenerateScriptMTCData();
+
+    // "" for an empty slot or an index outside the registry.
+    CGStr GetPropName(int32_t i) const;
+    CGStr GetMoverDescName(int32_t i) const;
+    CGStr GetDrawerDescName(int32_t i) const;
+    CGStr GetMTCDataName(int32_t i) const;
+    // 1; 0 for an empty slot or an index outside the registry.
+    int RemovePropAt(int32_t i);
+    int RemoveMoverDescAt(int32_t i);
+    int RemoveDrawerDescAt(int32_t i);
+    int RemoveMTCDataAt(int32_t i);
+    // 0 with a logged line for an unregistered name.
+    int RemoveProp(const char* name);
+    int RemoveMoverDesc(const char* name);
+    int RemoveDrawerDesc(const char* name);
+    int RemoveMTCData(const char* name);
+    int HasProp(const char* name) const;
+    int HasMoverDesc(const char* name) const;
+    int HasDrawerDesc(const char* name) const;
+    int HasMTCData(const char* name) const;
+
+#endif
 private:
     void DeleteAll();
 

@@ -1,0 +1,63 @@
+// The edited data as a whole: the definitions in the property manager, the
+// view-setting table, the modified flag and the file name with the title they
+// make, and saving. No toolkit inside: questions, messages and the save dialog
+// go through the host. Texts are code page 932.
+#pragma once
+#include <string>
+
+#include "editor/core/VLXSetting.h"
+
+// Message box styles and answers the host understands (the platform's values).
+namespace vlxmsg {
+enum : unsigned { Ok = 0x0, YesNoCancel = 0x3, YesNo = 0x4, IconError = 0x10, IconQuestion = 0x20 };
+enum { IdOk = 1, IdCancel = 2, IdYes = 6, IdNo = 7 };
+}  // namespace vlxmsg
+
+class CDocumentHost {
+public:
+    virtual ~CDocumentHost() = default;
+    // A message box; the answer as the platform gives it (IDOK, IDYES ...).
+    virtual int ShowMessage(const std::string& text, const std::string& caption, unsigned type) = 0;
+    // The save dialog; false when cancelled.
+    virtual bool AskSavePath(std::string& path) = 0;
+    virtual void SetTitle(const std::string& title) = 0;
+};
+
+class CVostrelDocument {
+public:
+    static constexpr const char* kAppName = "Vostrel";
+    static constexpr const char* kNewFileName = "新規ファイル";
+
+    explicit CVostrelDocument(CDocumentHost& host);
+
+    CVLXSettingTable& Settings() { return m_settings; }
+    int IsModified() const { return m_modified; }
+    // Marks or clears; the title is "Vostrel [name] *", "Vostrel [name]" or
+    // "Vostrel". Unnamed data that is marked is called "新規ファイル".
+    int SetModified(int flag);
+    std::string GetTitle() const;
+    // The shown name ("" or "新規ファイル" until the data has a path).
+    const std::string& GetFileName() const { return m_fileName; }
+    // The path the data was opened from or saved to; "" until then.
+    const std::string& GetPath() const { return m_path; }
+    void SetPath(const std::string& path);
+    // Forgets path and name (an open that failed half-way).
+    void ClearPath();
+
+    // Writes the data file to path; on success the data is unmodified and
+    // named by path. A failed write leaves the old file, the flag and the name
+    // as they were, with a message. 1 when written.
+    int SaveFile(const std::string& path);
+    // Asks for a path, then SaveFile. 1 when written.
+    int SaveAs();
+    // Ctrl+S and "上書き保存": over the data's own file; data without a path
+    // goes through SaveAs, unmodified data without a path writes nothing.
+    int Overwrite();
+
+private:
+    CDocumentHost& m_host;
+    CVLXSettingTable m_settings;
+    int m_modified = 0;
+    std::string m_fileName;
+    std::string m_path;
+};

@@ -1,0 +1,59 @@
+// Shared by the editor's tests: a graphics layer that resolves every pattern
+// name, reading a property script into the manager, the generated data file as
+// one text, and a locale with a decimal comma.
+#pragma once
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "editor/core/DataFile.h"
+#include "editor/core/VLXSettingReader.h"
+#include "scene/script/PropReader.h"
+#include "tests/scene/props/PropTestUtil.h"
+
+namespace editortest {
+
+// Every 3D object and sprite name is known (index 0), so scripts resolve
+// without a real graphics layer.
+class AnyNameDG : public scenetest::FakeDG {
+public:
+    int Get3DObjectIndex(const char*) override { return 0; }
+    int GetSpriteIndex(const char*) override { return 0; }
+};
+
+// The property manager emptied and filled from the file; the reader's result.
+inline int ReadProps(const std::filesystem::path& path)
+{
+    CGPropManager::GetInstance()->Initialize();
+    CGPropReader reader;
+    if (!reader.Initialize() || !reader.LoadFile(path.c_str())) return -1;
+    return reader.Exec();
+}
+
+inline std::string Join(const CDObjArray<CGStr>& lines)
+{
+    std::string text;
+    for (int32_t i = 0; i < lines.GetCount(); ++i) text += lines.GetAt(i)->GetText();
+    return text;
+}
+
+// Switches LC_ALL to a German locale compiled at build time (decimal comma)
+// for the object's lifetime; Active() is false when it is not there.
+class CommaLocale {
+public:
+    CommaLocale()
+    {
+#ifdef MZ_TEST_LOCPATH
+        setenv("LOCPATH", MZ_TEST_LOCPATH, 1);
+#endif
+        m_active = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    }
+    ~CommaLocale() { std::setlocale(LC_ALL, "C"); }
+    bool Active() const { return m_active; }
+
+private:
+    bool m_active = false;
+};
+
+}  // namespace editortest

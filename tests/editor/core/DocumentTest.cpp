@@ -1,0 +1,172 @@
+// The document's save: a real full disk and a read-only folder (size-limited
+// and read-only tmpfs mounts) leave the old file whole and the data modified
+// under its old name; the title and the rules for unnamed data.
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <fstream>
+#include <vector>
+
+#include "editor/core/Document.h"
+#include "scene/script/MTCData.h"
+#include "scene/script/MoverDesc.h"
+#include "scene/script/PropManager.h"
+#include "tests/base/BaseTestUtil.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RecordingHost : CDocumentHost {
+    struct Message {
+        std::string text, caption;
+    };
+    std::vector<Message> messages;
+    std::string title;
+    std::vector<std::string> answers;  // save paths, in order; none = cancel
+    int asked = 0;
+    int ShowMessage(const std::string& text, const std::string& caption, unsigned) override
+    {
+        messages.push_back({text, caption});
+        return vlxmsg::IdOk;
+    }
+    bool AskSavePath(std::string& path) override
+    {
+        ++asked;
+        if (answers.empty()) return false;
+        path = answers.front();
+        answers.erase(answers.begin());
+        return true;
+    }
+    void SetTitle(const std::string& t) override { title = t; }
+};
+
+// A small tmpfs over a folder for the test's lifetime.
+class Mount {
+public:
+    Mount(const fs::path& at, const char* size) : m_at(at)
+    {
+        fs::create_directories(at);
+        std::string options = std::string("size=") + size;
+        m_mounted = ::mount("tmpfs", at.c_str(), "tmpfs", 0, options.c_str()) == 0;
+    }
+    ~Mount()
+    {
+        if (m_mounted) ::umount2(m_at.c_str(), MNT_DETACH);
+    }
+    bool Mounted() const { return m_mounted; }
+    bool MakeReadOnly()
+    {
+        return ::mount("tmpfs", m_at.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+private:
+    fs::path m_at;
+    bool m_mounted = false;
+};
+
+class DocumentTest : public basetest::ErrorLogFixture {
+protected:
+    void SetUp() override
+    {
+        ErrorLogFixture::SetUp();
+        CGPropManager* pm = CGPropManager::GetInstance();
+        pm->Initialize();
+        // Enough definitions that the file is larger than what a full disk takes.
+        for (int i = 0; i < 40; ++i) {
+            std::string name = "Chart" + std::to_string(i);
+            pm->AddMTCData(name.c_str());
+            pm->GetMoverDescByIndex(pm->AddMoverDesc(("M" + std::to_string(i)).c_str()))
+                ->ConfigureTimeChart(name.c_str());
+        }
+    }
+    void TearDown() override
+    {
+        CGPropManager::ReleaseInstance();
+        ErrorLogFixture::TearDown();
+    }
+    void ExpectUnsaved(const fs::path& file, const std::string& oldName)
+    {
+        EXPECT_EQ(basetest::ReadAll(file), "old") << "the old file is whole";
+        EXPECT_EQ(doc.IsModified(), 1);
+        EXPECT_EQ(doc.GetPath(), oldName);
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].caption, "エラー");
+        size_t files = 0;
+        for (const auto& e : fs::directory_iterator(file.parent_path())) files += e.path().filename() != "filler";
+        EXPECT_EQ(files, 1u) << "no temporary file is left";
+    }
+
+    RecordingHost host;
+    CVostrelDocument doc{host};
+};
+
+}  // namespace
+
+TEST_F(DocumentTest, AFullDiskLeavesTheOldFileAndTheDataUnsaved)
+{
+    Mount disk(dir / "disk", "64k");
+    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+    fs::path file = dir / "disk" / "data.cfg";
+    basetest::WriteAll(file, "old");
+    {
+        // Fill what is left.
+        std::ofstream filler(dir / "disk" / "filler", std::ios::binary);
+        std::string block(4096, 'x');
+        while (filler.write(block.data(), block.size()) && filler.flush()) {
+        }
+    }
+    doc.SetPath(file.string());
+    doc.SetModified(1);
+    EXPECT_EQ(doc.SaveFile(file.string()), 0);
+    ExpectUnsaved(file, file.string());
+    EXPECT_EQ(host.messages[0].text, "ファイルを保存できませんでした。");
+    EXPECT_EQ(host.title, "Vostrel [" + file.string() + "] *");
+}
+
+TEST_F(DocumentTest, AReadOnlyFolderLeavesTheOldFileAndSaveAsKeepsTheOldName)
+{
+    Mount disk(dir / "ro", "1m");
+    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+    fs::path file = dir / "ro" / "data.cfg";
+    basetest::WriteAll(file, "old");
+    ASSERT_TRUE(disk.MakeReadOnly());
+    fs::path named = dir / "named.cfg";
+    ASSERT_EQ(doc.SaveFile(named.string()), 1);
+    doc.SetModified(1);
+    host.answers = {file.string()};
+    EXPECT_EQ(doc.SaveAs(), 0);
+    ExpectUnsaved(file, named.string());
+    EXPECT_EQ(host.messages[0].text, "ファイルを開けませんでした。");
+}
+
+TEST_F(DocumentTest, SavingNamesTheDataAndUnnamedDataAsksForAPath)
+{
+    EXPECT_EQ(host.title, "");
+    doc.SetModified(0);
+    EXPECT_EQ(host.title, "Vostrel");
+    EXPECT_EQ(doc.Overwrite(), 0);
+    EXPECT_EQ(host.asked, 0) << "unmodified unnamed data writes nothing";
+    doc.SetModified(1);
+    EXPECT_EQ(host.title, "Vostrel [新規ファイル] *");
+    EXPECT_EQ(doc.Overwrite(), 0);
+    EXPECT_EQ(host.asked, 1) << "no file named 新規ファイル is written; the save dialog asks";
+    EXPECT_FALSE(fs::exists("新規ファイル"));
+    fs::path path = dir / "saved.cfg";
+    host.answers = {path.string()};
+    ASSERT_EQ(doc.Overwrite(), 1);
+    EXPECT_EQ(doc.IsModified(), 0);
+    EXPECT_EQ(host.title, "Vostrel [" + path.string() + "]");
+    const std::string text = basetest::ReadAll(path);
+    EXPECT_NE(text.find("\tTimeChart( M39 )\t= ( Chart39 )\r\n"), std::string::npos);
+    EXPECT_NE(text.find("VostrelSetting{\r\n\tMover( M0 ){\r\n"), std::string::npos);
+    // Saved again over its own file: the same bytes.
+    doc.SetModified(1);
+    ASSERT_EQ(doc.Overwrite(), 1);
+    EXPECT_EQ(basetest::ReadAll(path), text);
+    EXPECT_EQ(host.asked, 2);
+}
