@@ -32,6 +32,18 @@ CGStr Float1(float value)
     return Fixed(value, 1);
 }
 
+CGStr Point(float x, float y, float z)
+{
+    CGStr text("(");
+    text.Append(Float1(x));
+    text.Append(",");
+    text.Append(Float1(y));
+    text.Append(",");
+    text.Append(Float1(z));
+    text.Append(")");
+    return text;
+}
+
 CGStr Int(int32_t value)
 {
     char text[16];

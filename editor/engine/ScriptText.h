@@ -15,6 +15,8 @@ CGStr Int(int32_t value);
 // "%.3f" and "%.1f" for the editor's descriptions and labels.
 CGStr Float3(float value);
 CGStr Float1(float value);
+// "(%.1f,%.1f,%.1f)": a point as the preview labels it.
+CGStr Point(float x, float y, float z);
 
 // 1 when the name reads back as one plain token: no leading digit, point or
 // quote, and no blank, tab, CR, LF or "#{}(),=!<>" outside double-byte characters.

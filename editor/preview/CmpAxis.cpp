@@ -15,18 +15,6 @@ const D3DCOLOR kAxisColours[3] = {0xFF30FF30, 0xFFFFFF30, 0xFFFF30FF};
 const D3DCOLOR kCubeColour = 0xFF4040FF;
 const D3DCOLOR kCrossColour = 0xFFE0E0E0;
 
-CGStr Point(const char* head, float x, float y, float z)
-{
-    CGStr text(head);
-    text.Append("(");
-    text.Append(vlxtext::Float1(x));
-    text.Append(",");
-    text.Append(vlxtext::Float1(y));
-    text.Append(",");
-    text.Append(vlxtext::Float1(z));
-    text.Append(")");
-    return text;
-}
 }  // namespace
 
 CGCmpAxis::~CGCmpAxis() = default;
@@ -104,8 +92,8 @@ int CGCmpAxis::DrawReferCube(const CVLXSetting& setting)
     int sx = 0, sy = 0;
     dg->ProjectToScreen(b[0], b[1], b[2], &sx, &sy);
     dg->DrawString(font, "ReferCube", sx, sy, kCubeColour);
-    dg->DrawString(font, Point("", b[0], b[1], b[2]).GetText(), sx, sy + h, kCubeColour);
-    dg->DrawString(font, Point("  to ", b[3], b[4], b[5]).GetText(), sx, sy + 2 * h, kCubeColour);
+    dg->DrawString(font, vlxtext::Point(b[0], b[1], b[2]).GetText(), sx, sy + h, kCubeColour);
+    dg->DrawString(font, (CGStr("  to ") + vlxtext::Point(b[3], b[4], b[5])).GetText(), sx, sy + 2 * h, kCubeColour);
     return 1;
 }
 

@@ -105,14 +105,6 @@ D3DXVECTOR3 CGCmpPreviewCamera::EyeMovedInView(float dx, float dy, float dz) con
     return D3DXVECTOR3(moved._41, moved._42, moved._43);
 }
 
-int CGCmpPreviewCamera::PlaceEye(float x, float y, float z)
-{
-    SetPos(AXIS_X, x);
-    SetPos(AXIS_Y, y);
-    SetPos(AXIS_Z, z);
-    return GetCoordinate()->PrepareLocalTransformMatrix();
-}
-
 int CGCmpPreviewCamera::Orbit(float dx, float dy, float dz)
 {
     const float ex = GetPos(AXIS_X) - m_target[0];
@@ -125,7 +117,7 @@ int CGCmpPreviewCamera::Orbit(float dx, float dy, float dz)
     float length = std::sqrt(vx * vx + vy * vy + vz * vz);
     if (!(length > 0.0f) || !std::isfinite(length)) return 1;
     const float scale = d / length;
-    return PlaceEye(m_target[0] + vx * scale, m_target[1] + vy * scale, m_target[2] + vz * scale);
+    return SetPosition(m_target[0] + vx * scale, m_target[1] + vy * scale, m_target[2] + vz * scale);
 }
 
 int CGCmpPreviewCamera::Pan(float dx, float dy)
@@ -136,5 +128,5 @@ int CGCmpPreviewCamera::Pan(float dx, float dy)
     m_target[0] += mx;
     m_target[1] += my;
     m_target[2] += mz;
-    return PlaceEye(eye.x, eye.y, eye.z);
+    return SetPosition(eye.x, eye.y, eye.z);
 }

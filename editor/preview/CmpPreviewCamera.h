@@ -37,7 +37,6 @@ public:
 private:
     // The eye moved by (dx, dy, dz) in view space, in world coordinates.
     D3DXVECTOR3 EyeMovedInView(float dx, float dy, float dz) const;
-    int PlaceEye(float x, float y, float z);
 
     int32_t m_flags[2];
     float m_target[3];

@@ -30,17 +30,6 @@ void Cross(CDGControl& dg, int x, int y, D3DCOLOR c)
     dg.DrawLine2D(x + 2, y - 2, x - 2, y + 2, c);
 }
 
-CGStr Position(float x, float y, float z)
-{
-    CGStr text("(");
-    text.Append(vlxtext::Float1(x));
-    text.Append(",");
-    text.Append(vlxtext::Float1(y));
-    text.Append(",");
-    text.Append(vlxtext::Float1(z));
-    text.Append(")");
-    return text;
-}
 }  // namespace
 
 CGCmpTrajectory::CGCmpTrajectory()
@@ -119,7 +108,7 @@ int CGCmpTrajectory::Draw(uint32_t ms, float step, int32_t layer)
     dg->ProjectToScreen(start[0], start[1], start[2], &sx, &sy);
     Diamond(*dg, sx, sy, 4, kStartColour);
     dg->DrawString(font, "Start", sx, sy + 5, kStartColour);
-    dg->DrawString(font, Position(start[0], start[1], start[2]).GetText(), sx, sy + h + 5, kStartColour);
+    dg->DrawString(font, vlxtext::Point(start[0], start[1], start[2]).GetText(), sx, sy + h + 5, kStartColour);
 
     SetRotSequence(m_chart.GetRotSequence());
     int x = sx, y = sy;
@@ -129,7 +118,7 @@ int CGCmpTrajectory::Draw(uint32_t ms, float step, int32_t layer)
         if (GetExist() == 0) {
             Cross(*dg, x, y, kGoneColour);
             dg->DrawString(font, "Disappear", x, y + 5, kGoneColour);
-            dg->DrawString(font, Position(GetPos(AXIS_X), GetPos(AXIS_Y), GetPos(AXIS_Z)).GetText(), x, y + h + 5,
+            dg->DrawString(font, vlxtext::Point(GetPos(AXIS_X), GetPos(AXIS_Y), GetPos(AXIS_Z)).GetText(), x, y + h + 5,
                            kGoneColour);
             break;
         }
@@ -143,7 +132,7 @@ int CGCmpTrajectory::Draw(uint32_t ms, float step, int32_t layer)
     if (GetExist() == 1) {
         Cross(*dg, x, y, kEndColour);
         dg->DrawString(font, "MaxFrame", x, y + 5, kEndColour);
-        dg->DrawString(font, Position(GetPos(AXIS_X), GetPos(AXIS_Y), GetPos(AXIS_Z)).GetText(), x, y + h + 5,
+        dg->DrawString(font, vlxtext::Point(GetPos(AXIS_X), GetPos(AXIS_Y), GetPos(AXIS_Z)).GetText(), x, y + h + 5,
                        kEndColour);
     }
     SetExist(0);
