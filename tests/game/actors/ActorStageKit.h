@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -82,6 +83,18 @@ public:
     int Move(uint32_t ms) override { return CGStage::Move(ms); }
     int ExecEvent(int32_t) override { return 1; }
     void SetJiki(CGComponent* ship) { m_pJiki = ship; }
+    // The motion-blur requests the actors make, as "start a" and "set t,s,stop".
+    int StartMotionBlur(int32_t alpha) override
+    {
+        blur.push_back("start " + std::to_string(alpha));
+        return 1;
+    }
+    int SetMotionBlur(int32_t target, int32_t step, int32_t stop) override
+    {
+        blur.push_back("set " + std::to_string(target) + "," + std::to_string(step) + "," + std::to_string(stop));
+        return 1;
+    }
+    std::vector<std::string> blur;
 };
 
 // Resource indices that say what they are: sprites from 1000, 3D objects
