@@ -1,6 +1,7 @@
 #include "game/app/Tarvo.h"
 
 #include "base/LogFile.h"
+#include "game/actors/CmpBlackMask.h"
 #include "game/app/GameRules.h"
 #include "game/app/RankManager.h"
 #include "game/app/TarvoConfig.h"
@@ -93,6 +94,7 @@ int CGTarvo::Initialize(HWND window)
 
     CGTarvoState* state = CGTarvoState::GetInstance();
     if (!state || !state->Initialize(GameRules.SELECTED_CHARACTER)) return 0;
+    CGCmpBlackMask::ResetCredits();
     if (GameRules.STARTING_STAGE != STAGE_1) state->SetShotLevel(3);
     RemoveOldReplay();
 

@@ -1,6 +1,7 @@
 #include "game/app/TarvoState.h"
 
 #include "base/LogFile.h"
+#include "game/actors/CmpBlackMask.h"
 #include "game/app/GameRules.h"
 #include "game/app/TarvoConfig.h"
 
@@ -74,6 +75,8 @@ int CGTarvoState::SetReplay(int32_t type, const char* file, int32_t jikiLeft, in
     m_jikiLeft = jikiLeft;
     m_jikiLeftSetting = jikiLeft;
     m_creditsSetting = credits;
+    // The credits left live with the game-over panel, from scene to scene.
+    CGCmpBlackMask::SetCreditsLeft(credits);
     return 1;
 }
 

@@ -3,9 +3,14 @@
 #include "game/scenes/StageCommon.h"
 
 #include "base/LogFile.h"
+#include "game/actors/CmpBlackMask.h"
 #include "game/actors/CmpBossGauge.h"
+#include "game/actors/CmpJikiSayuki.h"
 #include "game/actors/CmpMainFrame.h"
 #include "game/actors/CmpMisakiFrame.h"
+#include "game/actors/CmpReplayMark.h"
+#include "game/actors/CmpTarvoEnemy.h"
+#include "game/actors/CmpWarningBeep.h"
 #include "game/actors/CmpZoundsFrame.h"
 #include "game/app/GameRules.h"
 #include "game/app/TarvoState.h"
@@ -126,6 +131,23 @@ int CGStageCommon::FirstRequest()
         PrintError("CGStageCommon::FirstRequest : リプレイマークの表示に失敗しました。\n");
         return 0;
     }
+
+    // Every scene starts black and fades in over 255 frames.
+    auto* mask = new (std::nothrow) CGCmpBlackMask();
+    if (!RequestInitialized(mask, MOVE_FRAMECONTROL)) {
+        PrintError("CGStageCommon::FirstRequest : マスクを構築できませんでした。\n");
+        return 0;
+    }
+    mask->SetMode(CGCmpBlackMask::GetResultScore() != 0 ? MASK_RESULT : MASK_MESSAGE);
+    if (!mask->SetMaskAlpha(255)) {
+        PrintError("CGStageCommon::FirstRequest : マスクのα値設定に失敗しました。\n");
+        return 0;
+    }
+    if (!mask->FadeOutMask(1)) {
+        PrintError("CGStageCommon::FirstRequest : フェードアウト開始に失敗しました。\n");
+        return 0;
+    }
+    m_pBlackMask = mask;
     return 1;
 }
 
@@ -155,11 +177,21 @@ int CGStageCommon::RequestCharacterFrame()
     return RequestInitialized(frame, MOVE_EFFECT);
 }
 
-int CGStageCommon::RequestReplayMark(float, float, float)
+int CGStageCommon::RequestReplayMark(float x, float y, float z)
 {
     int32_t type = CGTarvoState::GetInstance()->GetReplayType();
     if (type != REPLAY_DEMO && type != REPLAY_REPLAY) return 1;
-    return 0;  // the mark is not part of the game yet
+    auto* mark = new (std::nothrow) CGCmpReplayMark();
+    if (!mark || !mark->Initialize()) {
+        delete mark;
+        return 0;
+    }
+    mark->SetPos(x + 230.0f, y + 135.0f, z - 500.0f);
+    if (!Request(MOVE_EFFECT2, mark)) {
+        delete mark;
+        return 0;
+    }
+    return 1;
 }
 
 // ---- the frame ----
@@ -200,6 +232,50 @@ int CGStageCommon::Move(uint32_t ms)
         PrintError("CGStageCommon::Move : 不正なリプレイタイプ(%d)が指定されました。\n", state->GetReplayType());
         return 0;
     }
+    return MovePanel();
+}
+
+int CGStageCommon::MovePanel()
+{
+    CGCmpBlackMask* mask = m_pBlackMask;
+    if (!mask) return 1;
+    if (mask->GetMode() == MASK_PAUSE && mask->GetMaskAlpha() == 0) SetPause(0);
+
+    if (g_DIControl.GetButtonPush(3)) {
+        // A scene already paused (a game over in this very frame) is not paused again.
+        if (mask->GetMaskAlpha() == 0 && GetPause() != 1) {
+            SetPause(1);
+            mask->SetMode(MASK_PAUSE);
+            mask->SetMaskAlpha(0);
+            mask->FadeInMask(6);
+        } else if (mask->GetMode() == MASK_PAUSE) {
+            mask->SetMode(MASK_PAUSE);
+            mask->FadeOutMask(6);
+        }
+    }
+
+    if (mask->GetMode() == MASK_CONTINUE) {
+        if (mask->IsCoverFull()) {
+            // Declined: the ranking, or the name entry when the run takes a place.
+            CGTarvoState* state = CGTarvoState::GetInstance();
+            int32_t place = state->GetReplayType() == REPLAY_NONE
+                                ? m_rankManager.GetRanking(state->GetCharacter(), state->GetScore())
+                                : state->GetReplayRank();
+            SetNextStageCode(place != -1 ? STAGE_NAME_ENTRY : STAGE_RANKING);
+        }
+        if (mask->GetMaskAlpha() == 0 && mask->IsFadeFinished()) {
+            SetPause(0);
+            mask->SetMode(MASK_NONE);
+            CGTarvoState* state = CGTarvoState::GetInstance();
+            state->SetContinued(1);
+            state->SetScore(0);
+        }
+    }
+    if (mask->GetMode() == MASK_PAUSE && mask->IsCoverFull()) SetNextStageCode(STAGE_TITLE);
+    if (mask->GetMode() == MASK_PAUSE && mask->GetMaskAlpha() == 0 && mask->IsFadeFinished()) {
+        SetPause(0);
+        mask->SetMode(MASK_NONE);
+    }
     return 1;
 }
 
@@ -220,14 +296,52 @@ CGComponent* CGStageCommon::GetJiki(int32_t i)
     return CGStage::GetJiki(i);
 }
 
+CGCmpJiki* CGStageCommon::GetJikiShip() const
+{
+    return dynamic_cast<CGCmpJiki*>(m_pJiki);
+}
+
+CGCmpEnemy* CGStageCommon::CreateEnemy()
+{
+    auto* enemy = new (std::nothrow) CGCmpTarvoEnemy();
+    if (enemy && !enemy->Initialize()) {
+        delete enemy;
+        return nullptr;
+    }
+    return enemy;
+}
+
 int CGStageCommon::AppearJiki()
 {
     if (m_pJiki) {
         m_pJiki->SetExist(0);
         m_pJiki = nullptr;
     }
-    PrintError("CGStageCommon::AppearJiki : 自機キャラの構築に失敗しました。\n");
-    return 0;
+    int32_t character = CGTarvoState::GetInstance()->GetCharacter();
+    CGCmpJiki* ship = nullptr;
+    switch (character) {
+    case CHARACTER_SAYUKI: ship = new (std::nothrow) CGCmpJikiSayuki(); break;
+    default: break;  // the other three ships are not part of the game yet
+    }
+    // A ship that fails its initialisation is not half-built into the scene.
+    if (!ship || !ship->Initialize()) {
+        delete ship;
+        PrintError("CGStageCommon::AppearJiki : 自機キャラの構築に失敗しました。\n");
+        return 0;
+    }
+    const float start[6] = {80.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    const float target[6] = {-120.0f, 0.0f, 0.0f, character == CHARACTER_ZOUNDS ? 0.4f : -1.2f, 0.0f, 0.0f};
+    const float end[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    ship->SetFrameInCondition(60, start, target, end);
+    ship->GetCoordinate()->PrepareLocalTransformMatrix();
+    ship->SetJikiState(JIKI_APPEAR);
+    if (!Request(MOVE_JIKI, ship)) {
+        delete ship;
+        PrintError("CGStageCommon::AppearJiki : 自機キャラの構築に失敗しました。\n");
+        return 0;
+    }
+    m_pJiki = ship;
+    return 1;
 }
 
 int CGStageCommon::RemoveJiki()
@@ -246,7 +360,14 @@ int CGStageCommon::OnLostJiki()
     int32_t left = state->GetJikiLeft();
     if (!GameRules.INFINITE_JIKI_LEFT) state->AddJikiLeft(-1);
     // With the spare ships never falling there is no game over.
-    if (left == 0 && !GameRules.INFINITE_JIKI_LEFT) SetPause(1);
+    if (left == 0 && !GameRules.INFINITE_JIKI_LEFT) {
+        SetPause(1);
+        if (m_pBlackMask) {
+            m_pBlackMask->SetMode(MASK_CONTINUE);
+            m_pBlackMask->SetMaskAlpha(0);
+            m_pBlackMask->FadeInMask(6);
+        }
+    }
     return 1;
 }
 
@@ -257,7 +378,7 @@ int CGStageCommon::SetItemCount(int32_t n) { m_itemCount = n; return 1; }
 int32_t CGStageCommon::GetItemCount() { return m_itemCount; }
 int CGStageCommon::SetJikiForcedPos(int32_t v) { m_jikiForcedPos = v; return 1; }
 int32_t CGStageCommon::GetJikiForcedPos() { return m_jikiForcedPos; }
-int32_t CGStageCommon::GetBlackMaskMode() { return 0; }
+int32_t CGStageCommon::GetBlackMaskMode() { return m_pBlackMask ? m_pBlackMask->GetMode() : 0; }
 int CGStageCommon::SetEventFlag(int32_t flag) { m_eventFlag = flag; return 1; }
 
 // ---- motion blur ----
@@ -288,10 +409,17 @@ int CGStageCommon::SetMotionBlur(int32_t target, int32_t step, int32_t stop)
 
 // ---- warnings, gauges, title card ----
 
-int CGStageCommon::RequestWarning(int32_t)
+int CGStageCommon::RequestWarning(int32_t kind)
 {
-    PrintError("CGStageCommon::RequestWarning : 警告を構築できませんでした。\n");
-    return 0;
+    auto* beep = new (std::nothrow) CGCmpWarningBeep();
+    if (!beep || !beep->Initialize() || !beep->SetLabelKind(kind == -1 ? 1 : 0) || !Request(MOVE_EFFECT, beep)) {
+        delete beep;
+        PrintError("CGStageCommon::RequestWarning : 警告を構築できませんでした。\n");
+        return 0;
+    }
+    // Without the sound the warning is silent; its missing name was logged once.
+    if (StageCommonResources.wavWarningBeep >= 0) GetSoundUnit()->Play(StageCommonResources.wavWarningBeep, 0);
+    return 1;
 }
 
 CGComponent* CGStageCommon::ConfigureBossGauge(CGProp* prop)

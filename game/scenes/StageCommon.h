@@ -41,6 +41,8 @@ public:
     int Release() override;
     // Grazed shots are forgotten as they die.
     int RemoveDeadComponents() override;
+    // Every enemy built from a property in a game scene is a CGCmpTarvoEnemy.
+    CGCmpEnemy* CreateEnemy() override;
 
     virtual int InitMembers();
     virtual int AppearJiki();
@@ -86,6 +88,8 @@ public:
     int ReadCharacterRelatedResources(int32_t character);
 
     CGRankManager* GetRankManager() { return &m_rankManager; }
+    // The current ship as its class, null when there is none.
+    CGCmpJiki* GetJikiShip() const;
     CGCmpMotionBlur* GetMotionBlur() const { return m_pMotionBlur; }
     CGCmpBlackMask* GetBlackMask() const { return m_pBlackMask; }
 
@@ -93,15 +97,23 @@ protected:
     // The damage of an area strike: every candidate alive, not struck in this
     // frame's area strikes, takes the power once.
     int ApplyDamage(CDArray<CGComponent*>& candidates, int32_t power);
+    // One area strike: the box placed on a component collects from the
+    // enemy-shot mesh, then the enemy mesh, and each candidate takes the power.
+    int StrikeArea(CGHitAreaModel* model, CGComponent* on, int32_t power, const char* shotLine, const char* enemyLine);
     // Candidates of a box placed on a component, from a mesh or a category.
     int CollectFromMesh(CGHitAreaModel* model, CGComponent* on, int32_t category, CDArray<CGComponent*>& out);
     int CollectFromCategory(CGHitAreaModel* model, CGComponent* on, int32_t category, CDArray<CGComponent*>& out);
+    // Steps of the frame after the hit checks: the pause button and the panel's
+    // continue, give-up and close.
+    int MovePanel();
     // Initialises and requests a new component; deletes it on any failure.
     int RequestInitialized(CGComponent* component, int32_t category);
     // Items touched by a 30-unit box around a component go to the ship.
     int CollectItems(CGComponent* around, CGComponent* ship);
 
-    CGComponent* m_pJiki;  // the ship (a CGCmpJiki), owned by move category 1
+    // The ship (a CGCmpJiki; test scenes may put in another component), owned
+    // by move category 1.
+    CGComponent* m_pJiki;
     int32_t m_jikiForcedPos;
     CGCmpMotionBlur* m_pMotionBlur;
     CGCmpBlackMask* m_pBlackMask;

@@ -11,6 +11,7 @@
 
 #include "base/LogFile.h"
 #include "base/RndNum.h"
+#include "game/actors/CmpJikiSayuki.h"
 #include "game/app/GameRules.h"
 #include "game/app/TarvoState.h"
 #include "scene/core/BGMesh.h"
@@ -127,19 +128,46 @@ int CGStageCommon::HitCheck()
         PrintError("CGStageCommon::HitCheck : 自機 対 アイテムの当たり判定処理に失敗しました。\n");
         return 0;
     }
+    if (ship && dynamic_cast<CGCmpJikiSayuki*>(ship)) {
+        // Their failures are logged by each check; the frame goes on.
+        HitCheckBlade();
+        HitCheckLaser();
+    }
     return 1;
+}
+
+int CGStageCommon::StrikeArea(CGHitAreaModel* model, CGComponent* on, int32_t power, const char* shotLine,
+                              const char* enemyLine)
+{
+    m_candidates.TruncateKeepBuffer(0);
+    if (!CollectFromMesh(model, on, MOVE_ENESHOT, m_candidates)) {
+        PrintError("%s", shotLine);
+        return 0;
+    }
+    if (!CollectFromMesh(model, on, MOVE_ENEMY, m_candidates)) {
+        PrintError("%s", enemyLine);
+        return 0;
+    }
+    return ApplyDamage(m_candidates, power);
 }
 
 int CGStageCommon::HitCheckBlade()
 {
-    PrintError("CGStageCommon::HitCheck : ブレード vs 敵弾の当たり判定処理に失敗しました。\n");
-    return 0;
+    auto* sayuki = dynamic_cast<CGCmpJikiSayuki*>(GetJiki(0));
+    if (!sayuki || sayuki->GetExist() == 0 || !sayuki->IsBladeActive() || sayuki->IsBladeFrozen()) return 1;
+    return StrikeArea(sayuki->GetBladeHitArea(), sayuki, GameRules.BLADE_POWER,
+                      "CGStageCommon::HitCheck : ブレード vs 敵弾の当たり判定処理に失敗しました。\n",
+                      "CGStageCommon::HitCheck : ブレード vs 敵の当たり判定処理に失敗しました。\n");
 }
 
 int CGStageCommon::HitCheckLaser()
 {
-    PrintError("CGStageCommon::HitCheck : レーザー vs 敵弾の当たり判定処理に失敗しました。\n");
-    return 0;
+    // Her own laser query: the other ships' laser is another weapon.
+    auto* sayuki = dynamic_cast<CGCmpJikiSayuki*>(GetJiki(0));
+    if (!sayuki || !sayuki->IsLaserActive()) return 1;
+    return StrikeArea(sayuki->GetLaserHitArea(), sayuki, GameRules.LASER_POWER,
+                      "CGStageCommon::HitCheck : レーザー vs 敵弾の当たり判定処理に失敗しました。\n",
+                      "CGStageCommon::HitCheck : レーザー vs 敵の当たり判定処理に失敗しました。\n");
 }
 
 int CGStageCommon::HitCheckHitomiLaser()

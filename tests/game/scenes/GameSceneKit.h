@@ -12,14 +12,18 @@
 #include "media/av/SoundUnit.h"
 #include "media/graphics/DGControlBody.h"
 #include "media/graphics/ScreenMode.h"
+#include "media/input/DIControl.h"
+#include "platform/win/Keyboard.h"
 #include "scene/script/PropManager.h"
 #include "tests/support/Offscreen.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -132,6 +136,30 @@ inline void WriteContent(const std::string& leaveOut = "")
     WriteText("Tarvo.cfg", "ScreenSettings { FullScreen = FALSE }\r\n");
 }
 
+// Logical buttons on keys, no joystick: 0 'Z', 1 'X', 2 'C', 3 'P', 4 'V'.
+inline void SetUpInput()
+{
+    SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+    g_DIControl.EndReplay();
+    g_DIControl.InitJoystick(static_cast<UINT>(SDL_NumJoysticks()));
+    const uint8_t none[DI_BUTTON_MAX] = {};
+    g_DIControl.SetKeyAssign(VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, none);
+    _DISemantics s = EmptyDISemantics();
+    const char keys[] = "ZXCPV";
+    for (int i = 0; i < 5; ++i) s.Trriger[i] = _DITrrigerInfo{i, static_cast<uint8_t>(keys[i])};
+    g_DIControl.SetJoyAssign(s);
+    ClearForcedKeys();
+    g_DIControl.Poll();
+}
+
+// The keys held in one frame, as virtual-key codes.
+inline void PollKeys(std::initializer_list<int> held = {})
+{
+    ClearForcedKeys();
+    for (int vk : held) SetForcedKeyState(vk, true);
+    g_DIControl.Poll();
+}
+
 // A scene whose script is a function of the step; by default it does nothing.
 class TestScene : public CGStageCommon {
 public:
@@ -143,6 +171,15 @@ public:
         return script ? script(*this, step) : 1;
     }
     using CGStage::GetMoveCategory;
+    using CGStageCommon::StrikeArea;
+    // One frame as the application runs it, without drawing: input, move,
+    // dead components removed.
+    int Frame(std::initializer_list<int> held = {})
+    {
+        PollKeys(held);
+        if (!Move(16)) return 0;
+        return RemoveDeadComponents();
+    }
 };
 
 // The real graphics layer (160 x 96 back buffer, 800 x 480 virtual screen),
@@ -177,9 +214,11 @@ protected:
         CGSoundUnit* sound = GetSoundUnit();
         sound->SetWindow(window);
         ASSERT_EQ(sound->Initialize(128), 1);
+        SetUpInput();
     }
     void TearDown() override
     {
+        ClearForcedKeys();
         GetSoundUnit()->Release();
         ReleaseDGControl();
         ReleaseScreenMode();
