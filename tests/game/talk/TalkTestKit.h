@@ -168,8 +168,9 @@ inline void AssignFiveButtons()
 
 constexpr int kDecide = 'Z', kSkip = 'V';
 
-// Colours of the test pictures: each face and balloon sprite its own.
-constexpr uint32_t kBalloonColours[TALK_BALLOON_SPRITE_COUNT] = {0xFF404040, 0xFF404080, 0xFF408040, 0xFF804040};
+// Colours of the test pictures: each face and balloon sprite its own; the
+// flash balloon is clear, so its lines can be compared on black.
+constexpr uint32_t kBalloonColours[TALK_BALLOON_SPRITE_COUNT] = {0xFF404040, 0x00000000, 0xFF408040, 0xFF804040};
 constexpr uint32_t kFaceColours[TALK_FACE_KEY_COUNT] = {0xFF802020, 0xFF202080, 0xFF2020C0, 0xFF208020,
                                                         0xFF20C020, 0xFF808020, 0xFF208080};
 
