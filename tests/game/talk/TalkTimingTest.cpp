@@ -3,7 +3,7 @@
 // decide input and a pause; the stage-5 scenery switch; a portrait made again
 // while the old one fades.
 #include "tests/game/talk/TalkTestKit.h"
-#include "tests/scene/SceneTestKit.h"
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ TEST_F(TalkTiming, ScenarioNineSendsItsMessageFromAMovedBalloonOfTheOtherStyle)
     for (int i = 0; i < 6; ++i) Frame(game, {});
     const auto px = Pixels();
     const uint32_t c = At(px, 520, 120);
-    EXPECT_GT(d3dtest::Channel(c, 8), d3dtest::Channel(c, 16) + 8) << std::hex << c << ": the green picture";
+    EXPECT_GT(mztest::Channel(c, 8), mztest::Channel(c, 16) + 8) << std::hex << c << ": the green picture";
 }
 
 TEST_F(TalkTiming, APushWhileTheBalloonOpensIsLostAndAHeldButtonCountsOnce)
@@ -207,8 +207,8 @@ TEST_F(TalkMissingFace, IsLoggedOnceAndTheConversationGoesOn)
         auto t = Run(stage, 60, Skip);
         EXPECT_EQ(stage.endCalls, 1);
         const std::string errors = log.Take();
-        EXPECT_EQ(scenetest::Count(errors, "FaceOtoko"), 1u) << errors.substr(0, 300);
-        EXPECT_EQ(scenetest::Count(errors, "DrawSprite"), 0u) << errors.substr(0, 300);
+        EXPECT_EQ(mztest::Count(errors, "FaceOtoko"), 1u) << errors.substr(0, 300);
+        EXPECT_EQ(mztest::Count(errors, "DrawSprite"), 0u) << errors.substr(0, 300);
         EXPECT_EQ(stage.Release(), 1);
     }
 }
