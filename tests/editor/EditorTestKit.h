@@ -10,13 +10,13 @@
 #include "editor/core/DataFile.h"
 #include "editor/core/VLXSettingReader.h"
 #include "scene/script/PropReader.h"
-#include "tests/scene/props/PropTestUtil.h"
+#include "tests/support/PropKit.h"
 
 namespace editortest {
 
 // Every 3D object and sprite name is known (index 0), so scripts resolve
 // without a real graphics layer.
-class AnyNameDG : public scenetest::FakeDG {
+class AnyNameDG : public mztest::FakeDG {
 public:
     int Get3DObjectIndex(const char*) override { return 0; }
     int GetSpriteIndex(const char*) override { return 0; }

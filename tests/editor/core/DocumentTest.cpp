@@ -15,7 +15,7 @@
 #include "scene/script/MTCData.h"
 #include "scene/script/MoverDesc.h"
 #include "scene/script/PropManager.h"
-#include "tests/base/BaseTestUtil.h"
+#include "tests/support/Logs.h"
 
 namespace fs = std::filesystem;
 
@@ -69,7 +69,7 @@ private:
     bool m_mounted = false;
 };
 
-class DocumentTest : public basetest::ErrorLogFixture {
+class DocumentTest : public mztest::ErrorLogFixture {
 protected:
     void SetUp() override
     {
@@ -91,7 +91,7 @@ protected:
     }
     void ExpectUnsaved(const fs::path& file, const std::string& oldName)
     {
-        EXPECT_EQ(basetest::ReadAll(file), "old") << "the old file is whole";
+        EXPECT_EQ(mztest::ReadText(file), "old") << "the old file is whole";
         EXPECT_EQ(doc.IsModified(), 1);
         EXPECT_EQ(doc.GetPath(), oldName);
         ASSERT_EQ(host.messages.size(), 1u);
@@ -112,7 +112,7 @@ TEST_F(DocumentTest, AFullDiskLeavesTheOldFileAndTheDataUnsaved)
     Mount disk(dir / "disk", "64k");
     if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
     fs::path file = dir / "disk" / "data.cfg";
-    basetest::WriteAll(file, "old");
+    mztest::WriteText(file, "old");
     {
         // Fill what is left.
         std::ofstream filler(dir / "disk" / "filler", std::ios::binary);
@@ -133,7 +133,7 @@ TEST_F(DocumentTest, AReadOnlyFolderLeavesTheOldFileAndSaveAsKeepsTheOldName)
     Mount disk(dir / "ro", "1m");
     if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
     fs::path file = dir / "ro" / "data.cfg";
-    basetest::WriteAll(file, "old");
+    mztest::WriteText(file, "old");
     ASSERT_TRUE(disk.MakeReadOnly());
     fs::path named = dir / "named.cfg";
     ASSERT_EQ(doc.SaveFile(named.string()), 1);
@@ -161,12 +161,12 @@ TEST_F(DocumentTest, SavingNamesTheDataAndUnnamedDataAsksForAPath)
     ASSERT_EQ(doc.Overwrite(), 1);
     EXPECT_EQ(doc.IsModified(), 0);
     EXPECT_EQ(host.title, "Vostrel [" + path.string() + "]");
-    const std::string text = basetest::ReadAll(path);
+    const std::string text = mztest::ReadText(path);
     EXPECT_NE(text.find("\tTimeChart( M39 )\t= ( Chart39 )\r\n"), std::string::npos);
     EXPECT_NE(text.find("VostrelSetting{\r\n\tMover( M0 ){\r\n"), std::string::npos);
     // Saved again over its own file: the same bytes.
     doc.SetModified(1);
     ASSERT_EQ(doc.Overwrite(), 1);
-    EXPECT_EQ(basetest::ReadAll(path), text);
+    EXPECT_EQ(mztest::ReadText(path), text);
     EXPECT_EQ(host.asked, 2);
 }

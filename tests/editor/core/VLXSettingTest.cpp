@@ -4,7 +4,7 @@
 
 #include "editor/core/VLXSetting.h"
 #include "editor/core/VLXSettingReader.h"
-#include "tests/base/BaseTestUtil.h"
+#include "tests/support/Logs.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ std::string Join(const CDObjArray<CGStr>& lines)
     return text;
 }
 
-class ReaderTest : public basetest::ErrorLogFixture {
+class ReaderTest : public mztest::ErrorLogFixture {
 protected:
     int Read(const std::string& body)
     {

@@ -12,11 +12,11 @@
 #include "scene/script/MTCData.h"
 #include "scene/script/Prop.h"
 #include "scene/script/PropManager.h"
-#include "tests/scene/props/PropTestUtil.h"
+#include "tests/support/PropKit.h"
 
 namespace {
 
-class EngineOpsTest : public proptest::PropFixture {};
+class EngineOpsTest : public mztest::PropFixture {};
 
 std::string Text(const CGStr& s)
 {

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class WriterTest : public proptest::PropFixture {
+class WriterTest : public mztest::PropFixture {
 protected:
     void SetUp() override
     {
@@ -41,7 +41,7 @@ protected:
         fs::path path = dir / name;
         std::string text = vlxfile::JoinCrLf(vlxfile::GenerateDataFile(table));
         if (written) *written = text;
-        basetest::WriteAll(path, text);
+        mztest::WriteText(path, text);
         int props = ReadProps(path);
         CGVLXSettingReader settings;
         int views = settings.Initialize() && settings.LoadFile(path.c_str()) && settings.Exec();
@@ -165,7 +165,7 @@ TEST_F(WriterTest, AnEmptyManagerGivesFourHeadersAndFourEmptyBlocks)
     EXPECT_NE(text.find("MoverDesc{\n}\n\n"), std::string::npos);
     EXPECT_NE(text.find("DrawerDesc{\n}\n\n"), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 17), "\nMovTimeChart{\n}\n");
-    EXPECT_EQ(scenetest::Count(text, "#=====================================================================\n"), 8);
+    EXPECT_EQ(mztest::Count(text, "#=====================================================================\n"), 8);
 }
 
 TEST_F(WriterTest, ChartsAreSeparatedAndMoversAreNot)
@@ -275,7 +275,7 @@ TEST_F(WriterTest, DataFileIsCrLfCodePage932AndTheSameUnderADecimalCommaLocale)
     Manager().GetMoverDescByIndex(Manager().AddMoverDesc("移動"))->ConfigureTimeChart("タイム");
     std::string text = vlxfile::JoinCrLf(vlxfile::GenerateDataFile(table));
     EXPECT_EQ(text.find("\n"), text.find("\r\n") + 1);
-    EXPECT_EQ(scenetest::Count(text, "\n"), scenetest::Count(text, "\r\n"));
+    EXPECT_EQ(mztest::Count(text, "\n"), mztest::Count(text, "\r\n"));
     EXPECT_NE(text.find("\tMTCData( \x83\x5E\x83\x43\x83\x80 ){\r\n"), std::string::npos) << "CP932 bytes";
     EXPECT_NE(text.find("\r\n\r\n#=====================================================================\r\n# Vostrel設定\r\n"),
               std::string::npos);
@@ -398,14 +398,14 @@ TEST_F(WriterTest, TheGoldenFixtureRoundTripsByteForByte)
     CGVLXSettingReader settings;
     ASSERT_EQ(settings.Initialize() && settings.LoadFile(source.c_str()) && settings.Exec(), 1) << Errors();
     table = settings.GetSettingTable();
-    const std::string before = proptest::Dump(Manager());
+    const std::string before = mztest::Dump(Manager());
 
     std::string first, second;
     ASSERT_EQ(SaveAndReload("first.cfg", &first), std::make_pair(1, 1)) << Errors();
-    EXPECT_EQ(proptest::Dump(Manager()), before);
+    EXPECT_EQ(mztest::Dump(Manager()), before);
     ASSERT_EQ(SaveAndReload("second.cfg", &second), std::make_pair(1, 1)) << Errors();
     EXPECT_EQ(second, first);
-    EXPECT_EQ(proptest::Dump(Manager()), before);
+    EXPECT_EQ(mztest::Dump(Manager()), before);
 
     // What the fixture meant to exercise did reach the file.
     for (const char* piece : {"ScriptComponent( 'a b' )", "Mover( '2way' )", "Solid( '(x)' )", "'Ship One'",
@@ -433,10 +433,10 @@ TEST_F(WriterTest, EveryShippedPropertyScriptRoundTrips)
         SCOPED_TRACE(script.string());
         table = CVLXSettingTable();
         ASSERT_EQ(ReadProps(script), 1) << Errors();
-        const std::string before = proptest::Dump(Manager());
+        const std::string before = mztest::Dump(Manager());
         std::string first, second;
         ASSERT_EQ(SaveAndReload(script.filename().string(), &first), std::make_pair(1, 1)) << Errors();
-        EXPECT_EQ(proptest::Dump(Manager()), before);
+        EXPECT_EQ(mztest::Dump(Manager()), before);
         ASSERT_EQ(SaveAndReload("again_" + script.filename().string(), &second), std::make_pair(1, 1));
         EXPECT_EQ(second, first);
     }

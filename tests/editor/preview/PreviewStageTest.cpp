@@ -25,7 +25,7 @@
 #include "scene/script/Prop.h"
 #include "scene/script/PropManager.h"
 #include "scene/script/SystemConfig.h"
-#include "tests/scene/SceneTestKit.h"
+#include "tests/support/Logs.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ protected:
 
     static HWND s_window;
     static char* s_oldDir;
-    scenetest::LogCapture logs{"preview"};
+    mztest::LogCapture logs{"preview"};
     CGStageVLX stage;
     CVLXSetting setting;
     CGMTCData chart;
