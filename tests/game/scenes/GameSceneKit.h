@@ -165,6 +165,14 @@ class TestScene : public CGStageCommon {
 public:
     std::function<int(TestScene&, int32_t)> script;
     std::vector<int32_t> steps;  // every step the script was called with
+    // As the title and the ranking run: the script, then the plain engine frame
+    // (no hit checks, no replay end, no panel).
+    bool engineFrame = false;
+    int Move(uint32_t ms) override
+    {
+        if (!engineFrame) return CGStageCommon::Move(ms);
+        return ExecEvent(GetEventStep()) && CGStage::Move(ms);
+    }
     int ExecEvent(int32_t step) override
     {
         steps.push_back(step);
