@@ -3,6 +3,8 @@
 // and missiles, the blade steps and the laser, items and the flow gauge, a
 // fatal hit with and without a flow-break stock, the stage-clear turn.
 #include "game/actors/CmpItem.h"
+#include "game/actors/CmpJikiSmoke.h"
+#include "game/actors/CmpShieldWarning.h"
 #include "game/actors/CmpJikiSayuki.h"
 #include "game/actors/CmpMessage.h"
 #include "game/actors/CmpMissile.h"
@@ -424,6 +426,69 @@ TEST_F(Sayuki, StageClearTurnsBackToRightThenFliesOut)
     Frame();
     EXPECT_FLOAT_EQ(ship->GetPos(AXIS_X), x + 0.4f + 0.8f);
     EXPECT_EQ(ship->GetJikiState(), JIKI_FRAMEOUT);
+}
+
+TEST_F(Sayuki, AnInvincibleShipBlinksInsideItsTurningField)
+{
+    auto* ship = Flying();
+    std::vector<int> bodies, fields;
+    for (int f = 0; f < 8; ++f) {
+        layer.dg.draws.clear();
+        Frame();
+        bodies.push_back(static_cast<int>(layer.dg.With(Format("obj %d ", StageCommonResources.objJiki_Sayuki)).size()));
+        fields.push_back(static_cast<int>(layer.dg.With(Format("obj %d ", StageCommonResources.objInvincibleField)).size()));
+    }
+    // Drawn when the state counter / 2 is even, as the draw sees it after the move.
+    EXPECT_EQ(bodies, (std::vector<int>{1, 0, 0, 1, 1, 0, 0, 1}));
+    EXPECT_EQ(fields, std::vector<int>(8, 2));
+    const auto f = layer.dg.With(Format("obj %d ", StageCommonResources.objInvincibleField));
+    EXPECT_NE(f[0].find(" cull0 "), std::string::npos) << f[0];
+    EXPECT_EQ(layer.dg.cull, 1);
+    EXPECT_FLOAT_EQ(ship->GetField().size, 3.0f * static_cast<float>(ship->GetInvincible()) / 180.0f);
+}
+
+TEST_F(Sayuki, BladeAndLaserAreDrawnFacingHerWayAndTheLaserAdditive)
+{
+    auto* ship = Flying();
+    ship->SetInvincible(0);
+    Frame();
+    layer.dg.draws.clear();
+    Frame({false, false, true});
+    auto blade = layer.dg.With(Format("obj %d ", StageCommonResources.objBlade0));
+    ASSERT_EQ(blade.size(), 1u);
+    EXPECT_EQ(blade[0].rfind(Format("obj %d @15,0,0 r0,0,0 a255 s1,1,1 o1 cull0", StageCommonResources.objBlade0), 0), 0u)
+        << blade[0];
+    for (int f = 0; f < 44; ++f) Frame({false, false, true});
+    ASSERT_EQ(ship->IsLaserActive(), 1);
+    layer.dg.draws.clear();
+    Frame();
+    auto laser = layer.dg.With(Format("obj %d ", StageCommonResources.objLaser));
+    ASSERT_EQ(laser.size(), 1u);
+    // It burned once in the frame it started: width 0.2 in the next.
+    EXPECT_NE(laser[0].find(" s1,0.2,1 o1 cull0 z1 am2"), std::string::npos) << laser[0];
+    EXPECT_EQ(layer.dg.alphaMode, 1);  // restored after the laser
+}
+
+TEST_F(Sayuki, ALockedOutLaserTrailsSmokeEveryOtherFrameAndWarnsEveryThirtyTwo)
+{
+    auto* ship = Flying();
+    Frame();
+    for (int f = 0; f < 45; ++f) Frame({false, false, true});
+    while (ship->IsLaserActive()) Frame();
+    ASSERT_EQ(ship->GetLaserLockout(), 1);
+    stage.KillMoveCategory(MOVE_EFFECT);
+    stage.RemoveDeadComponents();
+    int smokes = 0, warnings = 0;
+    for (int f = 0; f < 64; ++f) {
+        Frame();
+        for (auto* s : All<CGCmpJikiSmoke>(stage, MOVE_EFFECT)) smokes += s->GetFrame() == 1;
+        for (auto* w : All<CGCmpShieldWarning>(stage, MOVE_EFFECT)) warnings += w->GetFrame() == 1;
+    }
+    EXPECT_EQ(smokes, 32);
+    EXPECT_EQ(warnings, 2);
+    // 24 behind her, facing right.
+    auto trail = All<CGCmpJikiSmoke>(stage, MOVE_EFFECT);
+    ASSERT_FALSE(trail.empty());
 }
 
 }  // namespace
