@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cctype>
 #include <cstdint>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -213,4 +214,58 @@ void DDV_MinMaxFloat(CDataExchange* pDX, float value, float minVal, float maxVal
     pDX->m_pDlgWnd->ShowExchangeMessage(fill2(message("%1 から %2 までの数値を入力してください。"),
                                               FormatDialogFloat(minVal), FormatDialogFloat(maxVal)));
     pDX->Fail();
+}
+
+void DDX_CBIndex(CDataExchange* pDX, int id, int& index)
+{
+    pDX->PrepareCtrl(id);
+    if (pDX->m_bSaveAndValidate)
+        index = pDX->m_pDlgWnd->GetItemSel(id);
+    else
+        pDX->m_pDlgWnd->SetItemSel(id, index);
+}
+
+void DDX_Radio(CDataExchange* pDX, int id, int& value)
+{
+    DDX_CBIndex(pDX, id, value);
+}
+
+int FindDialogString(CDataExchangeHost& host, int id, const std::string& text)
+{
+    const int n = host.GetItemCount(id);
+    for (int i = 0; i < n; ++i) {
+        if (host.GetItemString(id, i) == text) return i;
+    }
+    return -1;
+}
+
+void DDX_CBString(CDataExchange* pDX, int id, std::string& value)
+{
+    pDX->PrepareCtrl(id);
+    CDataExchangeHost& host = *pDX->m_pDlgWnd;
+    if (pDX->m_bSaveAndValidate) {
+        int sel = host.GetItemSel(id);
+        value = sel >= 0 ? host.GetItemString(id, sel) : std::string();
+    } else {
+        host.SetItemSel(id, FindDialogString(host, id, value));
+    }
+}
+
+void SortDialogStrings(std::vector<std::string>& items)
+{
+    // Compared as code page 932 bytes, ASCII letters folded to lower case.
+    auto key = [](const std::string& utf8) {
+        std::string bytes;
+        if (!Utf8ToCp932(utf8, bytes)) bytes = utf8;
+        for (char& c : bytes) {
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        }
+        return bytes;
+    };
+    std::stable_sort(items.begin(), items.end(), [&](const std::string& a, const std::string& b) {
+        std::string ka = key(a), kb = key(b);
+        return std::lexicographical_compare(ka.begin(), ka.end(), kb.begin(), kb.end(), [](char x, char y) {
+            return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+        });
+    });
 }

@@ -7,6 +7,7 @@
 #include "platform/win/WinTypes.h"
 
 #include <string>
+#include <vector>
 
 class CWnd;
 
@@ -24,6 +25,16 @@ public:
     virtual bool AttachItem(int id, CWnd& control) = 0;
     // The exchange's message box (OK only, exclamation icon).
     virtual void ShowExchangeMessage(const std::string& text) = 0;
+
+    // Drop-down lists, list boxes and radio groups (a group by the id of its
+    // first button). The selected index, -1 for none; selecting -1 selects
+    // nothing. Entries keep the order they are given in, unless the control
+    // sorts (see SortDialogStrings).
+    virtual int GetItemSel(int id) { return -1; }
+    virtual void SetItemSel(int id, int index) {}
+    virtual void SetItemStrings(int id, const std::vector<std::string>& items) {}
+    virtual int GetItemCount(int id) { return 0; }
+    virtual std::string GetItemString(int id, int index) { return std::string(); }
 };
 
 enum { BST_UNCHECKED = 0, BST_CHECKED = 1 };
@@ -54,6 +65,18 @@ void DDX_Text(CDataExchange* pDX, int id, int& value);
 void DDX_Text(CDataExchange* pDX, int id, UINT& value);
 void DDX_Text(CDataExchange* pDX, int id, float& value); // six significant digits
 void DDX_Check(CDataExchange* pDX, int id, int& value);
+// The selected entry's index (-1 for none).
+void DDX_CBIndex(CDataExchange* pDX, int id, int& index);
+// The selected entry's text (empty for none); towards the control the entry
+// whose text is exactly the value (letter case counts) is selected, or none.
+void DDX_CBString(CDataExchange* pDX, int id, std::string& value);
+// The checked button of the radio group that starts at id (-1 for none).
+void DDX_Radio(CDataExchange* pDX, int id, int& value);
+// The index of the entry that is exactly text (letter case counts), or -1.
+int FindDialogString(CDataExchangeHost& host, int id, const std::string& text);
+// The order of sorted lists: the empty entry first, then ASCII letters
+// without regard to case, then the code page 932 bytes.
+void SortDialogStrings(std::vector<std::string>& items);
 
 // Range checks of the value just exchanged; only when saving.
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal);

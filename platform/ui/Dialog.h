@@ -21,6 +21,9 @@ enum DlgItemKind {
     DLG_EDIT,
     DLG_PROGRESS,   // range 0 to 100 until set
     DLG_FOLDERTREE, // folders only
+    DLG_COMBO,      // drop-down list, no typing
+    DLG_LIST,       // list box, one selection
+    DLG_RADIO,      // radio button; DLG_GROUP starts a group
 };
 
 // Item styles.
@@ -28,6 +31,8 @@ enum : unsigned {
     DLG_SUNKEN = 1,   // sunken frame around a static
     DLG_RIGHT = 2,    // right-aligned static text
     DLG_DISABLED = 4, // starts disabled
+    DLG_GROUP = 8,    // the first radio button of a group
+    DLG_SORT = 16,    // a combo or list that keeps its entries sorted (SortDialogStrings)
 };
 
 // One control: id (-1 for none), kind, rectangle in dialog units (left, top,
@@ -94,6 +99,11 @@ protected:
     void FocusItem(int id) override;
     bool AttachItem(int id, CWnd& control) override;
     void ShowExchangeMessage(const std::string& text) override;
+    int GetItemSel(int id) override;
+    void SetItemSel(int id, int index) override;
+    void SetItemStrings(int id, const std::vector<std::string>& items) override;
+    int GetItemCount(int id) override;
+    std::string GetItemString(int id, int index) override;
 
 private:
     friend class CDialogWindow;
@@ -108,4 +118,5 @@ private:
     int m_result = IDCANCEL;
     bool m_endRequested = false;
     bool m_inExchange = false;
+    std::map<int, std::vector<int>> m_radioGroups; // first id -> the group's ids
 };

@@ -117,6 +117,10 @@ public:
         Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) { m_owner->Dispatch(fromWxId(e.GetId()), BN_CLICKED); });
         Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) { m_owner->Dispatch(fromWxId(e.GetId()), BN_CLICKED); });
         Bind(wxEVT_TEXT, [this](wxCommandEvent& e) { m_owner->Dispatch(fromWxId(e.GetId()), EN_CHANGE); });
+        Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { m_owner->Dispatch(fromWxId(e.GetId()), LBN_SELCHANGE); });
+        Bind(wxEVT_LISTBOX, [this](wxCommandEvent& e) { m_owner->Dispatch(fromWxId(e.GetId()), LBN_SELCHANGE); });
+        Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent& e) { m_owner->Dispatch(fromWxId(e.GetId()), LBN_DBLCLK); });
+        Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent& e) { m_owner->Dispatch(fromWxId(e.GetId()), BN_CLICKED); });
         Bind(wxEVT_DIRCTRL_SELECTIONCHANGED, [this](wxTreeEvent& e) {
             // The event comes from the tree inside the folder control.
             wxWindow* w = static_cast<wxWindow*>(e.GetEventObject());
@@ -273,6 +277,8 @@ int CDialog::DoModal()
     m_window = &win;
     Attach(&win);
     win.SetClientSize(win.ConvertDialogToPixels(wxSize(m_template.cx, m_template.cy)));
+    m_radioGroups.clear();
+    int groupFirst = -1;
 
     for (const DlgItem& it : m_template.items) {
         wxPoint pos = win.ConvertDialogToPixels(wxPoint(it.x, it.y));
@@ -306,9 +312,18 @@ int CDialog::DoModal()
         case DLG_FOLDERTREE:
             w = new wxGenericDirCtrl(&win, id, wxEmptyString, pos, size, wxDIRCTRL_DIR_ONLY | wxDIRCTRL_3D_INTERNAL);
             break;
+        case DLG_COMBO: w = new wxChoice(&win, id, pos, size); break;
+        case DLG_LIST: w = new wxListBox(&win, id, pos, size, 0, nullptr, wxLB_SINGLE | wxLB_HSCROLL); break;
+        case DLG_RADIO: {
+            w = new wxRadioButton(&win, id, text, pos, size, (it.style & DLG_GROUP) ? wxRB_GROUP : 0);
+            if ((it.style & DLG_GROUP) || groupFirst < 0) groupFirst = it.id;
+            m_radioGroups[groupFirst].push_back(it.id);
+            break;
+        }
         }
         if (!w) continue;
-        if (it.kind == DLG_BUTTON || it.kind == DLG_DEFBUTTON || it.kind == DLG_CHECKBOX || it.kind == DLG_EDIT) {
+        if (it.kind == DLG_BUTTON || it.kind == DLG_DEFBUTTON || it.kind == DLG_CHECKBOX || it.kind == DLG_EDIT ||
+            it.kind == DLG_COMBO || it.kind == DLG_RADIO) {
             // GTK widgets can need more height than the template gives: grow about the middle.
             int best = w->GetBestSize().y;
             if (best > size.y) {
@@ -456,6 +471,61 @@ bool CDialog::AttachItem(int id, CWnd& control)
     if (std::find(m_attached.begin(), m_attached.end(), &control) == m_attached.end())
         m_attached.push_back(&control);
     return true;
+}
+
+int CDialog::GetItemSel(int id)
+{
+    if (!m_window) return -1;
+    auto group = m_radioGroups.find(id);
+    if (group != m_radioGroups.end()) {
+        for (size_t i = 0; i < group->second.size(); ++i) {
+            auto* r = dynamic_cast<wxRadioButton*>(m_window->FindWindow(toWxId(group->second[i])));
+            if (r && r->GetValue()) return static_cast<int>(i);
+        }
+        return -1;
+    }
+    auto* c = dynamic_cast<wxItemContainer*>(m_window->FindWindow(toWxId(id)));
+    return c ? c->GetSelection() : -1;
+}
+
+void CDialog::SetItemSel(int id, int index)
+{
+    if (!m_window) return;
+    auto group = m_radioGroups.find(id);
+    if (group != m_radioGroups.end()) {
+        for (size_t i = 0; i < group->second.size(); ++i) {
+            if (auto* r = dynamic_cast<wxRadioButton*>(m_window->FindWindow(toWxId(group->second[i]))))
+                r->SetValue(static_cast<int>(i) == index);
+        }
+        return;
+    }
+    if (auto* c = dynamic_cast<wxItemContainer*>(m_window->FindWindow(toWxId(id))))
+        c->SetSelection(index >= 0 && index < static_cast<int>(c->GetCount()) ? index : wxNOT_FOUND);
+}
+
+void CDialog::SetItemStrings(int id, const std::vector<std::string>& items)
+{
+    auto* c = m_window ? dynamic_cast<wxItemContainer*>(m_window->FindWindow(toWxId(id))) : nullptr;
+    if (!c) return;
+    std::vector<std::string> ordered = items;
+    for (const DlgItem& it : m_template.items) {
+        if (it.id == id && (it.style & DLG_SORT)) SortDialogStrings(ordered);
+    }
+    c->Clear();
+    for (const std::string& item : ordered) c->Append(W(item));
+}
+
+int CDialog::GetItemCount(int id)
+{
+    auto* c = m_window ? dynamic_cast<wxItemContainer*>(m_window->FindWindow(toWxId(id))) : nullptr;
+    return c ? static_cast<int>(c->GetCount()) : 0;
+}
+
+std::string CDialog::GetItemString(int id, int index)
+{
+    auto* c = m_window ? dynamic_cast<wxItemContainer*>(m_window->FindWindow(toWxId(id))) : nullptr;
+    if (!c || index < 0 || index >= static_cast<int>(c->GetCount())) return std::string();
+    return U(c->GetString(static_cast<unsigned>(index)));
 }
 
 void CDialog::ShowExchangeMessage(const std::string& text)
