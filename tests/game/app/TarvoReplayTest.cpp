@@ -51,11 +51,12 @@ public:
     std::vector<uint32_t> seen;       // what stage 1 saw, frame by frame
     std::vector<int32_t> codes;       // every scene built
     const char* replayFile = nullptr; // the title picks this replay when set
+    int32_t replayType = REPLAY_REPLAY;
     RankData header;
 
     CGStageCommon* PrepareTitle() override { return Scene(STAGE_TITLE, true, [this](TestScene& s, int32_t) {
         if (replayFile) {
-            CGTarvoState::GetInstance()->SetReplay(REPLAY_REPLAY, replayFile, header.jikiLeft, header.credits, header.rank);
+            CGTarvoState::GetInstance()->SetReplay(replayType, replayFile, header.jikiLeft, header.credits, header.rank);
         }
         s.SetLinkCode(STAGE_1);
         return s.SetNextStageCode(STAGE_CHARACTER_SELECT);
@@ -197,6 +198,26 @@ TEST_F(TarvoReplay, ARecordedRunPlaysBackRecordForRecordInAFreshProcess)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the playback process failed";
     EXPECT_EQ(ReadText("played.bin"), seen);
+}
+
+// A demo whose file has gone goes back to the title at once, a replay to the
+// replay select: the character select never waits for a player who is not there.
+TEST_F(TarvoReplay, APlaybackThatCannotStartBuildsTheTitleOrTheReplaySelect)
+{
+    game.replayFile = "SaveData/DemoData.rnk";
+    game.replayType = REPLAY_DEMO;
+    ASSERT_EQ(game.Initialize(window), 1);
+    ASSERT_EQ(game.OnOneFrame(), 1);
+    // The select is made, then dropped for the title.
+    EXPECT_EQ(game.codes, (std::vector<int32_t>{STAGE_TITLE, STAGE_CHARACTER_SELECT, STAGE_TITLE}));
+    EXPECT_EQ(CGTarvoState::GetInstance()->GetReplayType(), REPLAY_NONE);
+
+    game.replayType = REPLAY_REPLAY;
+    ASSERT_EQ(game.OnOneFrame(), 1);
+    EXPECT_EQ(game.codes, (std::vector<int32_t>{STAGE_TITLE, STAGE_CHARACTER_SELECT, STAGE_TITLE,
+                                                STAGE_CHARACTER_SELECT, STAGE_SELECT_REPLAY}));
+    EXPECT_EQ(g_DIControl.IsPlaying(), 0);
+    EXPECT_EQ(g_DIControl.IsRecording(), 0);
 }
 
 // The other half, run by the test above in its own process.

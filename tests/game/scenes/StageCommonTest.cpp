@@ -5,6 +5,7 @@
 
 #include "game/actors/CmpBossGauge.h"
 #include "game/actors/CmpMainFrame.h"
+#include "game/actors/CmpWarningBeep.h"
 #include "game/actors/CmpZoundsFrame.h"
 #include "media/input/DIControl.h"
 #include "platform/Random.h"
@@ -65,6 +66,35 @@ TEST_F(StageCommonTest, AMissingNameIsLoggedOnceAndLeftOut)
     EXPECT_EQ(Count(log, "WarningBeep"), 1u) << log;
     EXPECT_NE(log.find("Resource/Common/StageCommon.cfg"), std::string::npos);
     EXPECT_GE(StageCommonResources.wavCursor, 0);
+}
+
+TEST_F(StageCommonTest, WithoutItsSoundTheWarningIsSilentAndLogsNothingMore)
+{
+    WriteContent("WarningBeep");
+    TestScene scene;
+    ASSERT_EQ(scene.Initialize(), 1);
+    const std::string before = Errors();
+    ASSERT_EQ(scene.RequestWarning(-1), 1);
+    ASSERT_EQ(scene.RequestWarning(1), 1);
+    EXPECT_EQ(CountOf<CGCmpWarningBeep>(scene, MOVE_EFFECT), 2);
+    CGCmpWarningBeep* first = nullptr;
+    for (CGComponent* c = scene.GetMoveCategory(MOVE_EFFECT)->GetHead(); c && !first; c = c->GetNext()) {
+        first = dynamic_cast<CGCmpWarningBeep*>(c);
+    }
+    EXPECT_EQ(first->GetKind(), 1);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(scene.Move(16), 1);
+    EXPECT_EQ(Errors(), before);
+}
+
+TEST_F(StageCommonTest, AShipIsBuiltOnlyForAKnownCharacter)
+{
+    TestScene scene;
+    ASSERT_EQ(scene.Initialize(), 1);
+    State()->SetCharacter(7);
+    EXPECT_EQ(scene.AppearJiki(), 0);
+    EXPECT_EQ(scene.GetJiki(0), nullptr);
+    EXPECT_EQ(scene.GetMoveCategory(MOVE_JIKI)->GetCount(), 0);
+    EXPECT_NE(Errors().find("CGStageCommon::AppearJiki : 自機キャラの構築に失敗しました。"), std::string::npos);
 }
 
 TEST_F(StageCommonTest, TheItemModelListHoldsThisScenesTwoModels)
