@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "editor/core/DataFile.h"
+#include "editor/core/VLXSettingReader.h"
+#include "scene/script/PropManager.h"
+#include "scene/script/PropReader.h"
 
 CVostrelDocument::CVostrelDocument(CDocumentHost& host) : m_host(host)
 {
@@ -64,4 +67,69 @@ int CVostrelDocument::Overwrite()
     if (!m_path.empty()) return SaveFile(m_path);
     if (!m_modified) return 0;
     return SaveAs();
+}
+
+void CVostrelDocument::Clear()
+{
+    if (CGPropManager* pm = CGPropManager::GetInstance()) pm->Initialize();
+    m_settings = CVLXSettingTable();
+    ClearPath();
+}
+
+int CVostrelDocument::ReadDataFile(const std::string& dataPath)
+{
+    CGPropManager* manager = CGPropManager::GetInstance();
+    if (!manager || !manager->Initialize()) {
+        m_host.ShowMessage("特性マネージャを初期化できませんでした。", kAppName, vlxmsg::Ok);
+        return 0;
+    }
+    {
+        CGPropReader reader;
+        if (!reader.Initialize() || !reader.LoadFile(dataPath.c_str())) {
+            m_host.ShowMessage("設定ファイルの読み込みに失敗しました。", kAppName, vlxmsg::Ok);
+            return 0;
+        }
+        if (!reader.Exec()) {
+            m_host.ShowMessage("設定ファイルの解釈に失敗しました。", kAppName, vlxmsg::Ok);
+            return 0;
+        }
+    }
+    CGVLXSettingReader settings;
+    if (!settings.Initialize() || !settings.LoadFile(dataPath.c_str())) {
+        m_host.ShowMessage("タイムチャートデータの読み込みに失敗しました。\n", kAppName, vlxmsg::Ok);
+        return 0;
+    }
+    if (!settings.Exec()) {
+        m_host.ShowMessage("タイムチャートデータの解釈に失敗しました。\n", kAppName, vlxmsg::Ok);
+        return 0;
+    }
+    m_settings = settings.GetSettingTable();
+    return 1;
+}
+
+int CVostrelDocument::Open()
+{
+    if (m_modified) {
+        const int answer = m_host.ShowMessage("保存されていないデータがあります。\n保存しますか？", "確認",
+                                              vlxmsg::YesNoCancel | vlxmsg::IconQuestion);
+        if (answer == vlxmsg::IdCancel) return 0;
+        if (answer == vlxmsg::IdYes) {
+            SaveAs();
+            return 0;
+        }
+    }
+    std::string resourcePath, dataPath;
+    if (!m_host.AskOpenPaths(resourcePath, dataPath)) return 0;
+    if (!m_host.LoadGraphics(resourcePath)) {
+        m_host.ShowMessage("DGControlのリソース読み込みに失敗しました。", kAppName, vlxmsg::Ok);
+        return 0;
+    }
+    if (!ReadDataFile(dataPath)) {
+        Clear();
+        SetModified(0);
+        return 0;
+    }
+    SetPath(dataPath);
+    SetModified(0);
+    return 1;
 }

@@ -21,6 +21,11 @@ public:
     // The save dialog; false when cancelled.
     virtual bool AskSavePath(std::string& path) = 0;
     virtual void SetTitle(const std::string& title) = 0;
+    // The open dialog: a graphics resource script and a data file; false when cancelled.
+    virtual bool AskOpenPaths(std::string& resourcePath, std::string& dataPath) { return false; }
+    // Replaces the graphics resources by the script's (the preview stage's own
+    // ones included); false on failure.
+    virtual bool LoadGraphics(const std::string& resourcePath) { return false; }
 };
 
 class CVostrelDocument {
@@ -53,6 +58,17 @@ public:
     // Ctrl+S and "上書き保存": over the data's own file; data without a path
     // goes through SaveAs, unmodified data without a path writes nothing.
     int Overwrite();
+
+    // "開く": asks to save modified data first (Yes saves and opens nothing),
+    // then reads the two files. A failure before the definitions are touched
+    // changes nothing; a later one leaves an empty, unnamed, unmodified
+    // document, so no half-read file can be saved over the old one. 1 when a
+    // file was read.
+    int Open();
+    // Reads the data file's definitions and view settings; used by Open.
+    int ReadDataFile(const std::string& dataPath);
+    // An empty document: no definitions, no view settings, no name.
+    void Clear();
 
 private:
     CDocumentHost& m_host;

@@ -16,6 +16,7 @@
 #include "scene/script/MoverDesc.h"
 #include "scene/script/PropManager.h"
 #include "tests/support/Logs.h"
+#include "tests/editor/EditorTestKit.h"
 
 namespace fs = std::filesystem;
 
@@ -169,4 +170,139 @@ TEST_F(DocumentTest, SavingNamesTheDataAndUnnamedDataAsksForAPath)
     ASSERT_EQ(doc.Overwrite(), 1);
     EXPECT_EQ(mztest::ReadText(path), text);
     EXPECT_EQ(host.asked, 2);
+}
+
+// ---------------------------------------------------------------------------
+// Opening.
+
+namespace {
+struct OpenHost : RecordingHost {
+    std::vector<int> replies;  // answers to the questions, in order
+    std::string resource = "res.cfg", data;
+    bool graphics = true;
+    bool chooses = true;
+    int ShowMessage(const std::string& text, const std::string& caption, unsigned type) override
+    {
+        RecordingHost::ShowMessage(text, caption, type);
+        if (replies.empty() || (type & 0x0F) == vlxmsg::Ok) return vlxmsg::IdOk;
+        int r = replies.front();
+        replies.erase(replies.begin());
+        return r;
+    }
+    bool AskOpenPaths(std::string& res, std::string& path) override
+    {
+        res = resource;
+        path = data;
+        return chooses;
+    }
+    bool LoadGraphics(const std::string&) override { return graphics; }
+};
+
+class OpenTest : public mztest::ErrorLogFixture {
+protected:
+    void SetUp() override
+    {
+        ErrorLogFixture::SetUp();
+        SetSceneDGControl(&any);
+        CGPropManager::GetInstance()->Initialize();
+        good = File("good.cfg",
+                    "MoverDesc{ TimeChart( M ) = ( C ) }\nMovTimeChart{ MTCData( C ){ } }\n"
+                    "VostrelSetting{ Mover( M ){ MaxFrame( 42 ) } }\n");
+    }
+    void TearDown() override
+    {
+        SetSceneDGControl(nullptr);
+        CGPropManager::ReleaseInstance();
+        ErrorLogFixture::TearDown();
+    }
+    // A document opened from good.cfg and then edited.
+    void OpenGoodAndEdit()
+    {
+        host.data = good.string();
+        ASSERT_EQ(doc.Open(), 1);
+        doc.SetModified(1);
+        host.messages.clear();
+    }
+    editortest::AnyNameDG any;
+    OpenHost host;
+    CVostrelDocument doc{host};
+    fs::path good;
+};
+}  // namespace
+
+TEST_F(OpenTest, AnOpenReadsDefinitionsAndSettingsAndNamesTheData)
+{
+    host.data = good.string();
+    ASSERT_EQ(doc.Open(), 1);
+    EXPECT_EQ(doc.GetPath(), good.string());
+    EXPECT_EQ(doc.IsModified(), 0);
+    EXPECT_NE(CGPropManager::GetInstance()->GetMoverDesc("M"), nullptr);
+    EXPECT_EQ(doc.Settings().Find("M").GetMaxFrame(), 42);
+    EXPECT_EQ(host.title, "Vostrel [" + good.string() + "]");
+}
+
+TEST_F(OpenTest, ModifiedDataAsksFirstAndYesSavesWithoutOpening)
+{
+    OpenGoodAndEdit();
+    const std::string before = mztest::ReadText(good);
+    host.replies = {vlxmsg::IdCancel};
+    EXPECT_EQ(doc.Open(), 0);
+    EXPECT_EQ(doc.IsModified(), 1);
+    fs::path other = File("other.cfg", "VostrelSetting{ }\n");
+    host.data = other.string();
+    fs::path saved = dir / "saved.cfg";
+    host.answers = {saved.string()};
+    host.replies = {vlxmsg::IdYes};
+    EXPECT_EQ(doc.Open(), 0) << "Yes saves and opens nothing";
+    EXPECT_EQ(doc.GetPath(), saved.string());
+    EXPECT_TRUE(fs::exists(saved));
+    doc.SetModified(1);
+    host.replies = {vlxmsg::IdNo};
+    EXPECT_EQ(doc.Open(), 1) << "No opens without saving";
+    EXPECT_EQ(doc.GetPath(), other.string());
+    EXPECT_EQ(mztest::ReadText(good), before);
+}
+
+TEST_F(OpenTest, AFailedOpenNeverLeavesHalfADocumentToSaveOverTheOldFile)
+{
+    const struct {
+        const char* what;
+        std::string data;
+        bool graphics;
+        const char* message;
+        bool emptied;
+    } cases[] = {
+        {"graphics", "", false, "DGControlのリソース読み込みに失敗しました。", false},
+        {"no file", "missing.cfg", true, "設定ファイルの読み込みに失敗しました。", true},
+        {"broken script", "MovTimeChart{ MTCData( C ){ Nonsense( 1 ) } }\nVostrelSetting{ }\n", true,
+         "設定ファイルの解釈に失敗しました。", true},
+        {"no settings block", "MoverDesc{ TimeChart( N ) = ( C ) }\nMovTimeChart{ MTCData( C ){ } }\n", true,
+         "タイムチャートデータの解釈に失敗しました。\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenGoodAndEdit();
+        const std::string before = mztest::ReadText(good);
+        host.graphics = c.graphics;
+        host.data = c.data.empty() || c.data == "missing.cfg" ? (dir / c.data).string() : File("bad.cfg", c.data).string();
+        host.replies = {vlxmsg::IdNo};
+        EXPECT_EQ(doc.Open(), 0);
+        ASSERT_EQ(host.messages.size(), 2u);
+        EXPECT_EQ(host.messages[1].text, c.message);
+        if (c.emptied) {
+            EXPECT_EQ(doc.GetPath(), "");
+            EXPECT_EQ(doc.IsModified(), 0);
+            EXPECT_EQ(CGPropManager::GetInstance()->GetMoverDescCount(), 0);
+            EXPECT_EQ(host.title, "Vostrel");
+        } else {
+            EXPECT_EQ(doc.GetPath(), good.string()) << "nothing was touched";
+            EXPECT_EQ(doc.IsModified(), 1);
+        }
+        // Ctrl+S now: a half-read file is never written over the old one.
+        host.answers.clear();
+        doc.Overwrite();
+        if (c.emptied) EXPECT_EQ(mztest::ReadText(good), before);
+        host.graphics = true;
+        host.messages.clear();
+    }
 }
