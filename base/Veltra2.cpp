@@ -353,3 +353,43 @@ int CVELTRA2::TakeInBlockTop(const CDObjArray<CGStr>& names, int requireAll)
     }
     return 1;
 }
+
+int32_t CVELTRA2::OpenBlock(int32_t index, const CBlockTexts& texts) const
+{
+    switch (texts.open) {
+    case BlockOpen::Judge:
+        return JudgeToken(index, "{");
+    case BlockOpen::Brace:
+        if (IsToken(index, "{") < 0) {
+            PrintError("%s : 開始ブレースがありません。\n", texts.braceWhere ? texts.braceWhere : texts.where);
+            return -1;
+        }
+        return index + 1;
+    case BlockOpen::Inside:
+        break;
+    }
+    return index;
+}
+
+int CVELTRA2::BlockToken(int32_t i, const CBlockTexts& texts, CGStr& token) const
+{
+    const bool got = GetToken(i, token) >= 0;
+    if (!got && texts.end == BlockEnd::TokenFailure) {
+        PrintError("%s : トークンの取得に失敗しました。\n", texts.where);
+        return kBlockFault;
+    }
+    if (!got && texts.end == BlockEnd::Quiet) return kBlockFault;
+    if (token == "}") return kBlockClosed;
+    if (token.GetLength() == 0 && (texts.emptyIsEof || !got)) {
+        PrintError("%s : 不正なEOFが検出されました。\n", texts.where);
+        return kBlockFault;
+    }
+    return kBlockEntry;
+}
+
+int CVELTRA2::UnknownWord(int32_t i, const CBlockTexts& texts, const CGStr& token) const
+{
+    PrintError("%s : %d行目 不正なコマンド [%s] が指定されています。\n", texts.unknownWhere ? texts.unknownWhere : texts.where,
+               GetLine(i), token.GetText() ? token.GetText() : "");
+    return texts.skipUnknown ? 1 : 0;
+}

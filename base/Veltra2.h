@@ -2,12 +2,64 @@
 // list, with the token operations every block reader is built from. Handlers
 // take the index where their entry begins and return the index after it, or -1.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "base/Containers.h"
 #include "base/LineRead.h"
 #include "base/RndNum.h"
 #include "base/Utils.h"
+
+// How one "{" ... "}" block of a reader begins and reports its faults. The
+// messages name `where`, the reader's own function, and end in the fixed texts
+// of every reader: "開始ブレースがありません。", "不正なEOFが検出されました。",
+// "%d行目 不正なコマンド [%s] が指定されています。" and "トークンの取得に失敗しました。".
+enum class BlockOpen {
+    Judge,   // "{" at the index, checked by JudgeToken (its message)
+    Brace,   // "{" at the index, or "開始ブレースがありません。"
+    Inside,  // the "{" is already read: entries begin at the index
+};
+enum class BlockEnd {
+    Quiet,         // tokens running out: GetToken's message alone
+    Eof,           // ... then "不正なEOF"
+    TokenFailure,  // ... then "トークンの取得に失敗しました。"
+};
+struct CBlockTexts {
+    const char* where;
+    BlockOpen open = BlockOpen::Judge;
+    BlockEnd end = BlockEnd::Quiet;
+    // An empty token (an empty quote) is "不正なEOF"; otherwise an unknown word.
+    bool emptyIsEof = true;
+    // An unknown word is reported and passed over instead of ending the block.
+    bool skipUnknown = false;
+    // Named instead of `where` in the brace or the unknown-word message, for a
+    // reader whose text names another function there.
+    const char* braceWhere = nullptr;
+    const char* unknownWhere = nullptr;
+};
+
+// One entry word of a block and what reads the entry: a member
+// int32_t (Reader::*)(int32_t index, extra...) or a function
+// int32_t (*)(Reader&, int32_t index, extra...), returning the index after the
+// entry or -1.
+template <typename Read>
+struct CBlockWord {
+    const char* word;
+    Read read;
+};
+
+// The reader class of an entry reader.
+template <typename Read>
+struct CBlockReaderOf;
+template <typename R, typename... A>
+struct CBlockReaderOf<int32_t (R::*)(A...)> {
+    using Type = R;
+};
+template <typename R, typename... A>
+struct CBlockReaderOf<int32_t (*)(R&, A...)> {
+    using Type = R;
+};
 
 class CVELTRA2 : public CUtils {
 public:
@@ -44,6 +96,45 @@ public:
     int32_t GetRndFloat(int32_t index, CGRndNum<float>& value) const;
     int32_t GetRndBool(int32_t index, CGRndNum<int>& value) const;
 
+    // The one block loop: the entries of the block at `index` up to its "}", each
+    // read by the member its first word names in `words`. The index after "}",
+    // or -1 once a fault was reported; when an entry's reader failed, `failed`
+    // (if given) gets its word, for the reader's own message. `extra` goes to
+    // every entry's reader after the index.
+    template <typename Read, size_t N, typename... Extra>
+    int32_t ReadBlock(int32_t index, const CBlockTexts& texts, const CBlockWord<Read> (&words)[N], const char** failed,
+                      Extra&... extra)
+    {
+        auto& reader = static_cast<typename CBlockReaderOf<Read>::Type&>(*this);
+        if (failed) *failed = nullptr;
+        int32_t i = OpenBlock(index, texts);
+        while (i >= 0) {
+            CGStr token;
+            const int step = BlockToken(i, texts, token);
+            if (step == kBlockClosed) return i + 1;
+            if (step == kBlockFault) return -1;
+            const CBlockWord<Read>* entry = nullptr;
+            for (const CBlockWord<Read>& w : words) {
+                if (token == w.word) {
+                    entry = &w;
+                    break;
+                }
+            }
+            if (!entry) {
+                if (!UnknownWord(i, texts, token)) return -1;
+                ++i;
+                continue;
+            }
+            const int32_t next = std::invoke(entry->read, reader, i, extra...);
+            if (next < 0) {
+                if (failed) *failed = entry->word;
+                return -1;
+            }
+            i = next;
+        }
+        return -1;
+    }
+
     int32_t GetCloseBraceIndex(int32_t index) const;
     // Records, for each wanted top-level block name, the index of its "{" in the
     // block table (a later block of the same name wins).
@@ -64,6 +155,17 @@ protected:
 
     CGStr m_fileName;
     CGStr m_tokenHeader;
+
+private:
+    enum { kBlockEntry, kBlockClosed, kBlockFault };
+    // The index of the first entry, or -1 (reported).
+    int32_t OpenBlock(int32_t index, const CBlockTexts& texts) const;
+    // The token at i: an entry's first word, the closing "}", or a fault (reported).
+    int BlockToken(int32_t i, const CBlockTexts& texts, CGStr& token) const;
+    // Reports a word no entry is for; 1 when the block goes on past it.
+    int UnknownWord(int32_t i, const CBlockTexts& texts, const CGStr& token) const;
+
+protected:
     CDObjArray<CHToken> m_tokens;
     // Top-level block name -> index of its "{".
     CGHash<int32_t> m_blockTable;

@@ -41,30 +41,16 @@ int CGAVConfig::Exec()
 
 int32_t CGAVConfig::ExecAVResource(int32_t index)
 {
-    if (IsToken(index, "{") < 0) {
-        PrintError("CGDIConfig::ExecAVResource : 開始ブレースがありません。\n");
-        return -1;
-    }
-    int32_t i = index + 1;
-    for (;;) {
-        CGStr token;
-        if (GetToken(i, token) < 0) return -1;
-        if (token == "}") return i + 1;
-        if (token.GetLength() == 0) {
-            PrintError("CGAVConfig::ExecAVResource : 不正なEOFが検出されました。\n");
-            return -1;
-        }
-        if (token == "Audio") i = OnAVResourceAudio(i);
-        else if (token == "Movie") i = OnAVResourceMovie(i);
-        else if (token == "MovieTexture") i = OnAVResourceMovieTexture(i);
-        else if (token == "Wav") i = OnAVResourceWav(i);
-        else {
-            PrintError("CGDIConfig::ExecAVResource : %d行目 不正なコマンド [%s] が指定されています。\n", GetLine(i),
-                       token.GetText());
-            return -1;
-        }
-        if (i < 0) return -1;
-    }
+    static const CBlockWord<int32_t (CGAVConfig::*)(int32_t)> kWords[] = {
+        {"Audio", &CGAVConfig::OnAVResourceAudio},
+        {"Movie", &CGAVConfig::OnAVResourceMovie},
+        {"MovieTexture", &CGAVConfig::OnAVResourceMovieTexture},
+        {"Wav", &CGAVConfig::OnAVResourceWav},
+    };
+    CBlockTexts texts{"CGAVConfig::ExecAVResource", BlockOpen::Brace};
+    // These two lines have always named the input script's reader; kept so.
+    texts.braceWhere = texts.unknownWhere = "CGDIConfig::ExecAVResource";
+    return ReadBlock(index, texts, kWords, nullptr);
 }
 
 int32_t CGAVConfig::ReadHead(int32_t i, const char* keyword, CGStr& name, CGStr& file)

@@ -53,83 +53,60 @@ int CGDGConfig::Exec()
 
 int32_t CGDGConfig::ExecDGResource(int32_t index)
 {
-    if (IsToken(index, "{") < 0) {
-        PrintError("CGDGConfig::ExecDGResource : 開始ブレースがありません。\n");
-        return -1;
-    }
-    int32_t i = index + 1;
-    for (;;) {
-        CGStr t;
-        if (GetToken(i, t) < 0) return -1;
-        if (t == "}") return i + 1;
-        if (t.GetLength() == 0) {
-            PrintError("CGDGConfig::ExecDGResource : 不正なEOFが検出されました。\n");
-            return -1;
-        }
-        if (t == "RTTexture") i = OnDGResourceRenderTarget(i, false);
-        else if (t == "RTSurface") i = OnDGResourceRenderTarget(i, true);
-        else if (t == "Texture") i = OnDGResourceTexture(i, 0);
-        else if (t == "TextureForGRP") i = OnDGResourceTexture(i, 1);
-        else if (t == "TextureForSP") i = OnDGResourceTexture(i, 2);
-        else if (t == "MovieTexture") i = OnDGResourceMovieTexture(i);
-        else if (t == "Graphic") i = OnDGResourceGraphic(i);
-        else if (t == "Sprite") i = OnDGResourceSprite(i);
-        else if (t == "SpriteMatrix") i = OnDGResourceSpriteMatrix(i);
-        else if (t == "L2Mesh") i = OnDGResourceMesh(i, true);
-        else if (t == "Mesh") i = OnDGResourceMesh(i, false);
-        else if (t == "Plate") i = OnDGResourcePlate(i);
-        else if (t == "DirectionalLight") i = OnDGResourceDirectionalLight(i);
-        else if (t == "Ambient") i = OnDGResourceAmbient(i);
-        else if (t == "TextFont") i = OnDGResourceTextFont(i);
-        else {
-            PrintError("CGDGConfig::ExecDGResource : %d行目 不正なコマンド [%s] が指定されています。\n", GetLine(i),
-                       t.GetText());
-            return -1;
-        }
-        if (i < 0) return -1;
-    }
+    using Read = int32_t (*)(CGDGConfig&, int32_t);
+    static const CBlockWord<Read> kWords[] = {
+        {"RTTexture", [](CGDGConfig& c, int32_t i) { return c.OnDGResourceRenderTarget(i, false); }},
+        {"RTSurface", [](CGDGConfig& c, int32_t i) { return c.OnDGResourceRenderTarget(i, true); }},
+        {"Texture", [](CGDGConfig& c, int32_t i) { return c.OnDGResourceTexture(i, 0); }},
+        {"TextureForGRP", [](CGDGConfig& c, int32_t i) { return c.OnDGResourceTexture(i, 1); }},
+        {"TextureForSP", [](CGDGConfig& c, int32_t i) { return c.OnDGResourceTexture(i, 2); }},
+        {"MovieTexture", [](CGDGConfig& c, int32_t i) { return c.OnDGResourceMovieTexture(i); }},
+        {"Graphic", [](CGDGConfig& c, int32_t i) { return c.OnDGResourceGraphic(i); }},
+        {"Sprite", [](CGDGConfig& c, int32_t i) { return c.OnDGResourceSprite(i); }},
+        {"SpriteMatrix", [](CGDGConfig& c, int32_t i) { return c.OnDGResourceSpriteMatrix(i); }},
+        {"L2Mesh", [](CGDGConfig& c, int32_t i) { return c.OnDGResourceMesh(i, true); }},
+        {"Mesh", [](CGDGConfig& c, int32_t i) { return c.OnDGResourceMesh(i, false); }},
+        {"Plate", [](CGDGConfig& c, int32_t i) { return c.OnDGResourcePlate(i); }},
+        {"DirectionalLight", [](CGDGConfig& c, int32_t i) { return c.OnDGResourceDirectionalLight(i); }},
+        {"Ambient", [](CGDGConfig& c, int32_t i) { return c.OnDGResourceAmbient(i); }},
+        {"TextFont", [](CGDGConfig& c, int32_t i) { return c.OnDGResourceTextFont(i); }},
+    };
+    return ReadBlock(index, CBlockTexts{"CGDGConfig::ExecDGResource", BlockOpen::Brace}, kWords, nullptr);
 }
 
-// The three smaller blocks share one walk: one keyword each (two for ParaWorld).
-#define MZ_SIMPLE_WALK(Block, Body)                                                                            \
-    if (IsToken(index, "{") < 0) {                                                                             \
-        PrintError("CGDGConfig::Exec" Block " : 開始ブレースがありません。\n");                                 \
-        return -1;                                                                                             \
-    }                                                                                                          \
-    int32_t i = index + 1;                                                                                     \
-    for (;;) {                                                                                                 \
-        CGStr t;                                                                                               \
-        if (GetToken(i, t) < 0) {                                                                              \
-            PrintError("CGDGConfig::Exec" Block " : トークンの取得に失敗しました。\n");                         \
-            return -1;                                                                                         \
-        }                                                                                                      \
-        if (t == "}") return i + 1;                                                                            \
-        Body else                                                                                              \
-        {                                                                                                      \
-            PrintError("CGDGConfig::Exec" Block " : %d行目 不正なコマンド [%s] が指定されています。\n", GetLine(i), \
-                       t.GetText());                                                                           \
-            return -1;                                                                                         \
-        }                                                                                                      \
-        if (i < 0) return -1;                                                                                  \
-    }
+namespace {
+// The three smaller blocks: one keyword each (two for ParaWorld); running out
+// of tokens has its own line, and an empty word is an unknown command.
+CBlockTexts SmallBlockTexts(const char* where)
+{
+    CBlockTexts texts{where, BlockOpen::Brace, BlockEnd::TokenFailure};
+    texts.emptyIsEof = false;
+    return texts;
+}
+using SmallRead = int32_t (CGDGConfig::*)(int32_t);
+}  // namespace
 
 int32_t CGDGConfig::ExecL2PPartsAttribute(int32_t index)
 {
-    MZ_SIMPLE_WALK("L2PPartsAttribute", if (t == "Attribute") i = OnL2PPartsAttributeAttribute(i);)
+    static const CBlockWord<SmallRead> kWords[] = {{"Attribute", &CGDGConfig::OnL2PPartsAttributeAttribute}};
+    return ReadBlock(index, SmallBlockTexts("CGDGConfig::ExecL2PPartsAttribute"), kWords, nullptr);
 }
 
 int32_t CGDGConfig::ExecL2PMap(int32_t index)
 {
-    MZ_SIMPLE_WALK("L2PMap", if (t == "L2PMap") i = OnL2PMapL2PMap(i);)
+    static const CBlockWord<SmallRead> kWords[] = {{"L2PMap", &CGDGConfig::OnL2PMapL2PMap}};
+    return ReadBlock(index, SmallBlockTexts("CGDGConfig::ExecL2PMap"), kWords, nullptr);
 }
 
 int32_t CGDGConfig::ExecParaWorld(int32_t index)
 {
-    MZ_SIMPLE_WALK("ParaWorld", if (t == "ParaObjSUF") i = OnParaWorldParaObjSUF(i);
-                   else if (t == "ParaWorld") i = OnParaWorldParaWorld(i);)
+    static const CBlockWord<SmallRead> kWords[] = {
+        {"ParaObjSUF", &CGDGConfig::OnParaWorldParaObjSUF},
+        {"ParaWorld", &CGDGConfig::OnParaWorldParaWorld},
+    };
+    return ReadBlock(index, SmallBlockTexts("CGDGConfig::ExecParaWorld"), kWords, nullptr);
 }
 
-#undef MZ_SIMPLE_WALK
 
 int32_t CGDGConfig::ReadHead(int32_t i, const char* keyword, CGStr& name)
 {

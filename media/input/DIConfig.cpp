@@ -101,40 +101,29 @@ int CGDIConfig::Exec()
     return 1;
 }
 
+namespace {
+// "{", entries of the one keyword, "}"; the index after the block or -1.
+CBlockTexts WalkTexts(const char* where)
+{
+    return CBlockTexts{where, BlockOpen::Brace};
+}
+}  // namespace
+
 int32_t CGDIConfig::ExecTrrigerSettings(int32_t index)
 {
-    return WalkBlock(index, "CGDIConfig::ExecTrrigerSettings", "Trriger", &CGDIConfig::OnTrrigerSettingsTrriger);
+    // "Trriger" is the keyword of every input script, misspelt as it is.
+    static const CBlockWord<int32_t (CGDIConfig::*)(int32_t)> kWords[] = {
+        {"Trriger", &CGDIConfig::OnTrrigerSettingsTrriger},
+    };
+    return ReadBlock(index, WalkTexts("CGDIConfig::ExecTrrigerSettings"), kWords, nullptr);
 }
 
 int32_t CGDIConfig::ExecInputSemantics(int32_t index)
 {
-    return WalkBlock(index, "CGDIConfig::ExecInputSemantics", "Semantics", &CGDIConfig::OnInputSemantics);
-}
-
-// "{", entries of the one keyword, "}"; the index after the block or -1.
-int32_t CGDIConfig::WalkBlock(int32_t index, const char* walker, const char* keyword, EntryHandler handler)
-{
-    if (IsToken(index, "{") < 0) {
-        PrintError("%s : 開始ブレースがありません。\n", walker);
-        return -1;
-    }
-    int32_t i = index + 1;
-    for (;;) {
-        CGStr token;
-        if (GetToken(i, token) < 0) return -1;
-        if (token == "}") return i + 1;
-        if (token == keyword) {
-            i = (this->*handler)(i);
-            if (i < 0) return -1;
-            continue;
-        }
-        if (token.GetLength() == 0) {
-            PrintError("%s : 不正なEOFが検出されました。\n", walker);
-        } else {
-            PrintError("%s : %d行目 不正なコマンド [%s] が指定されています。\n", walker, GetLine(i), token.GetText());
-        }
-        return -1;
-    }
+    static const CBlockWord<int32_t (CGDIConfig::*)(int32_t)> kWords[] = {
+        {"Semantics", &CGDIConfig::OnInputSemantics},
+    };
+    return ReadBlock(index, WalkTexts("CGDIConfig::ExecInputSemantics"), kWords, nullptr);
 }
 
 // Trriger ( name ) = ( button , key )

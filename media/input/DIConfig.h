@@ -24,8 +24,6 @@ public:
     int32_t OnInputSemantics(int32_t index);
 
 private:
-    using EntryHandler = int32_t (CGDIConfig::*)(int32_t);
-    int32_t WalkBlock(int32_t index, const char* walker, const char* keyword, EntryHandler handler);
 
     CGHash<_DITrrigerInfo> m_Trrigers;
     CGHash<_DISemantics> m_Semantics;

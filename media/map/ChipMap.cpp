@@ -197,29 +197,12 @@ int CGChipMapReader::Exec()
 
 int32_t CGChipMapReader::ExecChipMapSetting(int32_t index)
 {
-    if (IsToken(index, "{") < 0) {
-        PrintError("CGChipMapReader::ExecChipMapSetting : 開始ブレースがありません。\n");
-        return -1;
-    }
-    int32_t i = index + 1;
-    for (;;) {
-        CGStr token;
-        if (GetToken(i, token) < 0) return -1;
-        if (token == "}") return i + 1;
-        if (token.GetLength() == 0) {
-            PrintError("CGChipMapReader::ExecChipMapSetting : 不正なEOFが検出されました。\n");
-            return -1;
-        }
-        if (token == "DispSize") i = OnDispSize(i);
-        else if (token == "ChipSize") i = OnChipSize(i);
-        else if (token == "MapData") i = OnMapData(i);
-        else {
-            PrintError("CGChipMapReader::ExecChipMapSetting : %d行目 不正なコマンド [%s] が指定されています。\n",
-                       GetLine(i), token.GetText());
-            return -1;
-        }
-        if (i < 0) return -1;
-    }
+    static const CBlockWord<int32_t (CGChipMapReader::*)(int32_t)> kWords[] = {
+        {"DispSize", &CGChipMapReader::OnDispSize},
+        {"ChipSize", &CGChipMapReader::OnChipSize},
+        {"MapData", &CGChipMapReader::OnMapData},
+    };
+    return ReadBlock(index, CBlockTexts{"CGChipMapReader::ExecChipMapSetting", BlockOpen::Brace}, kWords, nullptr);
 }
 
 int32_t CGChipMapReader::OnDispSize(int32_t i)

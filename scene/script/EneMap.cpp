@@ -158,30 +158,27 @@ int CGEneMapReader::Exec()
     return 1;
 }
 
+namespace {
+using TopWord = CBlockWord<int32_t (CGEneMapReader::*)(int32_t)>;
+
+// Both top blocks: entries of one word each; a failed entry is reported with
+// the block's line, and always as a Session.
+int32_t ReadTopBlock(CGEneMapReader& reader, int32_t index, const char* where, const TopWord (&words)[1])
+{
+    const char* failed = nullptr;
+    int32_t next = reader.ReadBlock(index, CBlockTexts{where}, words, &failed);
+    if (failed) {
+        const char* file = reader.GetFileName().GetText();
+        PrintError("%s : %s(%d):Session の設定に失敗しました。\n", where, file ? file : "", reader.GetLine(index));
+    }
+    return next;
+}
+}  // namespace
+
 int32_t CGEneMapReader::ExecEneMapSession(int32_t index)
 {
-    int32_t i = JudgeToken(index, "{");
-    if (i < 0) return -1;
-    for (;;) {
-        CGStr t;
-        if (GetToken(i, t) < 0) return -1;
-        if (t == "}") return i + 1;
-        if (t.GetLength() == 0) {
-            PrintError("CGEneMapReader::ExecEneMapSession : 不正なEOFが検出されました。\n");
-            return -1;
-        }
-        if (t != "Session") {
-            PrintError("CGEneMapReader::ExecEneMapSession : %d行目 不正なコマンド [%s] が指定されています。\n",
-                       GetLine(i), t.GetText());
-            return -1;
-        }
-        i = OnEneMapSessionSession(i);
-        if (i < 0) {
-            PrintError("CGEneMapReader::ExecEneMapSession : %s(%d):Session の設定に失敗しました。\n",
-                       m_fileName.GetText() ? m_fileName.GetText() : "", GetLine(index));
-            return -1;
-        }
-    }
+    static const TopWord kWords[] = {{"Session", &CGEneMapReader::OnEneMapSessionSession}};
+    return ReadTopBlock(*this, index, "CGEneMapReader::ExecEneMapSession", kWords);
 }
 
 int32_t CGEneMapReader::OnEneMapSessionSession(int32_t i)
@@ -195,42 +192,25 @@ int32_t CGEneMapReader::OnEneMapSessionSession(int32_t i)
     fresh.SetName(name.GetText());
     if (!m_sessions.SetAt(name, fresh)) return -1;
     CGEneMapSession& session = m_sessions.Find(name);
+    using Read = int32_t (*)(CGEneMapReader&, int32_t, CGEneMapSession&);
+    static const CBlockWord<Read> kWords[] = {
+        {"Appear", [](CGEneMapReader& r, int32_t k, CGEneMapSession& s) { return r.OnEneMapSessionSessionAppear(k, s); }},
+        {"Wait", [](CGEneMapReader& r, int32_t k, CGEneMapSession&) { return r.OnEneMapSessionSessionWait(k); }},
+        {"ClipFrame", [](CGEneMapReader& r, int32_t k, CGEneMapSession&) { return r.OnEneMapSessionSessionClipFrame(k); }},
+    };
     if (IsToken(i, "{") < 0) {
         PrintError("CGEneMapReader::OnEneMapSessionSession : 開始ブレースがありません。\n");
         return -1;
     }
-    ++i;
     m_lastFrame = -1;
     m_clipFrame = -1;
-    for (;;) {
-        CGStr t;
-        if (GetToken(i, t) < 0) return -1;
-        if (t == "}") {
-            session.SortUnits();
-            return i + 1;
-        }
-        const char* command = nullptr;
-        int32_t next;
-        if (t == "Appear") {
-            command = "Appear";
-            next = OnEneMapSessionSessionAppear(i, session);
-        } else if (t == "Wait") {
-            command = "Wait";
-            next = OnEneMapSessionSessionWait(i);
-        } else if (t == "ClipFrame") {
-            command = "ClipFrame";
-            next = OnEneMapSessionSessionClipFrame(i);
-        } else {
-            PrintError("CGEneMapReader::OnEneMapSessionSession : %d行目 不正なコマンド [%s] が指定されています。\n",
-                       GetLine(i), t.GetText());
-            return -1;
-        }
-        if (next < 0) {
-            PrintError("CGEneMapReader::OnEneMapSessionSession : %s の設定に失敗しました。\n", command);
-            return -1;
-        }
-        i = next;
-    }
+    CBlockTexts texts{"CGEneMapReader::OnEneMapSessionSession", BlockOpen::Inside};
+    texts.emptyIsEof = false;
+    const char* failed = nullptr;
+    int32_t next = ReadBlock(i + 1, texts, kWords, &failed, session);
+    if (failed) PrintError("CGEneMapReader::OnEneMapSessionSession : %s の設定に失敗しました。\n", failed);
+    if (next >= 0) session.SortUnits();
+    return next;
 }
 
 int32_t CGEneMapReader::GetAppearCount(int32_t i, int32_t& frame)
@@ -382,28 +362,8 @@ int32_t CGEneMapReader::OnEneMapSessionSessionClipFrame(int32_t i)
 
 int32_t CGEneMapReader::ExecEneMap(int32_t index)
 {
-    int32_t i = JudgeToken(index, "{");
-    if (i < 0) return -1;
-    for (;;) {
-        CGStr t;
-        if (GetToken(i, t) < 0) return -1;
-        if (t == "}") return i + 1;
-        if (t.GetLength() == 0) {
-            PrintError("CGEneMapReader::ExecEneMap : 不正なEOFが検出されました。\n");
-            return -1;
-        }
-        if (t != "SessionBlock") {
-            PrintError("CGEneMapReader::ExecEneMap : %d行目 不正なコマンド [%s] が指定されています。\n", GetLine(i),
-                       t.GetText());
-            return -1;
-        }
-        i = OnEneMapSessionBlock(i);
-        if (i < 0) {
-            PrintError("CGEneMapReader::ExecEneMap : %s(%d):Session の設定に失敗しました。\n",
-                       m_fileName.GetText() ? m_fileName.GetText() : "", GetLine(index));
-            return -1;
-        }
-    }
+    static const TopWord kWords[] = {{"SessionBlock", &CGEneMapReader::OnEneMapSessionBlock}};
+    return ReadTopBlock(*this, index, "CGEneMapReader::ExecEneMap", kWords);
 }
 
 int32_t CGEneMapReader::OnEneMapSessionBlock(int32_t i)

@@ -41,13 +41,8 @@ int32_t FrameNumber(const CGStr& token)
     return ClampToInt32(ParseDecimalInteger(Text(token)));
 }
 
-using Handler = int32_t (CGMTCDataReader::*)(int32_t, CGMTCData&);
-struct Keyword {
-    const char* word;
-    Handler handler;
-};
-
-const Keyword kKeywords[] = {
+// The commands of a chart, read into the chart.
+const CBlockWord<int32_t (CGMTCDataReader::*)(int32_t, CGMTCData&)> kKeywords[] = {
     {"SetExist", &CGMTCDataReader::OnMovTimeChartMoverSetExist},
     {"StopMove", &CGMTCDataReader::OnMovTimeChartMoverStopMove},
     {"SetPos", &CGMTCDataReader::OnMovTimeChartMoverSetPos},
@@ -103,31 +98,19 @@ int CGMTCDataReader::Exec()
 
 int32_t CGMTCDataReader::ExecMovTimeChart(int32_t index)
 {
+    static const CBlockWord<int32_t (CGMTCDataReader::*)(int32_t)> kCharts[] = {
+        {"Mover", &CGMTCDataReader::OnMovTimeChartMover},
+        {"MTCData", &CGMTCDataReader::OnMovTimeChartMover},
+    };
     const int32_t blockLine = GetLine(index);
-    int32_t i = JudgeToken(index, "{");
-    if (i < 0) return -1;
-    for (;;) {
-        CGStr token;
-        if (GetToken(i, token) < 0) return -1;
-        if (token == "}") return i + 1;
-        if (token.GetLength() == 0) {
-            PrintError("CGMTCDataReader::ExecMovTimeChart : 不正なEOFが検出されました。\n");
-            return -1;
-        }
-        if (token == "Mover" || token == "MTCData") {
-            int32_t next = OnMovTimeChartMover(i);
-            if (next < 0) {
-                PrintError("CGMTCDataReader::ExecMovTimeChart : %s(%d):Mover の設定に失敗しました。\n",
-                           Text(m_fileName), blockLine);
-                return -1;
-            }
-            i = next;
-            continue;
-        }
-        PrintError("CGMTCDataReader::ExecMovTimeChart : %d行目 不正なコマンド [%s] が指定されています。\n", GetLine(i),
-                   Text(token));
-        return -1;
+    const char* failed = nullptr;
+    int32_t next = ReadBlock(index, CBlockTexts{"CGMTCDataReader::ExecMovTimeChart"}, kCharts, &failed);
+    // Either word is reported as Mover.
+    if (failed) {
+        PrintError("CGMTCDataReader::ExecMovTimeChart : %s(%d):Mover の設定に失敗しました。\n", Text(m_fileName),
+                   blockLine);
     }
+    return next;
 }
 
 int32_t CGMTCDataReader::OnMovTimeChartMover(int32_t index)
@@ -157,35 +140,13 @@ int32_t CGMTCDataReader::OnMovTimeChartMover(int32_t index)
     }
     CGMTCData& chart = m_charts.Find(name);
     chart.SetName(name);
-    if ((i = JudgeToken(i, "{")) < 0) return -1;
-    for (;;) {
-        CGStr token;
-        if (GetToken(i, token) < 0) return -1;
-        if (token == "}") return i + 1;
-        if (token.GetLength() == 0) {
-            PrintError("CGMTCDataReader::OnMovTimeChartMover : 不正なEOFが検出されました。\n");
-            return -1;
-        }
-        const Keyword* keyword = nullptr;
-        for (const Keyword& k : kKeywords) {
-            if (token == k.word) {
-                keyword = &k;
-                break;
-            }
-        }
-        if (!keyword) {
-            PrintError("CGMTCDataReader::OnMovTimeChartMover : %d行目 不正なコマンド [%s] が指定されています。\n",
-                       GetLine(i), Text(token));
-            return -1;
-        }
-        int32_t next = (this->*keyword->handler)(i, chart);
-        if (next < 0) {
-            PrintError("CGMTCDataReader::OnMovTimeChartMover : %s(%d):%s の設定に失敗しました。\n", Text(m_fileName),
-                       entryLine, keyword->word);
-            return -1;
-        }
-        i = next;
+    const char* failed = nullptr;
+    int32_t next = ReadBlock(i, CBlockTexts{"CGMTCDataReader::OnMovTimeChartMover"}, kKeywords, &failed, chart);
+    if (failed) {
+        PrintError("CGMTCDataReader::OnMovTimeChartMover : %s(%d):%s の設定に失敗しました。\n", Text(m_fileName),
+                   entryLine, failed);
     }
+    return next;
 }
 
 int32_t CGMTCDataReader::GetFrameDesc(int32_t index, CGFrameDesc& frame)

@@ -52,12 +52,8 @@ int StoreScore(CGProp& p, int32_t v)
     return p.SetScore(v);
 }
 
-using PropHandler = int32_t (CGPropReader::*)(int32_t, int32_t);
-struct PropKeyword {
-    const char* word;
-    PropHandler handler;
-};
-const PropKeyword kPropKeywords[] = {
+// The entries of a ScriptComponent, read with the index of its property.
+const CBlockWord<int32_t (CGPropReader::*)(int32_t, int32_t)> kPropKeywords[] = {
     {"Mover", &CGPropReader::OnComponentProperty_ScriptComponent_Mover},
     {"Drawer", &CGPropReader::OnComponentProperty_ScriptComponent_Drawer},
     {"HitArea", &CGPropReader::OnComponentProperty_ScriptComponent_HitArea},
@@ -69,13 +65,8 @@ const PropKeyword kPropKeywords[] = {
     {"Score", &CGPropReader::OnComponentProperty_ScriptComponent_Score},
 };
 
-// One entry form of a definition block: its keyword, its handler and the
-// word its failure line names.
-using EntryHandler = int32_t (CGPropReader::*)(int32_t);
-struct Entry {
-    const char* word;
-    EntryHandler handler;
-};
+// One entry form of a definition block: its keyword and its reader.
+using Entry = CBlockWord<int32_t (CGPropReader::*)(int32_t)>;
 
 CGPropManager* Manager()
 {
@@ -152,37 +143,17 @@ int CGPropReader::Exec()
 }
 
 namespace {
-// The loop every definition block shares: entries until "}".
-int32_t RunBlock(CGPropReader& reader, int32_t index, const char* block, const Entry* entries, size_t entryCount)
+// Every definition block: entries until "}"; a failed entry adds the file and
+// the block's line.
+int32_t RunBlock(CGPropReader& reader, int32_t index, const char* where, const Entry (&entries)[2])
 {
     const int32_t blockLine = reader.GetLine(index);
-    int32_t i = reader.JudgeToken(index, "{");
-    if (i < 0) return -1;
-    for (;;) {
-        CGStr token;
-        if (reader.GetToken(i, token) < 0) return -1;
-        if (token == "}") return i + 1;
-        if (token.GetLength() == 0) {
-            PrintError("CGPropReader::%s : 不正なEOFが検出されました。\n", block);
-            return -1;
-        }
-        const Entry* entry = nullptr;
-        for (size_t e = 0; e < entryCount; ++e) {
-            if (token == entries[e].word) entry = &entries[e];
-        }
-        if (!entry) {
-            PrintError("CGPropReader::%s : %d行目 不正なコマンド [%s] が指定されています。\n", block, reader.GetLine(i),
-                       Text(token));
-            return -1;
-        }
-        int32_t next = (reader.*entry->handler)(i);
-        if (next < 0) {
-            PrintError("CGPropReader::%s : %s(%d):%s の設定に失敗しました。\n", block, Text(reader.GetFileName()),
-                       blockLine, entry->word);
-            return -1;
-        }
-        i = next;
+    const char* failed = nullptr;
+    int32_t next = reader.ReadBlock(index, CBlockTexts{where, BlockOpen::Judge}, entries, &failed);
+    if (failed) {
+        PrintError("%s : %s(%d):%s の設定に失敗しました。\n", where, Text(reader.GetFileName()), blockLine, failed);
     }
+    return next;
 }
 }  // namespace
 
@@ -192,7 +163,7 @@ int32_t CGPropReader::ExecComponentProperty(int32_t index)
         {"ScriptComponent", &CGPropReader::OnComponentProperty_ScriptComponent},
         {"EmbeddedComponent", &CGPropReader::OnComponentProperty_EmbeddedComponent},
     };
-    return RunBlock(*this, index, "ExecComponentProperty", kEntries, 2);
+    return RunBlock(*this, index, "CGPropReader::ExecComponentProperty", kEntries);
 }
 
 int32_t CGPropReader::ExecMoverDesc(int32_t index)
@@ -201,7 +172,7 @@ int32_t CGPropReader::ExecMoverDesc(int32_t index)
         {"TimeChart", &CGPropReader::OnExecMoverDesc_TimeChart},
         {"Embedded", &CGPropReader::OnExecMoverDesc_Embedded},
     };
-    return RunBlock(*this, index, "ExecMoverDesc", kEntries, 2);
+    return RunBlock(*this, index, "CGPropReader::ExecMoverDesc", kEntries);
 }
 
 int32_t CGPropReader::ExecDrawerDesc(int32_t index)
@@ -210,7 +181,7 @@ int32_t CGPropReader::ExecDrawerDesc(int32_t index)
         {"Solid", &CGPropReader::OnDrawerDesc_Solid},
         {"Sprite", &CGPropReader::OnDrawerDesc_Sprite},
     };
-    return RunBlock(*this, index, "ExecDrawerDesc", kEntries, 2);
+    return RunBlock(*this, index, "CGPropReader::ExecDrawerDesc", kEntries);
 }
 
 int32_t CGPropReader::OnComponentProperty_ScriptComponent(int32_t index)
@@ -230,23 +201,11 @@ int32_t CGPropReader::OnComponentProperty_ScriptComponent(int32_t index)
     CGProp* p = manager->GetPropByIndex(prop);
     if (!p || !p->ConfigureEmpty(name.GetText())) return -1;
 
-    for (;;) {
-        CGStr token;
-        if (GetToken(i, token) < 0) return -1;
-        if (token == "}") return i + 1;
-        const PropKeyword* keyword = nullptr;
-        for (const PropKeyword& k : kPropKeywords) {
-            if (token == k.word) keyword = &k;
-        }
-        if (!keyword) {
-            // Reported and passed over, one token at a time.
-            PrintError("CGPropReader::OnComponentProperty_ScriptComponent : %d行目 不正なコマンド [%s] が指定されています。\n",
-                       GetLine(i), Text(token));
-            ++i;
-            continue;
-        }
-        if ((i = (this->*keyword->handler)(i, prop)) < 0) return -1;
-    }
+    // An unknown word is reported and passed over, one token at a time.
+    CBlockTexts texts{"CGPropReader::OnComponentProperty_ScriptComponent", BlockOpen::Inside};
+    texts.emptyIsEof = false;
+    texts.skipUnknown = true;
+    return ReadBlock(i, texts, kPropKeywords, nullptr, prop);
 }
 
 int32_t CGPropReader::OnComponentProperty_ScriptComponent_Mover(int32_t index, int32_t prop)

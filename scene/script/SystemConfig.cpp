@@ -117,75 +117,42 @@ int CGConfigReader::Exec()
     return 1;
 }
 
+namespace {
+// The settings blocks: a missing "{" has its own line, and running out of
+// tokens is an unexpected end of the file.
+CBlockTexts SettingsTexts(const char* where)
+{
+    CBlockTexts texts{where, BlockOpen::Brace, BlockEnd::Eof};
+    return texts;
+}
+}  // namespace
+
 int CGConfigReader::ExecDoGA_LSeries_Settings(int index)
 {
-    if (IsToken(index, "{") < 0) {
-        PrintError("CGConfigReader::ExecDoga_LSeries_Settings : 開始ブレースがありません。\n");
-        return -1;
-    }
-    int i = index + 1;
-    for (;;) {
-        CGStr token;
-        GetToken(i, token);
-        if (token.GetLength() == 0) {
-            PrintError("CGConfigReader::ExecDoGA_LSeries_Settings : 不正なEOFが検出されました。\n");
-            return -1;
-        }
-        if (token == "}") return i + 1;
-        if (token == "Path") {
-            i = OnDoGA_LSeries_SettingsPath(i);
-            if (i < 0) {
-                PrintError("CGConfigReader::ExecDoGA_LSeries_Settings : Path 設定に失敗しました。\n");
-                return -1;
-            }
-            continue;
-        }
-        PrintError("CGConfigReader::ExecDoGA_LSeries_Settings : %d行目 不正なコマンド [%s] が指定されています。\n",
-                   GetLine(i), token.GetText());
-        return -1;
-    }
+    static const CBlockWord<int (CGConfigReader::*)(int)> kWords[] = {
+        {"Path", &CGConfigReader::OnDoGA_LSeries_SettingsPath},
+    };
+    CBlockTexts texts = SettingsTexts("CGConfigReader::ExecDoGA_LSeries_Settings");
+    // Kept as it has always been written, "Doga" and all.
+    texts.braceWhere = "CGConfigReader::ExecDoga_LSeries_Settings";
+    const char* failed = nullptr;
+    int next = ReadBlock(index, texts, kWords, &failed);
+    if (failed) PrintError("CGConfigReader::ExecDoGA_LSeries_Settings : Path 設定に失敗しました。\n");
+    return next;
 }
 
 int CGConfigReader::ExecScreenSettings(int index)
 {
-    if (IsToken(index, "{") < 0) {
-        PrintError("CGConfigReader::ExecScreenSettings : 開始ブレースがありません。\n");
-        return -1;
-    }
-    struct Key {
-        const char* name;
-        int (CGConfigReader::*handler)(int);
-    };
-    static const Key keys[] = {
+    static const CBlockWord<int (CGConfigReader::*)(int)> kWords[] = {
         {"Force16bit", &CGConfigReader::OnScreenSettingsForce16bit},
         {"GDIText", &CGConfigReader::OnScreenSettingsGDIText},
         {"FullScreen", &CGConfigReader::OnScreenSettingsFullScreen},
         {"StencilDepth16bit", &CGConfigReader::OnScreenSettingsStencilDepth16bit},
     };
-    int i = index + 1;
-    for (;;) {
-        CGStr token;
-        GetToken(i, token);
-        if (token.GetLength() == 0) {
-            PrintError("CGConfigReader::ExecScreenSettings : 不正なEOFが検出されました。\n");
-            return -1;
-        }
-        if (token == "}") return i + 1;
-        const Key* found = nullptr;
-        for (const Key& k : keys) {
-            if (token == k.name) found = &k;
-        }
-        if (!found) {
-            PrintError("CGConfigReader::ExecScreenSettings : %d行目 不正なコマンド [%s] が指定されています。\n",
-                       GetLine(i), token.GetText());
-            return -1;
-        }
-        i = (this->*found->handler)(i);
-        if (i < 0) {
-            PrintError("CGConfigReader::ExecScreenSettings : %s 設定に失敗しました。\n", found->name);
-            return -1;
-        }
-    }
+    const char* failed = nullptr;
+    int next = ReadBlock(index, SettingsTexts("CGConfigReader::ExecScreenSettings"), kWords, &failed);
+    if (failed) PrintError("CGConfigReader::ExecScreenSettings : %s 設定に失敗しました。\n", failed);
+    return next;
 }
 
 int CGConfigReader::OnDoGA_LSeries_SettingsPath(int index)

@@ -308,3 +308,83 @@ TEST_F(Veltra2Test, UnclosedBlocks)
 }
 
 }  // namespace
+
+// A reader of entries "A" (one token, counted with the extra argument) and
+// "B" (always fails, silently).
+struct WordReader : CVELTRA2 {
+    int32_t A(int32_t i, int& count)
+    {
+        ++count;
+        return i + 1;
+    }
+    int32_t B(int32_t) { return -1; }
+    int32_t Run(int32_t index, const CBlockTexts& texts, const char** failed, int& count)
+    {
+        using Read = int32_t (*)(WordReader&, int32_t, int&);
+        static const CBlockWord<Read> kWords[] = {
+            {"A", [](WordReader& r, int32_t i, int& n) { return r.A(i, n); }},
+            {"B", [](WordReader& r, int32_t i, int&) { return r.B(i); }},
+        };
+        return ReadBlock(index, texts, kWords, failed, count);
+    }
+};
+
+TEST_F(Veltra2Test, BlockLoopOpensEndsAndReportsAsEachReaderSaysTable)
+{
+    const std::string noIndex = "[error] CVELTRA2::GetToken : 指定されたインデックス番号が大きすぎます。\n";
+    auto with = [](CBlockTexts t, auto change) {
+        change(t);
+        return t;
+    };
+    const CBlockTexts judge{"W::Judge"};
+    const CBlockTexts brace{"W::Brace", BlockOpen::Brace};
+    struct Case {
+        std::string script;
+        int32_t start;
+        CBlockTexts texts;
+        int32_t next;
+        int count;
+        const char* failed;
+        std::string errors;
+    };
+    const std::vector<Case> cases = {
+        {"{ A A } A", 0, judge, 4, 2, nullptr, ""},
+        {"{ }", 0, brace, 2, 0, nullptr, ""},
+        {"A A }", 0, CBlockTexts{"W::In", BlockOpen::Inside}, 3, 2, nullptr, ""},
+        {"A }", 0, judge, -1, 0, nullptr,
+         "[error] CVELTRA2::JudgeToken : " + (dir / "s.cfg").string() + "(1):[{]が予想される所に[A]が記述されています。\n"},
+        {"A }", 0, brace, -1, 0, nullptr, "[error] W::Brace : 開始ブレースがありません。\n"},
+        {"A }", 0, with(brace, [](CBlockTexts& t) { t.braceWhere = "W::Other"; }), -1, 0, nullptr,
+         "[error] W::Other : 開始ブレースがありません。\n"},
+        // Tokens running out: quietly, as an unexpected end, or as a failed fetch.
+        {"{ A", 0, judge, -1, 1, nullptr, noIndex},
+        {"{ A", 0, with(judge, [](CBlockTexts& t) { t.end = BlockEnd::Eof; }), -1, 1, nullptr,
+         noIndex + "[error] W::Judge : 不正なEOFが検出されました。\n"},
+        {"{ A", 0, with(judge, [](CBlockTexts& t) { t.end = BlockEnd::TokenFailure; }), -1, 1, nullptr,
+         noIndex + "[error] W::Judge : トークンの取得に失敗しました。\n"},
+        // An empty quote: an unexpected end, or an unknown word.
+        {"{ A '' }", 0, judge, -1, 1, nullptr, "[error] W::Judge : 不正なEOFが検出されました。\n"},
+        {"{ A '' }", 0, with(judge, [](CBlockTexts& t) { t.emptyIsEof = false; }), -1, 1, nullptr,
+         "[error] W::Judge : 1行目 不正なコマンド [] が指定されています。\n"},
+        // Unknown words end the block, or are passed over.
+        {"{\nA\nC A }", 0, judge, -1, 1, nullptr, "[error] W::Judge : 3行目 不正なコマンド [C] が指定されています。\n"},
+        {"{ C A }", 0, with(judge, [](CBlockTexts& t) { t.skipUnknown = true; }), 4, 1, nullptr,
+         "[error] W::Judge : 1行目 不正なコマンド [C] が指定されています。\n"},
+        {"{ C }", 0, with(judge, [](CBlockTexts& t) { t.unknownWhere = "W::Other"; }), -1, 0, nullptr,
+         "[error] W::Other : 1行目 不正なコマンド [C] が指定されています。\n"},
+        // A failing entry leaves its message to the reader.
+        {"{ A B A }", 0, judge, -1, 1, "B", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        WordReader r;
+        ASSERT_EQ(Load(r, c.script), 1);
+        ResetLog();
+        int count = 0;
+        const char* failed = "unset";
+        EXPECT_EQ(r.Run(c.start, c.texts, &failed, count), c.next);
+        EXPECT_EQ(count, c.count);
+        EXPECT_STREQ(failed, c.failed);
+        EXPECT_EQ(Errors(), c.errors);
+    }
+}
