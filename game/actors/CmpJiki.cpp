@@ -1,12 +1,16 @@
 #include "game/actors/CmpJiki.h"
 
+#include <cmath>
 #include <new>
 
 #include "base/LogFile.h"
 #include "game/actors/ActorKit.h"
+#include "game/actors/CmpJikiSmoke.h"
+#include "game/actors/CmpShieldWarning.h"
 #include "game/actors/CmpSmoke.h"
 #include "game/scenes/StageCommon.h"
 #include "game/scenes/StageCommonResources.h"
+#include "media/input/DIControl.h"
 #include "scene/core/Categories.h"
 #include "scene/core/SceneGraphics.h"
 #include "scene/core/Stage.h"
@@ -250,4 +254,61 @@ int CGCmpJiki::ApplyShieldDamage(CGComSet* set)
     if (d > 0) m_shield = d >= m_shield ? 0 : m_shield - d;
     if (m_shield <= 0) OnMiss();
     return 1;
+}
+
+int CGCmpJiki::ClampToScreen()
+{
+    const float hw = static_cast<float>(HalfVW()), hh = static_cast<float>(HalfVH());
+    if (GetPos(AXIS_X) > hw) SetPos(AXIS_X, hw);
+    if (GetPos(AXIS_X) < -hw) SetPos(AXIS_X, -hw);
+    if (GetPos(AXIS_Y) > hh) SetPos(AXIS_Y, hh);
+    if (GetPos(AXIS_Y) < -hh) SetPos(AXIS_Y, -hh);
+    return 1;
+}
+
+int CGCmpJiki::BankRx()
+{
+    constexpr float kNeutral = -1.2f, kStep = 0.06f, kRange = 0.4f;
+    const DICONTROL& in = g_DIControl;
+    float rx = GetPos(AXIS_RX);
+    if (in.IsUp()) rx -= kStep;
+    if (in.IsDown()) rx += kStep;
+    if (!in.IsUp() && !in.IsDown()) {
+        const float d = kNeutral - rx;
+        if (std::fabs(d) < kStep) {
+            rx = kNeutral;
+        } else {
+            rx += d > 0.0f ? kStep : -kStep;
+        }
+    }
+    if (rx < kNeutral - kRange) rx = kNeutral - kRange;
+    if (rx > kNeutral + kRange) rx = kNeutral + kRange;
+    return SetPos(AXIS_RX, rx);
+}
+
+int CGCmpJiki::AppearTrailSmoke(uint32_t ms, float x, const char* failLine)
+{
+    auto* smoke = new (std::nothrow) CGCmpJikiSmoke();
+    if (smoke && smoke->Initialize()) {
+        smoke->SetPos(x, GetPos(AXIS_Y), GetPos(AXIS_Z));
+        if (RequestOrDelete(GetStage(), MOVE_EFFECT, smoke, GetMoveCategory(), ms, 0)) return 1;
+    } else {
+        delete smoke;
+    }
+    PrintError("%s", failLine);
+    return 0;
+}
+
+int CGCmpJiki::AppearShieldWarning(uint32_t ms, int32_t dy)
+{
+    CDGControl* dg = GetSceneDGControl();
+    auto* warning = new (std::nothrow) CGCmpShieldWarning();
+    if (!dg || !warning || !warning->Initialize()) {
+        delete warning;
+        return 0;
+    }
+    int sx = 0, sy = 0;
+    dg->ProjectToScreen(GetPos(AXIS_X), GetPos(AXIS_Y), GetPos(AXIS_Z), &sx, &sy);
+    warning->SetPos(static_cast<float>(sx), static_cast<float>(sy + dy), 0.0f);
+    return RequestOrDelete(GetStage(), MOVE_EFFECT, warning, GetMoveCategory(), ms, 0);
 }

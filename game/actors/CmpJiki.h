@@ -82,6 +82,16 @@ protected:
     // The shield damage of Sayuki and Misaki: while damageable a positive
     // damage comes off the shield (not below 0); at 0 or below the ship misses.
     int ApplyShieldDamage(CGComSet* set);
+    // X and Y kept within half the virtual screen.
+    int ClampToScreen();
+    // The bank of Sayuki, Misaki and Hitomi: Rx 0.06 a frame toward -1.2, or
+    // away from it by the held up or down, within 0.4 of it.
+    int BankRx();
+    // The low-shield trail: a ship smoke at (x, Y, Z) in the effects; a
+    // failure writes `failLine`.
+    int AppearTrailSmoke(uint32_t ms, float x, const char* failLine);
+    // The shield warning at the ship's projected place, `dy` pixels lower.
+    int AppearShieldWarning(uint32_t ms, int32_t dy);
 
     int32_t m_stateFrame;
     int32_t m_jikiState;

@@ -29,9 +29,6 @@ constexpr int32_t kFlowMax = 316;
 constexpr int32_t kStockMax = 3;
 constexpr int32_t kShotLevelMax = 4;
 constexpr int32_t kHoldRapid = 20;
-constexpr float kNeutralRx = -1.2f;
-constexpr float kBank = 0.06f;
-constexpr float kBankRange = 0.4f;
 constexpr int32_t kBombInvincible = 270;
 constexpr int32_t kFromCategory = 17;
 
@@ -197,53 +194,16 @@ int CGCmpJikiSayuki::MoveNormal(uint32_t ms, float step, int32_t forced)
     PosTo(AXIS_RZ, m_facing ? 0.0f : Pi(), 0.4f, &arrived);
     m_turning = arrived ? 0 : 1;
 
-    const float hw = static_cast<float>(HalfVW()), hh = static_cast<float>(HalfVH());
-    if (GetPos(AXIS_X) > hw) SetPos(AXIS_X, hw);
-    if (GetPos(AXIS_X) < -hw) SetPos(AXIS_X, -hw);
-    if (GetPos(AXIS_Y) > hh) SetPos(AXIS_Y, hh);
-    if (GetPos(AXIS_Y) < -hh) SetPos(AXIS_Y, -hh);
+    ClampToScreen();
 
-    float rx = GetPos(AXIS_RX);
-    if (in.IsUp()) rx -= kBank;
-    if (in.IsDown()) rx += kBank;
-    if (!in.IsUp() && !in.IsDown()) {
-        const float d = kNeutralRx - rx;
-        if (std::fabs(d) < kBank) {
-            rx = kNeutralRx;
-        } else {
-            rx += d > 0.0f ? kBank : -kBank;
-        }
-    }
-    if (rx < kNeutralRx - kBankRange) rx = kNeutralRx - kBankRange;
-    if (rx > kNeutralRx + kBankRange) rx = kNeutralRx + kBankRange;
-    SetPos(AXIS_RX, rx);
+    BankRx();
 
     if (m_lockout == 1) {
         CGStage* stage = GetStage();
-        if (GetFrame() % 2 == 0) {
-            auto* smoke = new (std::nothrow) CGCmpJikiSmoke();
-            if (smoke && smoke->Initialize()) {
-                smoke->SetPos(GetPos(AXIS_X) - 24.0f * Forward(), GetPos(AXIS_Y), GetPos(AXIS_Z));
-                if (!RequestOrDelete(stage, MOVE_EFFECT, smoke, GetMoveCategory(), ms, 0)) {
-                    PrintError("CGCmpJikiSayuki::MoveNormal : ロックＥＳＰの出現に失敗しました。\n");
-                }
-            } else {
-                delete smoke;
-                PrintError("CGCmpJikiSayuki::MoveNormal : ロックＥＳＰの出現に失敗しました。\n");
-            }
-        }
-        if (stage && stage->GetEventFrame() % 32 == 0) {
-            CDGControl* dg = GetSceneDGControl();
-            auto* warning = new (std::nothrow) CGCmpShieldWarning();
-            if (dg && warning && warning->Initialize()) {
-                int sx = 0, sy = 0;
-                dg->ProjectToScreen(GetPos(AXIS_X), GetPos(AXIS_Y), GetPos(AXIS_Z), &sx, &sy);
-                warning->SetPos(static_cast<float>(sx), static_cast<float>(sy + 24), 0.0f);
-                RequestOrDelete(stage, MOVE_EFFECT, warning, GetMoveCategory(), ms, 0);
-            } else {
-                delete warning;
-            }
-        }
+        if (GetFrame() % 2 == 0)
+            AppearTrailSmoke(ms, GetPos(AXIS_X) - 24.0f * Forward(),
+                             "CGCmpJikiSayuki::MoveNormal : ロックＥＳＰの出現に失敗しました。\n");
+        if (stage && stage->GetEventFrame() % 32 == 0) AppearShieldWarning(ms, 24);
     }
 
     if (!AppearShot(ms, step, forced)) return 0;

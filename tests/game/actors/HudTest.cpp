@@ -3,7 +3,9 @@
 // against hand-worked widths, and the boss gauge following its master.
 #include "game/actors/CmpBossGauge.h"
 #include "game/actors/CmpMainFrame.h"
+#include "game/actors/CmpJikiSayuki.h"
 #include "game/actors/CmpMisakiFrame.h"
+#include "game/actors/CmpSayukiFrame.h"
 #include "game/actors/CmpZoundsFrame.h"
 #include "game/app/GameRules.h"
 #include "game/app/TarvoState.h"
@@ -168,6 +170,36 @@ TEST_F(Hud, MisakiFrameShowsShieldFlowAndOneIconPerBomb)
                                     "cut 11 @157,436 64x15 r0 s1x1 cFFFFFFFF z0",
                                     "sprite 12 @640,456 r0 s1x1 cFFFFFFFF z0",
                                     "sprite 12 @676,456 r0 s1x1 cFFFFFFFF z0"}));
+    stage.GetMoveCategory(MOVE_EFFECT)->Remove(&frame);
+}
+
+TEST_F(Hud, SayukiFrameTurnsTheBladeGaugeRedWhileSwingingOrTooLow)
+{
+    StageCommonResources.sprFS_FlowGaugeObj = 7;
+    StageCommonResources.sprFS_PowerGauge = 8;
+    CGTarvoState* state = CGTarvoState::GetInstance();
+    state->SetFlow(100);
+    state->SetShotLevel(3);
+    CGCmpSayukiFrame frame;
+    auto fills = [&] {
+        rec.dg.Take();
+        frame.Draw(0, 1, 25);
+        return rec.dg.TakeOnly("sprite 7 ");
+    };
+    ASSERT_EQ(stage.Request(MOVE_EFFECT, &frame), 1);
+    // Without a ship: an empty blade fill in green; the flow 100 / 5 = 20 wide.
+    EXPECT_EQ(fills(), (Lines{"sprite 7 @71,447 r0 s20x1 cFF6BFF9F z0", "sprite 7 @90,464 r0 s0x1 cFF6BFF9F z0"}));
+    auto* ship = new CGCmpJikiSayuki();
+    ASSERT_EQ(ship->Initialize(), 1);
+    ASSERT_EQ(stage.Request(MOVE_JIKI, ship), 1);
+    // 512 of 1024 over 139 pixels, drawn 5 texels wide: 13.9.
+    ship->SetBladeGauge(512);
+    EXPECT_EQ(fills()[1], "sprite 7 @90,464 r0 s13.9x1 cFF6BFF9F z0");
+    ship->SetBladeGauge(255);
+    EXPECT_EQ(fills()[1].substr(fills()[1].size() - 12), "cFFFF8080 z0") << "below BLADE_COST";
+    rec.dg.Take();
+    frame.Draw(0, 1, 25);
+    EXPECT_EQ(rec.dg.TakeOnly("sprite 8 ").size(), 3u) << "one mark per shot level";
     stage.GetMoveCategory(MOVE_EFFECT)->Remove(&frame);
 }
 
