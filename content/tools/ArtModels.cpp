@@ -2,8 +2,9 @@
 // Z, the same from above and below since the game rolls them), the enemies
 // and bosses (outlines in the X-Y plane the camera looks at, nose along -X),
 // the sky spheres (seen from inside, self-lit), the planet, ground tiles and
-// the school. Front faces are clockwise in the left-handed frame: the normal
-// of a corner list a, b, c is (b - a) x (c - a).
+// the school. The game draws with a right-handed projection and culls
+// counter-clockwise faces, so a face is front when (b - a) x (c - a) of its
+// corners a, b, c points away from its outside; its normal is the opposite.
 #include "content/tools/ArtModels.h"
 
 #include <cmath>
@@ -47,30 +48,47 @@ public:
     int AddMaterial(const Mat& m)
     {
         m_mats.push_back(m);
+        m_swatch.push_back(-1);
         return int(m_mats.size()) - 1;
     }
+    // Every corner of the material's faces takes the centre of swatch k of
+    // a palette texture four swatches wide.
+    void SetSwatch(int mat, int k) { m_swatch[mat] = k; }
     // A triangle turned so that its front faces `out`; flat normal.
     void Tri(Corner a, Corner b, Corner c, V3 out, int mat)
     {
-        if (Dot(Cross(b.p - a.p, c.p - a.p), out) < 0) std::swap(b, c);
-        V3 n = Unit(Cross(b.p - a.p, c.p - a.p));
+        if (Dot(Cross(b.p - a.p, c.p - a.p), out) > 0) std::swap(b, c);
+        V3 n = Unit(Cross(c.p - a.p, b.p - a.p));
         Put(a, b, c, n, n, n, mat);
     }
     // A triangle with its own corner normals (smooth spheres); front faces n.
     void SmoothTri(Corner a, Corner b, Corner c, V3 na, V3 nb, V3 nc, int mat)
     {
-        if (Dot(Cross(b.p - a.p, c.p - a.p), na + nb + nc) < 0) {
+        if (Dot(Cross(b.p - a.p, c.p - a.p), na + nb + nc) > 0) {
             std::swap(b, c);
             std::swap(nb, nc);
         }
         Put(a, b, c, na, nb, nc, mat);
     }
     std::string Text(const char* name) const;
+    // Swaps the Y and Z axes of the whole mesh (a mirror, so the corner order
+    // of every face turns too and fronts stay fronts).
+    void SwapYZ()
+    {
+        for (Corner& c : m_c) std::swap(c.p.y, c.p.z);
+        for (V3& n : m_n) std::swap(n.y, n.z);
+        for (int k : m_faces) {
+            std::swap(m_c[k + 1], m_c[k + 2]);
+            std::swap(m_n[k + 1], m_n[k + 2]);
+        }
+    }
 
 private:
-    void Put(const Corner& a, const Corner& b, const Corner& c, V3 na, V3 nb, V3 nc, int mat)
+    void Put(Corner a, Corner b, Corner c, V3 na, V3 nb, V3 nc, int mat)
     {
         int base = int(m_c.size());
+        if (m_swatch[mat] >= 0)
+            for (Corner* k : {&a, &b, &c}) k->u = (m_swatch[mat] + 0.5) / 4, k->v = 0.5;
         m_c.insert(m_c.end(), {a, b, c});
         m_n.insert(m_n.end(), {na, nb, nc});
         m_faces.push_back(base);
@@ -81,6 +99,7 @@ private:
     std::vector<int> m_faces;
     std::vector<int> m_faceMat;
     std::vector<Mat> m_mats;
+    std::vector<int> m_swatch;
 };
 
 std::string F(double v)
@@ -146,7 +165,8 @@ double PlaneV(V3 p) { return (64 - p.y) / 128; }
 
 // Ships: an outline in X-Z with apexes above and below the spine; a glass
 // canopy; two self-lit engine glows at the back.
-std::string Ship(const char* name, const char* skin, const std::vector<V3>& outline, double height, V3 canopy)
+std::string Ship(const char* name, const char* skin, const std::vector<V3>& outline, double height, V3 canopy,
+                 bool sideways = false)
 {
     Mesh m;
     int hull = m.AddMaterial({1, 1, 1, 1, 0.15, 0.15, 0.15, skin});
@@ -162,17 +182,25 @@ std::string Ship(const char* name, const char* skin, const std::vector<V3>& outl
         std::vector<V3> e = {{-19, 0, z - 2.5}, {-19, 2.5, z}, {-19, 0, z + 2.5}, {-19, -2.5, z}};
         BiPyramid(m, e, {-24, 0, z}, {-15, 0, z}, engine, engine, ShipU, ShipV);
     }
+    // Zounds is drawn nearly side on (turned 0.4 about X): his outline is his profile.
+    if (sideways) m.SwapYZ();
     return m.Text(name);
 }
 
-// Enemies: dark red hulls, violet fins, an orange self-lit eye.
+// Enemies: dark red hulls, violet fins, an orange self-lit eye. The colours
+// come from swatches of EnemySkin.png (hull, fin, eye from left to right), so
+// an enemy drawn without lighting keeps them; the material adds the light.
 struct EnemyMats {
     int hull, fin, eye;
 };
 EnemyMats AddEnemyMats(Mesh& m)
 {
-    return {m.AddMaterial({0.55, 0.1, 0.16, 1, 0.12, 0.0, 0.02, ""}), m.AddMaterial({0.45, 0.2, 0.7, 1, 0.08, 0.02, 0.12, ""}),
-            m.AddMaterial({1.0, 0.6, 0.1, 1, 1.0, 0.55, 0.1, ""})};
+    EnemyMats k{m.AddMaterial({1, 1, 1, 1, 0.15, 0.15, 0.15, "EnemySkin.png"}),
+                m.AddMaterial({1, 1, 1, 1, 0.15, 0.15, 0.15, "EnemySkin.png"}), m.AddMaterial({1, 1, 1, 1, 1, 1, 1, "EnemySkin.png"})};
+    m.SetSwatch(k.hull, 0);
+    m.SetSwatch(k.fin, 1);
+    m.SetSwatch(k.eye, 2);
+    return k;
 }
 
 void Eye(Mesh& m, int mat, double x, double y, double r, double depth)
@@ -327,9 +355,9 @@ bool WriteModels(const std::string& dir)
                                      {{22, 0, 0}, {-6, 0, 18}, {-18, 0, 18}, {-14, 0, 0}, {-18, 0, -18}, {-6, 0, -18}}, 6,
                                      {6, 0, 0})});
     outs.push_back({"Zounds.x", Ship("Zounds", "ZoundsSkin.png",
-                                     {{22, 0, 4}, {22, 0, -4}, {4, 0, -10}, {-6, 0, -16}, {-20, 0, -16}, {-20, 0, 16},
-                                      {-6, 0, 16}, {4, 0, 10}},
-                                     10, {6, 0, 0})});
+                                     {{26, 0, 3}, {26, 0, -5}, {6, 0, -12}, {-8, 0, -14}, {-22, 0, -12}, {-26, 0, 0},
+                                      {-24, 0, 18}, {-14, 0, 18}, {-4, 0, 9}, {8, 0, 9}},
+                                     11, {10, 0, 0}, true)});
     outs.push_back({"Enemy1.x", Enemy1()});
     outs.push_back({"Enemy2.x", Enemy2()});
     outs.push_back({"Enemy3.x", Enemy3()});

@@ -681,10 +681,10 @@ bool PaintStage(Paint p, int stage, char who)
     Canvas& c = p.c;
     const Box& b = p.b;
     const std::string& n = p.name;
-    if (n == "EnemyShot1") {
-        c.Glow(b.cx(), b.cy(), b.w * 0.5f, kPink);
-        c.Circle(b.cx(), b.cy(), b.w * 0.28f, Hex(0xFF70C0));
-        c.Circle(b.cx(), b.cy(), b.w * 0.16f, kWhite);
+    if (n == "EnemyShot1") { // a solid hot-pink ball, white in the middle, a thin dark rim
+        c.Circle(b.cx(), b.cy(), b.w * 0.46f, Hex(0x600030), 1.5f);
+        c.Circle(b.cx(), b.cy(), b.w * 0.40f, kPink, 1.5f);
+        c.Circle(b.cx(), b.cy(), b.w * 0.22f, kWhite, 2.0f);
         return true;
     }
     if (n == "EnemyShot2") {

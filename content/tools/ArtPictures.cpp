@@ -266,6 +266,11 @@ const std::map<std::string, WholePicture>& Pictures()
         t["Ship/ZoundsSkin.png"] = ShipSkin(0x3FB08A, 0x123A30);
         t["Ship/SayukiSkin.png"] = ShipSkin(0xE85A8C, 0x4A1228);
         t["Ship/MisakiSkin.png"] = ShipSkin(0x4C86F0, 0x12265A);
+        // Swatches of the enemy meshes: hull, fin, eye, spare.
+        t["Ship/EnemySkin.png"] = {64, 16, [](Canvas& c) {
+                                       const uint32_t sw[4] = {0x8C1A28, 0x7038B0, 0xFFA020, 0x404040};
+                                       for (int i = 0; i < 4; ++i) c.Fill({16.0f * i, 0, 16, 16}, Hex(sw[i]));
+                                   }};
         t["Select/Zounds.png"] = SelectPicture(0x123A30, 0x3FB08A, "ZOUNDS", "Otoko", "SHOT / FORMATION / MINE");
         t["Select/Sayuki.png"] = SelectPicture(0x4A1228, 0xE85A8C, "SAYUKI", "Sayuki", "SHOT / LASER / BLADE");
         t["Select/Misaki.png"] = SelectPicture(0x12265A, 0x4C86F0, "MISAKI", "Misaki", "VALCAN / LASER / BOMB");
