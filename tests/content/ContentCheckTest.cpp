@@ -3,36 +3,30 @@
 // linked, so a case costs only the scenes it runs.
 #include "content/check/ContentCheck.h"
 #include "content/check/ContentCheckHost.h"
+#include "tests/support/Files.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Read(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using mztest::ReadText;
 
 void Write(const fs::path& p, const std::string& s)
 {
-    std::ofstream out(p, std::ios::binary);
-    out << s;
+    ASSERT_TRUE(mztest::WriteText(p, s)) << p;
 }
 
 // Replaces the first occurrence of from; fails the test when it is absent.
 void Edit(const fs::path& p, const std::string& from, const std::string& to)
 {
-    std::string s = Read(p);
+    std::string s = ReadText(p);
     size_t at = s.find(from);
     ASSERT_NE(at, std::string::npos) << from << " not in " << p;
     Write(p, s.replace(at, from.size(), to));
@@ -40,7 +34,7 @@ void Edit(const fs::path& p, const std::string& from, const std::string& to)
 
 int LineOf(const fs::path& p, const std::string& text)
 {
-    std::string s = Read(p);
+    std::string s = ReadText(p);
     size_t at = s.find(text);
     return at == std::string::npos ? -1 : 1 + static_cast<int>(std::count(s.begin(), s.begin() + at, '\n'));
 }
@@ -140,7 +134,7 @@ TEST_F(ContentCheckTest, EachFaultIsNamedWithFileLineAndName)
          "did you mean Pulze?", [&] { return LineOf(common, "Sprite( Pulze )"); }},
         {"a series with a gap", {"title"},
          [&] {
-             std::string s = Read(common);
+             std::string s = ReadText(common);
              size_t at = s.find("SpriteMatrix( SCORE_ )");
              size_t end = s.find("10 , 1 , 0 )", at);
              Write(common, s.replace(end, 2, "9 "));

@@ -4,7 +4,7 @@
 #include "content/check/ContentCheckHost.h"
 #include "media/graphics/DGConfig.h"
 #include "media/graphics/DGControl.h"
-#include "tests/platform/d3d/D3DTestUtil.h"
+#include "tests/support/Offscreen.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ protected:
         else m_dg->SetView(0, 15, eyeZ, 0, 0, 0, 0, 1, 0);
         EXPECT_EQ(m_dg->Draw3DObject(m_dg->Get3DObjectIndex(name), x, y, z, rx, 0, 0, 255, 1, 1, 1, scale), 1) << name;
         m_dg->EndToDraw();
-        std::vector<uint32_t> px32 = d3dtest::ReadTarget(m_dg->GetDeviceInfo()->pDevice);
+        std::vector<uint32_t> px32 = mztest::ReadTarget(m_dg->GetDeviceInfo()->pDevice);
         const D3DVIEWPORT9& v = m_dg->GetDeviceInfo()->viewport;
         D3DSURFACE_DESC d{};
         IDirect3DSurface9* s = nullptr;
@@ -60,7 +60,7 @@ protected:
         return px32[static_cast<size_t>(v.Y + py) * d.Width + v.X + px];
     }
 
-    static int Brightness(uint32_t c) { return d3dtest::Channel(c, 16) + d3dtest::Channel(c, 8) + d3dtest::Channel(c, 0); }
+    static int Brightness(uint32_t c) { return mztest::Channel(c, 16) + mztest::Channel(c, 8) + mztest::Channel(c, 0); }
 
     std::filesystem::path m_home;
     CContentCheckHost m_host;
