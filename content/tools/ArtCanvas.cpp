@@ -26,16 +26,27 @@ Rgba WithAlpha(Rgba c, float a)
     return c;
 }
 
-Canvas::Canvas(int w, int h) : m_w(w), m_h(h), m_px(static_cast<size_t>(w) * h), m_clip{0, 0, float(w), float(h)} {}
+Canvas::Canvas(int w, int h)
+    : m_w(w), m_h(h), m_px(static_cast<size_t>(w) * h), m_bounds{0, 0, float(w), float(h)}, m_clip(m_bounds)
+{
+}
+
+void Canvas::SetBounds(const Box& b)
+{
+    m_bounds = b;
+    m_clip = b;
+}
 
 void Canvas::SetClip(const Box& b)
 {
-    m_clip = b;
+    float x0 = std::max(b.x, m_bounds.x), y0 = std::max(b.y, m_bounds.y);
+    float x1 = std::min(b.x + b.w, m_bounds.x + m_bounds.w), y1 = std::min(b.y + b.h, m_bounds.y + m_bounds.h);
+    m_clip = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
 void Canvas::ClearClip()
 {
-    m_clip = {0, 0, float(m_w), float(m_h)};
+    m_clip = m_bounds;
 }
 
 void Canvas::Set(int x, int y, const Rgba& c)

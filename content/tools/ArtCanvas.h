@@ -48,7 +48,9 @@ public:
     int Width() const { return m_w; }
     int Height() const { return m_h; }
 
-    // Painting is clipped to the clip box (the whole canvas unless set).
+    // Painting is clipped to the clip box, which never leaves the bounds (the
+    // whole canvas unless set): a painter's own clip stays inside its cell.
+    void SetBounds(const Box& b);
     void SetClip(const Box& b);
     void ClearClip();
 
@@ -85,5 +87,6 @@ private:
     float Coverage(float d) const { return d <= -0.5f ? 1.0f : d >= 0.5f ? 0.0f : 0.5f - d; }
     int m_w, m_h;
     std::vector<Rgba> m_px;
+    Box m_bounds;
     Box m_clip;
 };

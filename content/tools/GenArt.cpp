@@ -181,18 +181,17 @@ bool MakeArt(const std::string& art, std::vector<Entry> entries, const std::stri
     Canvas c(Pow2(w), Pow2(h));
     for (const Entry& e : entries) {
         Box b{float(e.x), float(e.y), float(e.w), float(e.h)};
-        c.SetClip(b);
+        c.SetBounds(b);
         int stage;
         char who;
         StageContext(art, e.script, stage, who);
         bool painted = (stage && PaintStageEntry(c, b, e.name, e.index, stage, who)) || PaintEntry(c, b, e.kind, e.name, e.index);
-        c.SetClip(b);
         if (!painted) {
             std::fprintf(stderr, "%s(%d): warning: nothing paints %s; a placeholder is drawn\n", e.script.c_str(), e.line,
                          e.name.c_str());
             Placeholder(c, b, e.name);
         }
-        c.ClearClip();
+        c.SetBounds({0, 0, float(c.Width()), float(c.Height())});
     }
     return c.WritePng(out);
 }
