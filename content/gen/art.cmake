@@ -12,7 +12,8 @@ add_executable(mz_gen_art
 target_link_libraries(mz_gen_art PRIVATE mz_contentgen platform_d3dx PNG::PNG)
 
 file(GLOB_RECURSE mz_art_scripts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/Resource/*.cfg)
-set(mz_art_stamp ${MZ_RUN_DIR}/Resource/Art/.made)
+# The stamp stays out of the working folder, which the distribution copies whole.
+set(mz_art_stamp ${CMAKE_CURRENT_BINARY_DIR}/art.made)
 add_custom_command(OUTPUT ${mz_art_stamp}
   COMMAND mz_gen_art ${CMAKE_CURRENT_SOURCE_DIR}/Resource ${MZ_RUN_DIR}
   COMMAND ${CMAKE_COMMAND} -E touch ${mz_art_stamp}
