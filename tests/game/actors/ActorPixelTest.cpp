@@ -1,6 +1,7 @@
 // Real pixels on the offscreen driver: the pause panel over the dimmed mask,
 // and a large explosion where the enemy died.
 #include "game/actors/CmpBlackMask.h"
+#include "game/actors/CmpIruka.h"
 #include "game/actors/CmpShot.h"
 #include "game/actors/CmpTarvoEnemy.h"
 #include "game/app/GameRules.h"
@@ -11,6 +12,7 @@
 #include "scene/core/Categories.h"
 #include "scene/core/SceneGraphics.h"
 #include "scene/script/Prop.h"
+#include "tests/support/InputKit.h"
 #include "tests/support/LayerTest.h"
 
 namespace {
@@ -128,6 +130,57 @@ TEST_F(ActorPixels, ALargeExplosionBurstsWhereTheEnemyDied)
     EXPECT_GE((c >> 16) & 0xFF, (c >> 8) & 0xFF) << std::hex << c;
     EXPECT_EQ(c & 0xFF, 0u) << std::hex << c;
     EXPECT_EQ(At(px, 10, 10), 0u);
+    stage.Release();
+}
+
+// Something in move category 1 for the dolphin to place itself by.
+class StandInShip : public CGComponent {
+public:
+    int Draw(uint32_t, float, int32_t) override { return 1; }
+    int DrawQueue() override { return 1; }
+};
+
+TEST_F(ActorPixels, ADolphinPlacedLeftShowsMirroredWhereItWasPut)
+{
+    // Three green squares for the dolphin's three pictures; placed it shows
+    // its "Iruka_Set" series, here the same squares.
+    StageCommonResources.objIruka = Square("iruka0", 20, 0xFF00FF00);
+    Square("iruka1", 20, 0xFF00FF00);
+    Square("iruka2", 20, 0xFF00FF00);
+    StageCommonResources.objIruka_Set = StageCommonResources.objIruka;
+    SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+    g_DIControl.InitJoystick(mztest::NoJoystick());
+    const uint8_t none[DI_BUTTON_MAX] = {};
+    g_DIControl.SetKeyAssign(VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, none);
+    PixelStage stage;
+    ASSERT_EQ(stage.Initialize(), 1);
+    layer->SetView(0, 0, 640, 0, 0, 0, 0, 1, 0);
+    layer->SetPers(45.0f, 800.0f / 480.0f, 1.0f, 10000.0f);
+    auto* ship = new StandInShip();
+    ASSERT_EQ(stage.Request(MOVE_JIKI, ship), 1);
+    auto* iruka = new CGCmpIruka();
+    ASSERT_EQ(iruka->Initialize(), 1);
+    ASSERT_EQ(stage.Request(MOVE_OPTION, iruka), 1);
+    // Both facings: a square mirrored in X turns its back to the camera, so
+    // only culling off keeps it on the screen.
+    for (bool left : {false, true}) {
+        ClearForcedKeys();
+        if (left) SetForcedKeyState(VK_LEFT, true);
+        g_DIControl.Poll();
+        ASSERT_EQ(iruka->Place(ship), 1);
+        ASSERT_EQ(iruka->FacesRight(), left ? 0 : 1);
+        iruka->SetPos(iruka->GetTarget(AXIS_X), iruka->GetTarget(AXIS_Y), 0.0f);
+        int cx = 0, cy = 0;
+        ASSERT_EQ(layer->ProjectToScreen(iruka->GetPos(AXIS_X), 0, 0, &cx, &cy), 1);
+        ASSERT_EQ(stage.DrawQueue(), 1);
+        auto px = Frame([&] { stage.Draw(16); });
+        mztest::Box ink = Ink(px);
+        ASSERT_FALSE(ink.Empty()) << (left ? "left" : "right");
+        EXPECT_EQ(At(px, cx, cy), 0x00FF00u) << (left ? "left" : "right");
+        EXPECT_NEAR((ink.x1 + ink.x2) / 2, cx, 2);
+    }
+    ClearForcedKeys();
+    g_DIControl.Poll();
     stage.Release();
 }
 
