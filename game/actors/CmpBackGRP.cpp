@@ -1,6 +1,7 @@
 #include "game/actors/CmpBackGRP.h"
 
 #include "base/LogFile.h"
+#include "game/actors/ActorKit.h"
 #include "game/actors/StageResources.h"
 #include "scene/core/SceneGraphics.h"
 #include "scene/core/Stage.h"
@@ -9,6 +10,12 @@ namespace {
 constexpr int32_t kLayerBack = 9;
 constexpr int32_t kLayerStars = 10;
 constexpr D3DCOLOR kWhite = 0xFFFFFFFF;
+
+// A graphic the stage's script lacks (-1, logged when looked up) is left out.
+int Graphic(CDGControl* dg, int32_t graphic, int32_t x, int32_t y)
+{
+    return graphic < 0 ? 1 : dg->DrawGraphic(graphic, x, y, kWhite, 0.0f);
+}
 }  // namespace
 
 CGCmpBackGRP::CGCmpBackGRP() = default;
@@ -57,28 +64,28 @@ int CGCmpBackGRP::Draw(uint32_t, float, int32_t layer)
     const int32_t x = static_cast<int32_t>(GetPos(AXIS_X));
     const int32_t y = static_cast<int32_t>(GetPos(AXIS_Y));
     if (layer == kLayerBack) {
-        if (!dg->DrawGraphic(StageResources::Background(), x, y, kWhite, 0.0f)) {
+        if (!Graphic(dg, StageResources::Background(), x, y)) {
             PrintError("CGCmpBackGRP::Draw : 背景グラフィックの描画に失敗しました。\n");
             return 0;
         }
     } else if (layer == kLayerStars) {
         const float fx = GetPos(AXIS_X);
-        if (!dg->DrawGraphic(StageResources::Star2(), static_cast<int32_t>(2.0f * fx), y, kWhite, 0.0f)) {
+        if (!Graphic(dg, StageResources::Star2(), static_cast<int32_t>(2.0f * fx), y)) {
             PrintError("CGCmpStar2::Draw : 手前の星の描画に失敗しました。\n");
             return 0;
         }
-        if (!dg->DrawGraphic(StageResources::Star2(), static_cast<int32_t>(4.0f * fx), y, kWhite, 0.0f)) {
+        if (!Graphic(dg, StageResources::Star2(), static_cast<int32_t>(4.0f * fx), y)) {
             PrintError("CGCmpStar2::Draw : 最手前の星の描画に失敗しました。\n");
             return 0;
         }
     }
     if (layer == kLayerBack) {
         const CGCoordinate& p = m_planet;
-        const int ok = dg->Draw3DObject(StageResources::BluePlanet(), p.GetPos(AXIS_X), p.GetPos(AXIS_Y),
-                                        p.GetPos(AXIS_Z), p.GetPos(AXIS_RX), p.GetPos(AXIS_RY), p.GetPos(AXIS_RZ),
-                                        255, 1.0f, 1.0f, 1.0f, 1.0f) &&
-                       dg->Draw3DObject(StageResources::Air(), p.GetPos(AXIS_X), p.GetPos(AXIS_Y), p.GetPos(AXIS_Z),
-                                        0.0f, 0.0f, 0.0f, 170, 1.0f, 1.0f, 1.0f, 1.0f);
+        const int ok = ActorDrawObject(dg, StageResources::BluePlanet(), p.GetPos(AXIS_X), p.GetPos(AXIS_Y),
+                                       p.GetPos(AXIS_Z), p.GetPos(AXIS_RX), p.GetPos(AXIS_RY), p.GetPos(AXIS_RZ), 255,
+                                       1.0f, 1.0f, 1.0f, 1.0f) &&
+                       ActorDrawObject(dg, StageResources::Air(), p.GetPos(AXIS_X), p.GetPos(AXIS_Y),
+                                       p.GetPos(AXIS_Z), 0.0f, 0.0f, 0.0f, 170, 1.0f, 1.0f, 1.0f, 1.0f);
         if (!ok) {
             // The log names the star class, as the planet's draw always has.
             PrintError("CGCmpStar2::Draw : 惑星描画に失敗しました。\n");

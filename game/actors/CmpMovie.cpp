@@ -2,6 +2,7 @@
 
 #include "base/LogFile.h"
 #include "base/Utils.h"
+#include "game/actors/ActorKit.h"
 #include "game/actors/StageResources.h"
 #include "platform/Random.h"
 #include "scene/core/Categories.h"
@@ -49,7 +50,7 @@ int CGCmpMovie::Draw(uint32_t, float, int32_t layer)
     if (layer != LAYER_BACKGROUND) return 1;
     const int32_t first = StageResources::Movie1();
     CDGControl* dg = GetSceneDGControl();
-    if (first < 0 || !dg) return 1;
-    return dg->Draw3DObject(first + m_picture, GetPos(AXIS_X), GetPos(AXIS_Y), GetPos(AXIS_Z), GetPos(AXIS_RX),
-                            GetPos(AXIS_RY), GetPos(AXIS_RZ), GetAlpha255(), 1.0f, 1.0f, 1.0f, 1.0f);
+    if (!dg) return 1;
+    return ActorDrawObject(dg, Series(first, m_picture), GetPos(AXIS_X), GetPos(AXIS_Y), GetPos(AXIS_Z),
+                           GetPos(AXIS_RX), GetPos(AXIS_RY), GetPos(AXIS_RZ), GetAlpha255(), 1.0f, 1.0f, 1.0f, 1.0f);
 }

@@ -320,10 +320,14 @@ TEST_F(Backdrop, AMoviePlaneFadesOutBeforeItsFiveHundredAndTwelfthFrame)
 
 TEST_F(Backdrop, SpaceBackdropDriftsItsLayersAndPlanet)
 {
-    StageResources::SetSpace(3, 4, 5, 6);
     auto* space = new CGCmpBackGRP();
     ASSERT_EQ(space->Initialize(), 1);
     ASSERT_EQ(stage.Request(MOVE_BACKGROUND, space), 1);
+    // Names the stage's script lacks are left out, without a failed draw.
+    EXPECT_EQ(space->Draw(0, 1, 9), 1);
+    EXPECT_EQ(space->Draw(0, 1, 10), 1);
+    EXPECT_TRUE(rec.dg.Take().empty());
+    StageResources::SetSpace(3, 4, 5, 6);
     Run(10);
     EXPECT_FLOAT_EQ(space->GetPos(AXIS_X), 15.0f);
     EXPECT_NEAR(space->GetPlanet().GetPos(AXIS_X), -453.0f, 1e-3);
