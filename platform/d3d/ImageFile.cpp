@@ -2,6 +2,7 @@
 #include "platform/Path.h"
 
 #include <png.h>
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -19,26 +20,81 @@ uint32_t rd16(const uint8_t* p) { return static_cast<uint32_t>(p[0] | p[1] << 8)
 uint32_t rd32(const uint8_t* p) { return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<uint32_t>(p[3]) << 24; }
 
 // ---------------------------------------------------------------- PNG
+//
+// Through libpng's regular interface, so every valid file gives its own
+// samples: 16-bit samples scaled to 8 bits, palettes and low bit depths
+// expanded, interlaced passes combined. No gamma or colour-space conversion:
+// textures keep the colours their authors drew.
 
+struct PngSource {
+    const uint8_t* data;
+    size_t size;
+    size_t pos;
+};
+
+void pngRead(png_structp png, png_bytep dst, png_size_t n)
+{
+    auto* s = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (n > s->size - s->pos) png_error(png, "truncated");
+    memcpy(dst, s->data + s->pos, n);
+    s->pos += n;
+}
+
+[[noreturn]] void pngFail(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void pngWarn(png_structp, png_const_charp) {}
+
+// Deflate inflates at most 1032 bytes out of one byte in; a header that asks for
+// more pixel data than that cannot be honest.
+constexpr uint64_t kMaxInflateRatio = 1032;
+
+// Nothing with a destructor lives in this frame: libpng leaves it by longjmp.
 ImageStatus decodePng(const uint8_t* data, size_t size, DecodedImage& out)
 {
-    png_image img;
-    memset(&img, 0, sizeof img);
-    img.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&img, data, size)) return ImageStatus::Invalid;
-    if (!sizeOk(img.width, img.height)) {
-        png_image_free(&img);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFail, pngWarn);
+    if (!png) return ImageStatus::Invalid;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
         return ImageStatus::Invalid;
     }
-    bool alpha = (img.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-    img.format = PNG_FORMAT_BGRA;
-    out.width = img.width;
-    out.height = img.height;
-    out.argb.assign(static_cast<size_t>(img.width) * img.height, 0);
-    if (!png_image_finish_read(&img, nullptr, out.argb.data(), 0, nullptr)) {
-        png_image_free(&img);
+    PngSource src{data, size, 0};
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
         return ImageStatus::Invalid;
     }
+    png_set_read_fn(png, &src, pngRead);
+    png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
+    png_read_info(png, info);
+    png_uint_32 w = 0, h = 0;
+    int depth = 0, colorType = 0, interlace = 0;
+    png_get_IHDR(png, info, &w, &h, &depth, &colorType, &interlace, nullptr, nullptr);
+    uint64_t fileRow = (static_cast<uint64_t>(w) * png_get_channels(png, info) * static_cast<uint64_t>(depth) + 7) / 8;
+    if (!sizeOk(w, h) || static_cast<uint64_t>(h) * (fileRow + 1) > size * kMaxInflateRatio + 4096)
+        png_error(png, "size");
+    const bool trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    const bool alpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 || trns;
+    if (depth == 16) png_set_scale_16(png);
+    if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (trns) png_set_tRNS_to_alpha(png);
+    if (!(colorType & PNG_COLOR_MASK_COLOR)) png_set_gray_to_rgb(png);
+    if (!alpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_bgr(png);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4) png_error(png, "layout");
+    out.width = w;
+    out.height = h;
+    out.argb.assign(static_cast<size_t>(w) * h, 0);
+    // Each pass writes its own pixels into the rows, leaving the others.
+    for (int p = 0; p < passes; ++p)
+        for (png_uint_32 y = 0; y < h; ++y)
+            png_read_row(png, reinterpret_cast<png_bytep>(&out.argb[static_cast<size_t>(y) * w]), nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
     out.hasAlpha = alpha;
     out.format = alpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
     out.fileFormat = D3DXIFF_PNG;
@@ -50,21 +106,25 @@ ImageStatus decodePng(const uint8_t* data, size_t size, DecodedImage& out)
 struct JpegError {
     jpeg_error_mgr mgr;
     jmp_buf jump;
-    bool warned;
 };
 
-void jpegFail(j_common_ptr c)
+[[noreturn]] void jpegFail(j_common_ptr c)
 {
     longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1);
 }
 
-// A truncated or damaged file only draws warnings from the decoder (it fills
-// the rest with grey); we refuse such an image.
+// A damaged file only draws warnings from the decoder, which would go on and
+// fill the rest with grey: the first warning ends the decode.
 void jpegMessage(j_common_ptr c, int level)
 {
-    if (level < 0) reinterpret_cast<JpegError*>(c->err)->warned = true;
+    if (level < 0) jpegFail(c);
 }
 
+// The decoder's own memory (a progressive file keeps the whole picture's
+// coefficients); beyond it libjpeg fails instead of spilling to disk.
+constexpr long kJpegWorkMemory = 256L << 20;
+
+// Nothing with a destructor lives in this frame: libjpeg leaves it by longjmp.
 ImageStatus decodeJpeg(const uint8_t* data, size_t size, DecodedImage& out)
 {
     jpeg_decompress_struct cinfo;
@@ -72,18 +132,15 @@ ImageStatus decodeJpeg(const uint8_t* data, size_t size, DecodedImage& out)
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = jpegFail;
     err.mgr.emit_message = jpegMessage;
-    err.warned = false;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
         return ImageStatus::Invalid;
     }
     jpeg_create_decompress(&cinfo);
+    cinfo.mem->max_memory_to_use = kJpegWorkMemory;
     jpeg_mem_src(&cinfo, const_cast<unsigned char*>(data), static_cast<unsigned long>(size));
-    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || !sizeOk(cinfo.image_width, cinfo.image_height)) {
-        jpeg_destroy_decompress(&cinfo);
-        return ImageStatus::Invalid;
-    }
-    if (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK) {
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || !sizeOk(cinfo.image_width, cinfo.image_height) ||
+        cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK) {
         jpeg_destroy_decompress(&cinfo);
         return ImageStatus::Invalid;
     }
@@ -91,15 +148,21 @@ ImageStatus decodeJpeg(const uint8_t* data, size_t size, DecodedImage& out)
     jpeg_start_decompress(&cinfo);
     out.width = cinfo.output_width;
     out.height = cinfo.output_height;
-    out.argb.assign(static_cast<size_t>(out.width) * out.height, 0);
+    // Rows are added as they decode, the room doubling up to the whole picture:
+    // a damaged file that stops early never gets the memory its header asked for.
+    const size_t total = static_cast<size_t>(out.width) * out.height;
+    out.argb.clear();
     // The decoder's own pool: nothing of ours needs freeing after a long jump.
     JSAMPARRAY buffer = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
                                                     out.width * static_cast<UINT>(cinfo.output_components), 1);
     while (cinfo.output_scanline < cinfo.output_height) {
-        UINT y = cinfo.output_scanline;
         if (jpeg_read_scanlines(&cinfo, buffer, 1) != 1) break;
         const JSAMPLE* row = buffer[0];
-        uint32_t* dst = &out.argb[static_cast<size_t>(y) * out.width];
+        size_t at = out.argb.size();
+        if (out.argb.capacity() < at + out.width)
+            out.argb.reserve(std::min(total, std::max(at + out.width, out.argb.capacity() * 2)));
+        out.argb.resize(at + out.width);
+        uint32_t* dst = &out.argb[at];
         for (UINT x = 0; x < out.width; ++x) {
             uint32_t rr, gg, bb;
             if (cinfo.output_components == 1) rr = gg = bb = row[x];
@@ -107,9 +170,10 @@ ImageStatus decodeJpeg(const uint8_t* data, size_t size, DecodedImage& out)
             dst[x] = 0xFF000000u | rr << 16 | gg << 8 | bb;
         }
     }
-    jpeg_finish_decompress(&cinfo);
+    bool whole = cinfo.output_scanline == cinfo.output_height;
+    if (whole) jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
-    if (err.warned) return ImageStatus::Invalid;
+    if (!whole) return ImageStatus::Invalid;
     out.hasAlpha = false;
     out.format = D3DFMT_X8R8G8B8;
     out.fileFormat = D3DXIFF_JPG;
@@ -299,6 +363,12 @@ ImageStatus decodeTga(const uint8_t* d, size_t size, DecodedImage& out)
     }
     size_t pb = (bpp + 7) / 8;
     size_t total = static_cast<size_t>(W) * H;
+    // The pixels must fit the bytes left before anything is allocated for them:
+    // raw, one pixel each; run-length, at most 128 pixels a packet.
+    if (!sizeOk(W, H) || pos > size) return ImageStatus::Invalid;
+    uint64_t left = size - pos;
+    uint64_t most = type < 9 ? left / pb : (left / (1 + pb) + 1) * 128;
+    if (total > most) return ImageStatus::Invalid;
     std::vector<uint32_t> px(total);
     auto decode = [&](const uint8_t* p, uint32_t& outPixel) {
         if (type == 1 || type == 9) {
@@ -311,7 +381,6 @@ ImageStatus decodeTga(const uint8_t* d, size_t size, DecodedImage& out)
         return true;
     };
     if (type < 9) {
-        if (pos > size || total * pb > size - pos) return ImageStatus::Invalid;
         for (size_t i = 0; i < total; ++i)
             if (!decode(d + pos + i * pb, px[i])) return ImageStatus::Invalid;
     } else {
