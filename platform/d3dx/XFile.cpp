@@ -1,6 +1,8 @@
 #include "platform/d3dx/XFile.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <zlib.h>
 
@@ -65,10 +67,37 @@ bool EqualsNoCase(const std::string& a, const char* b)
     return true;
 }
 
+// Decimal exponent of a number's first significant digit ("0.05" -1, "1e39"
+// 39), which tells an underflow from an overflow; a large negative value for zero.
+long long DecimalMagnitude(const char* p, const char* e)
+{
+    if (p < e && (*p == '-' || *p == '+')) ++p;
+    long long whole = 0, zeros = 0;
+    bool significant = false;
+    for (; p < e && *p >= '0' && *p <= '9'; ++p)
+        if (significant || *p != '0') significant = true, ++whole;
+    if (p < e && *p == '.')
+        for (++p; p < e && *p >= '0' && *p <= '9'; ++p)
+            if (!significant) {
+                if (*p == '0') ++zeros;
+                else significant = true;
+            }
+    if (!significant) return -(1LL << 40);
+    long long exponent = 0;
+    if (p < e && (*p == 'e' || *p == 'E')) {
+        ++p;
+        bool negative = p < e && *p == '-';
+        if (p < e && (*p == '-' || *p == '+')) ++p;
+        for (; p < e && *p >= '0' && *p <= '9'; ++p) exponent = std::min(exponent * 10 + (*p - '0'), 1LL << 32);
+        if (negative) exponent = -exponent;
+    }
+    return (whole > 0 ? whole - 1 : -(zeros + 1)) + exponent;
+}
+
 class Lexer {
 public:
     Lexer(const uint8_t* data, size_t size, bool text, bool doubles)
-        : m_p(data), m_end(data + size), m_text(text), m_doubles(doubles)
+        : m_begin(data), m_p(data), m_end(data + size), m_text(text), m_doubles(doubles)
     {
     }
 
@@ -144,30 +173,49 @@ private:
         }
         const char* b = t.text.data();
         const char* e = b + t.text.size();
+        // Names never start like a number, so "inf" and "nan" stay names.
+        char first = *b;
+        if (!((first >= '0' && first <= '9') || first == '-' || first == '+' || first == '.')) {
+            t.kind = Tok::Name;
+            return t;
+        }
         bool digits = true;
         for (const char* q = b; q < e; ++q)
             if (*q < '0' || *q > '9') digits = false;
         // Integers exactly; other numbers rounded once, straight to float, as
-        // the members they fill are floats.
+        // the members they fill are floats. Too small for a float reads as 0;
+        // too large is refused.
+        std::from_chars_result r;
         if (digits) {
             double v = 0.0;
-            auto r = std::from_chars(b, e, v);
-            if (r.ec == std::errc() && r.ptr == e) {
-                t.kind = Tok::Integer;
-                t.number = v;
-                return t;
-            }
+            r = std::from_chars(b, e, v);
+            t.kind = Tok::Integer;
+            t.number = v;
         } else {
             float v = 0.0f;
-            auto r = std::from_chars(b, e, v);
-            if (r.ec == std::errc() && r.ptr == e) {
-                t.kind = Tok::Float;
-                t.number = v;
-                return t;
-            }
+            r = std::from_chars(b, e, v);
+            t.kind = Tok::Float;
+            t.number = v;
         }
-        t.kind = Tok::Name;
+        if (r.ptr != e) {
+            t.kind = Tok::Name;
+            return t;
+        }
+        if (r.ec == std::errc::result_out_of_range) {
+            if (DecimalMagnitude(b, e) >= 0) return FailAt(start, "number out of range");
+            t.number = 0.0;
+        } else if (r.ec != std::errc() || !std::isfinite(t.number)) {
+            t.kind = Tok::Name;
+        }
         return t;
+    }
+
+    // Names the line of the text form where a fault begins.
+    Token FailAt(const uint8_t* at, const char* why)
+    {
+        int line = 1;
+        for (const uint8_t* q = m_begin; q < at; ++q) line += *q == '\n';
+        return Fail((std::string(why) + " on line " + std::to_string(line)).c_str());
     }
 
     bool Read(void* dst, size_t n)
@@ -284,6 +332,7 @@ private:
         }
     }
 
+    const uint8_t* m_begin;
     const uint8_t* m_p;
     const uint8_t* m_end;
     bool m_text;
@@ -416,23 +465,7 @@ private:
     std::string m_why;
 };
 
-const XObject* FindIn(const XObject& o, const std::string& name)
-{
-    if (!o.name.empty() && o.name == name) return &o;
-    for (const XChild& c : o.children)
-        if (c.object)
-            if (const XObject* f = FindIn(*c.object, name)) return f;
-    return nullptr;
-}
-
 } // namespace
-
-const XObject* XFileTree::FindNamed(const std::string& name) const
-{
-    for (const auto& o : objects)
-        if (const XObject* f = FindIn(*o, name)) return f;
-    return nullptr;
-}
 
 bool XTypeIs(const XObject& o, const char* type)
 {

@@ -30,11 +30,9 @@ struct XObject {
     std::vector<XChild> children;
 };
 
+// A reference names the first object of that name, depth first in file order.
 struct XFileTree {
     std::vector<std::unique_ptr<XObject>> objects; // top-level data objects
-
-    // The first named object (depth first, file order) of that name, or null.
-    const XObject* FindNamed(const std::string& name) const;
 };
 
 // Parses a whole file held in memory. On failure returns false with a short

@@ -26,6 +26,10 @@
 //   full matrix, normals by its 3 x 3 part without normalising again.
 // - The vertex format is the union of the meshes' (position always; normal,
 //   colour and texture coordinates when any mesh has them; missing parts zero).
+// - A frame or mesh referenced n times is built n times. Frames and meshes
+//   built, vertices and triangles have limits far above any real model, so a
+//   small file whose frames reference each other over and over is refused
+//   instead of expanding without end.
 // - Without any material the mesh gets one: diffuse and specular grey 0.5 with
 //   alpha 0, everything else 0, no texture.
 #include "platform/d3dx/XMesh.h"
@@ -34,10 +38,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 #include "platform/Path.h"
 
 namespace {
+
+constexpr size_t kMaxInstances = 1u << 14; // frames and meshes built
+constexpr size_t kMaxVertices = 1u << 21;
+constexpr size_t kMaxTriangles = 1u << 21;
 
 struct Mat4 {
     float m[4][4];
@@ -124,7 +133,7 @@ private:
 
 class Builder {
 public:
-    explicit Builder(const XFileTree& tree) : m_tree(tree) {}
+    explicit Builder(const XFileTree& tree) : m_tree(tree) { IndexNames(tree); }
 
     bool Run(XMeshData& out, std::string& error);
 
@@ -134,12 +143,40 @@ private:
         if (m_error.empty()) m_error = why;
         return false;
     }
+    // The first object of each name, depth first in file order, as FindNamed
+    // finds it, looked up once per reference instead of walking the tree.
+    void IndexNames(const XFileTree& tree)
+    {
+        std::vector<const XObject*> stack;
+        for (auto it = tree.objects.rbegin(); it != tree.objects.rend(); ++it) stack.push_back(it->get());
+        while (!stack.empty()) {
+            const XObject* o = stack.back();
+            stack.pop_back();
+            if (!o->name.empty()) m_names.emplace(o->name, o);
+            for (auto it = o->children.rbegin(); it != o->children.rend(); ++it)
+                if (it->object) stack.push_back(it->object.get());
+        }
+    }
     const XObject* Resolve(const XChild& c)
     {
         if (c.object) return c.object.get();
-        const XObject* o = c.reference.empty() ? nullptr : m_tree.FindNamed(c.reference);
-        if (!o) Fail("reference to an unknown object '" + c.reference + "'");
-        return o;
+        auto it = c.reference.empty() ? m_names.end() : m_names.find(c.reference);
+        if (it == m_names.end()) {
+            Fail("reference to an unknown object '" + c.reference + "'");
+            return nullptr;
+        }
+        return it->second;
+    }
+    bool CountInstance()
+    {
+        if (++m_instances <= kMaxInstances) return true;
+        return Fail("more than " + std::to_string(kMaxInstances) + " frames and meshes after expanding references");
+    }
+    bool Grow(size_t& total, size_t more, size_t limit, const char* what)
+    {
+        if (more > limit - total) return Fail("more than " + std::to_string(limit) + " " + what + " in the model");
+        total += more;
+        return true;
     }
     bool Frame(const XObject& frame, const Mat4& parent, int depth);
     bool Mesh(const XObject& mesh, const Mat4& transform);
@@ -150,13 +187,18 @@ private:
                       std::vector<uint32_t>& faceMaterial);
 
     const XFileTree& m_tree;
+    std::unordered_map<std::string, const XObject*> m_names;
     std::vector<Part> m_parts;
     std::string m_error;
+    size_t m_instances = 0;
+    size_t m_vertices = 0;
+    size_t m_triangles = 0;
 };
 
 bool Builder::Frame(const XObject& frame, const Mat4& parent, int depth)
 {
     if (depth > 64) return Fail("frames nested too deeply");
+    if (!CountInstance()) return false;
     Mat4 local = Mat4::Identity();
     for (const XChild& c : frame.children) {
         if (!c.object || !XTypeIs(*c.object, "FrameTransformMatrix")) continue;
@@ -259,9 +301,11 @@ bool Builder::MaterialList(const XObject& o, uint32_t faceCount, std::vector<XMa
 
 bool Builder::Mesh(const XObject& mesh, const Mat4& transform)
 {
+    if (!CountInstance()) return false;
     Values v(mesh);
     uint32_t nv;
     if (!v.Count(nv) || nv > v.Left() / 3) return Fail("Mesh: bad vertex count");
+    if (!Grow(m_vertices, nv, kMaxVertices, "vertices")) return false;
     std::vector<Vec3> positions(nv);
     for (Vec3& p : positions) v.Number(p.x), v.Number(p.y), v.Number(p.z);
     uint32_t nf;
@@ -323,6 +367,8 @@ bool Builder::Mesh(const XObject& mesh, const Mat4& transform)
     }
     if (nv == 0) return true; // nothing to draw: left out
     if (nf == 0) return Fail("Mesh without faces");
+    size_t triangles = corners.size() - 2 * static_cast<size_t>(nf);
+    if (!Grow(m_triangles, triangles, kMaxTriangles, "triangles")) return false;
 
     // Split vertices by normal (see the top of this file).
     part.positions = positions;
@@ -355,6 +401,7 @@ bool Builder::Mesh(const XObject& mesh, const Mat4& transform)
             cornerVertex[k] = found;
         }
         size_t total = normalOf.size();
+        if (!Grow(m_vertices, total - nv, kMaxVertices, "vertices")) return false;
         part.positions.resize(total);
         part.normals.resize(total);
         for (size_t i = 0; i < total; ++i) {
