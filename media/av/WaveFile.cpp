@@ -1,10 +1,17 @@
 #include "media/av/WaveFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
 namespace {
+
+constexpr uint16_t kPcm = 1;               // WAVE_FORMAT_PCM
+constexpr uint16_t kExtensible = 0xFFFE;   // WAVE_FORMAT_EXTENSIBLE
+// KSDATAFORMAT_SUBTYPE_PCM as it lies in the file.
+constexpr uint8_t kPcmSubFormat[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                                       0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 
 struct FileCloser {
     void operator()(FILE* f) const { fclose(f); }
@@ -71,13 +78,25 @@ bool ReadWaveFile(const char* path, PcmFormat& format, std::vector<uint8_t>& dat
 
     Chunk fmt{};
     if (!findChunk(f.get(), riffBody, riffEnd, "fmt ", fmt) || fmt.size < 16) return false;
-    uint8_t wf[18];
-    if (fseeko(f.get(), static_cast<off_t>(fmt.body), SEEK_SET) != 0 || fread(wf, 1, sizeof wf, f.get()) != sizeof wf)
+    // Only what the chunk holds: a 16-byte "fmt " may be the last thing in the file.
+    uint8_t wf[40] = {};
+    const size_t have = std::min<size_t>(fmt.size, sizeof wf);
+    if (fseeko(f.get(), static_cast<off_t>(fmt.body), SEEK_SET) != 0 || fread(wf, 1, have, f.get()) != have)
         return false;
-    if (le16(wf) != 1) return false;  // WAVE_FORMAT_PCM
     format.channels = le16(wf + 2);
     format.samplesPerSec = le32(wf + 4);
     format.bitsPerSample = le16(wf + 14);
+    const uint16_t tag = le16(wf);
+    if (tag == kExtensible) {
+        // The extension: valid bits, channel mask, sub-format. Integer PCM in
+        // a sample size the mixer takes, as many tools write plain sounds.
+        if (have < 40 || le16(wf + 16) < 22 || memcmp(wf + 24, kPcmSubFormat, 16) != 0 ||
+            le16(wf + 18) > format.bitsPerSample || (format.channels != 1 && format.channels != 2) ||
+            (format.bitsPerSample != 8 && format.bitsPerSample != 16))
+            return false;
+    } else if (tag != kPcm) {
+        return false;
+    }
 
     Chunk body{};
     if (!findChunk(f.get(), riffBody, riffEnd, "data", body)) return false;

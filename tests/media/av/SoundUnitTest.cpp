@@ -24,6 +24,17 @@ HWND TestWindow()
     return w;
 }
 
+// Sub-format GUIDs as they lie in a file: PCM and IEEE float.
+const std::string kPcmGuid("\x01\x00\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 16);
+const std::string kFloatGuid("\x03\x00\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 16);
+
+// A 40-byte WAVE_FORMAT_EXTENSIBLE "fmt " body at 22050 Hz.
+std::string Extensible(uint16_t channels, uint16_t bits, uint16_t validBits, const std::string& subFormat)
+{
+    std::string b = Fmt(0xFFFE, channels, 22050, bits, false) + U16(22) + U16(validBits);
+    return b + U32(channels == 2 ? 3 : 4) + subFormat;
+}
+
 struct WavCase {
     const char* what;
     std::string bytes;
@@ -44,7 +55,14 @@ std::vector<WavCase> WavTable()
         {"8-bit stereo", Riff(Chunk("fmt ", Fmt(1, 2, 11025, 8)) + data), true},
         {"ADPCM tag 2", Riff(Chunk("fmt ", Fmt(2, 1, 22050, 4)) + data), false},
         {"float tag 3", Riff(Chunk("fmt ", Fmt(3, 1, 22050, 32)) + data), false},
-        {"extensible tag", Riff(Chunk("fmt ", Fmt(0xFFFE, 1, 22050, 16)) + data), false},
+        {"16-byte fmt ending the file", Riff(data + Chunk("fmt ", Fmt(1, 1, 22050, 16, false))), true},
+        {"extensible PCM 16-bit stereo", Riff(Chunk("fmt ", Extensible(2, 16, 16, kPcmGuid)) + data), true},
+        {"extensible PCM 8-bit mono, 7 valid bits", Riff(Chunk("fmt ", Extensible(1, 8, 7, kPcmGuid)) + data), true},
+        {"extensible without its extension", Riff(Chunk("fmt ", Fmt(0xFFFE, 1, 22050, 16)) + data), false},
+        {"extensible float", Riff(Chunk("fmt ", Extensible(1, 32, 32, kFloatGuid)) + data), false},
+        {"extensible PCM 24-bit", Riff(Chunk("fmt ", Extensible(2, 24, 24, kPcmGuid)) + data), false},
+        {"extensible PCM six channels", Riff(Chunk("fmt ", Extensible(6, 16, 16, kPcmGuid)) + data), false},
+        {"extensible PCM, more valid bits than stored", Riff(Chunk("fmt ", Extensible(1, 16, 20, kPcmGuid)) + data), false},
         {"24-bit PCM", Riff(Chunk("fmt ", Fmt(1, 1, 22050, 24)) + data), false},
         {"six channels", Riff(Chunk("fmt ", Fmt(1, 6, 22050, 16)) + data), false},
         {"rate 0", Riff(Chunk("fmt ", Fmt(1, 1, 0, 16)) + data), false},
