@@ -1,7 +1,7 @@
 #include "platform/Path.h"
+#include "platform/Cp932.h"
 
 #include <dirent.h>
-#include <strings.h>
 #include <sys/stat.h>
 
 namespace {
@@ -12,14 +12,36 @@ bool exists(const std::string& p)
     return stat(p.c_str(), &st) == 0;
 }
 
-// Finds an entry of dir that equals name without regard to ASCII case.
-bool findCaseless(const std::string& dir, const std::string& name, std::string& found)
+char asciiLower(unsigned char c)
+{
+    return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+}
+
+// Equal without regard to ASCII letter case. In code page 932 the trail byte of
+// a character is never a letter, though it may look like one.
+bool sameCaseless(const char* a, const char* b, bool cp932)
+{
+    for (;; ++a, ++b) {
+        unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
+        if (cp932 && IsCp932LeadByte(x)) {
+            if (x != y || a[1] != b[1]) return false;
+            if (!a[1]) return true;
+            ++a, ++b;
+            continue;
+        }
+        if (asciiLower(x) != asciiLower(y)) return false;
+        if (!x) return true;
+    }
+}
+
+// Finds an entry of dir that equals name without regard to letter case.
+bool findCaseless(const std::string& dir, const std::string& name, bool cp932, std::string& found)
 {
     DIR* d = opendir(dir.empty() ? "." : dir.c_str());
     if (!d) return false;
     bool ok = false;
     while (dirent* e = readdir(d)) {
-        if (strcasecmp(e->d_name, name.c_str()) == 0) {
+        if (sameCaseless(e->d_name, name.c_str(), cp932)) {
             found = e->d_name;
             ok = true;
             break;
@@ -29,23 +51,13 @@ bool findCaseless(const std::string& dir, const std::string& name, std::string& 
     return ok;
 }
 
-} // namespace
-
-std::string ResolvePath(const char* name)
+// The exact path, else one whose components match without regard to letter case.
+bool findOnDisk(const std::string& norm, bool cp932, std::string& out)
 {
-    if (!name) return std::string();
-    std::string norm(name);
-    // A '\\' can be the trail byte of a CP932 character; only a single-byte one separates.
-    for (size_t i = 0; i < norm.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(norm[i]);
-        if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
-            ++i;
-            continue;
-        }
-        if (c == '\\') norm[i] = '/';
+    if (norm.empty() || exists(norm)) {
+        out = norm;
+        return true;
     }
-    if (norm.empty() || exists(norm)) return norm;
-
     std::string built;
     size_t pos = 0;
     if (norm[0] == '/') {
@@ -61,7 +73,7 @@ std::string ResolvePath(const char* name)
             if (!exists(candidate)) {
                 std::string dir = built.empty() ? std::string(".") : built;
                 std::string found;
-                if (part == "." || part == ".." || !findCaseless(dir, part, found)) return norm;
+                if (part == "." || part == ".." || !findCaseless(dir, part, cp932, found)) return false;
                 candidate = built + found;
             }
             built = candidate;
@@ -69,7 +81,31 @@ std::string ResolvePath(const char* name)
         }
         pos = next + 1;
     }
-    return built;
+    out = built;
+    return true;
+}
+
+} // namespace
+
+std::string ResolvePath(const char* name)
+{
+    if (!name) return std::string();
+    std::string norm(name);
+    // A '\\' can be the trail byte of a CP932 character; only a single-byte one separates.
+    for (size_t i = 0; i < norm.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(norm[i]);
+        if (IsCp932LeadByte(c)) {
+            ++i;
+            continue;
+        }
+        if (c == '\\') norm[i] = '/';
+    }
+    std::string found;
+    if (findOnDisk(norm, true, found)) return found;
+    // Names in data are code page 932; files on disk are named in UTF-8.
+    std::string utf8 = Cp932ToUtf8(norm);
+    if (utf8 != norm && findOnDisk(utf8, false, found)) return found;
+    return norm;
 }
 
 FILE* OpenResolved(const char* name, const char* mode)

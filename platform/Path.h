@@ -4,8 +4,11 @@
 #include <string>
 
 // Separators become '/'. When the exact path does not exist, each component is
-// matched without regard to ASCII letter case. When nothing matches, the
-// normalised name is returned, so the caller's open fails with its own message.
+// matched without regard to ASCII letter case. Names in data are code page 932
+// and files on disk are named in UTF-8: when the name as written finds nothing,
+// its UTF-8 form is tried the same way. When nothing matches, the normalised
+// name is returned, so the caller's open fails with its own message. Every
+// reader of files named in data goes through here.
 std::string ResolvePath(const char* name);
 
 // fopen through ResolvePath.

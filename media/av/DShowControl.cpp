@@ -1,7 +1,7 @@
 #include "media/av/DShowControl.h"
 
 #include "base/LogFile.h"
-#include "media/av/MediaPath.h"
+#include "platform/Path.h"
 #include "platform/win/Time.h"
 
 #include <atomic>
@@ -117,7 +117,7 @@ int CDShowInterface::ReadyGraph(const char* file, int32_t kind)
         sink = m_windowFrame.get();
     }
     MovieOpenResult result;
-    m_graph = MovieGraph::Open(ResolveMediaPath(name), static_cast<MovieGraphKind>(kind), sink, &result);
+    m_graph = MovieGraph::Open(ResolvePath(name), static_cast<MovieGraphKind>(kind), sink, &result);
     if (!m_graph) {
         if (result == MovieOpenResult::NoDuration) PrintError("CDShowInterface::ReadyContents : 再生時間の取得に失敗しました。\n");
         else PrintError("CDShowInterface::ReadyContents : ファイル %s を RenderFile できませんでした。\n", name);
@@ -178,7 +178,7 @@ int CDShowInterface::ReadyMovieTexture(const char* file, const char* textureName
     if (strlen(name) >= sizeof m_fileName) return fail("ソースフィルタを追加できませんでした。");
     strcpy(m_fileName, name);
     MovieOpenResult result;
-    m_graph = MovieGraph::Open(ResolveMediaPath(name), MovieGraphKind::Texture, m_renderer.get(), &result);
+    m_graph = MovieGraph::Open(ResolvePath(name), MovieGraphKind::Texture, m_renderer.get(), &result);
     if (!m_graph) {
         if (result == MovieOpenResult::NoFile) return fail("ソースフィルタを追加できませんでした。");
         if (result == MovieOpenResult::NoDuration) return fail("再生時間の取得に失敗しました。");

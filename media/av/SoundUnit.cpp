@@ -1,6 +1,6 @@
 #include "media/av/SoundUnit.h"
 
-#include "media/av/MediaPath.h"
+#include "platform/Path.h"
 #include "media/av/WaveFile.h"
 
 #include <new>
@@ -12,7 +12,7 @@ int CDSoundBuffer::Load(const char* file, int32_t bufferCount)
     fileName = file;
     PcmFormat format{};
     std::vector<uint8_t> pcm;
-    if (!file || !ReadWaveFile(ResolveMediaPath(file).c_str(), format, pcm)) {
+    if (!file || !ReadWaveFile(ResolvePath(file).c_str(), format, pcm)) {
         fileName.Clear();
         return 0;
     }
