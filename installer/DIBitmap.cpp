@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 #include <sys/stat.h>
 
 namespace {
@@ -57,13 +58,99 @@ bool CDIBitmap::ReadInfo(const std::string& path, BmpInfo& info)
         info.bitCount != 24 && info.bitCount != 32)
         return false;
     if (info.pixelOffset < 14 + info.headerSize || info.pixelOffset > uint64_t(st.st_size)) return false;
-    bool plain = info.compression == 0 || info.compression == 3; // BI_RGB, BI_BITFIELDS
-    if (plain) {
+    switch (info.compression) {
+    case kPlain:
+    case kBitFields: {
         uint64_t need = uint64_t(info.pixelOffset) + GetRowBytes(info.bitCount, info.width) * uint64_t(info.height);
-        if (need > uint64_t(st.st_size)) return false;
-    } else if (info.topDown) {
-        return false; // run-length pictures are bottom-up by definition
+        return need <= uint64_t(st.st_size);
     }
+    case kRle8:
+    case kRle4:
+        // Run-length pictures are bottom-up by definition, in their own depth.
+        return !info.topDown && info.bitCount == (info.compression == kRle8 ? 8 : 4);
+    default:
+        return false; // embedded JPEG or PNG, or unknown
+    }
+}
+
+namespace {
+
+// Colour i of the table after the information header: 0xRRGGBB.
+bool readPalette(const std::string& file, const BmpInfo& info, std::vector<uint32_t>& palette)
+{
+    const unsigned char* d = reinterpret_cast<const unsigned char*>(file.data());
+    uint32_t used = le32(d + 46);
+    uint32_t count = used ? used : 1u << info.bitCount;
+    if (count > (1u << info.bitCount)) return false;
+    uint64_t at = 14 + uint64_t(info.headerSize);
+    if (at + 4ull * count > info.pixelOffset) return false;
+    for (uint32_t i = 0; i < count; ++i, at += 4)
+        palette.push_back((uint32_t(d[at + 2]) << 16) | (uint32_t(d[at + 1]) << 8) | d[at]);
+    return true;
+}
+
+} // namespace
+
+// Run-length data, every write bounded by the row and the picture: a run past
+// the row's end is cut there, and any pixel below the last row (after end of
+// line or a move) refuses the picture, as do colour indexes outside the table
+// and data that ends inside a run. Pixels no run reaches keep colour 0. The
+// end of the data ends the picture as an end-of-picture code would.
+bool CDIBitmap::DecodeRle(const std::string& path, const BmpInfo& info, std::vector<uint32_t>& rgb)
+{
+    // Four bytes a pixel and a row end a row are more than any encoder writes
+    // (a pixel takes two); the file is read no further than that.
+    const uint64_t most = uint64_t(info.pixelOffset) + 4ull * (uint64_t(info.width) + 2) * uint64_t(info.height) + 4096;
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::string file;
+    char buf[65536];
+    size_t n;
+    while (file.size() < most && (n = fread(buf, 1, sizeof buf, f)) > 0) file.append(buf, n);
+    fclose(f);
+    if (file.size() > most) file.resize(most);
+    std::vector<uint32_t> palette;
+    if (file.size() < info.pixelOffset || !readPalette(file, info, palette)) return false;
+
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(file.data()) + info.pixelOffset;
+    const unsigned char* end = reinterpret_cast<const unsigned char*>(file.data()) + file.size();
+    const bool four = info.compression == kRle4;
+    const int64_t w = info.width, h = info.height;
+    std::vector<uint8_t> index(size_t(w) * size_t(h), 0);
+    int64_t x = 0, y = 0; // y counts from the bottom row
+    auto put = [&](unsigned v) {
+        if (v >= palette.size() || y >= h) return false;
+        if (x < w) index[size_t(h - 1 - y) * size_t(w) + size_t(x)] = static_cast<uint8_t>(v);
+        ++x;
+        return true;
+    };
+    while (end - p >= 2) {
+        unsigned count = p[0], value = p[1];
+        p += 2;
+        if (count > 0) {
+            for (unsigned k = 0; k < count && x < w; ++k)
+                if (!put(four ? (k & 1 ? value & 15 : value >> 4) : value)) return false;
+            continue;
+        }
+        if (value == 0) { // end of line
+            x = 0, ++y;
+        } else if (value == 1) { // end of picture
+            break;
+        } else if (value == 2) { // move right and up
+            if (end - p < 2) return false;
+            x += p[0], y += p[1];
+            p += 2;
+        } else { // absolute run of `value` pixels, padded to an even byte count
+            size_t bytes = four ? (value + 1) / 2 : value;
+            bytes += bytes & 1;
+            if (size_t(end - p) < bytes) return false;
+            for (unsigned k = 0; k < value && x < w; ++k)
+                if (!put(four ? (k & 1 ? p[k / 2] & 15 : p[k / 2] >> 4) : p[k])) return false;
+            p += bytes;
+        }
+    }
+    rgb.resize(index.size());
+    for (size_t i = 0; i < index.size(); ++i) rgb[i] = palette[index[i]];
     return true;
 }
 
@@ -72,6 +159,11 @@ int CDIBitmap::Load(const std::string& path)
     Free();
     BmpInfo info;
     if (!ReadInfo(path, info)) return 0;
+    // The toolkit's decoder is trusted with plain rows only.
+    if (info.compression == kRle8 || info.compression == kRle4) {
+        std::vector<uint32_t> rgb;
+        return DecodeRle(path, info, rgb) && m_image.SetPixels(info.width, info.height, rgb) ? 1 : 0;
+    }
     if (!m_image.LoadBmp(path)) return 0;
     if (m_image.GetWidth() != info.width || m_image.GetHeight() != info.height) {
         m_image.Free();

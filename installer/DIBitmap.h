@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // What the headers of a BMP file say, after the checks that keep a hostile
 // file from asking for more than a dialog picture needs.
@@ -20,12 +21,16 @@ struct BmpInfo {
 class CDIBitmap {
 public:
     enum { kMaxSide = 4096 };
+    // Compression values of the information header.
+    enum : uint32_t { kPlain = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3 };
 
     CDIBitmap();
     virtual ~CDIBitmap();
 
     // Reads the picture: 1, or 0 (nothing stays loaded) for a file that is
     // missing, no BMP, larger than kMaxSide a side, or shorter than its pixels.
+    // Run-length pictures (4 and 8 bits) are decoded here, never by the toolkit;
+    // other compressed forms are refused.
     int Load(const std::string& path);
     // Draws the picture with its top left at (x, y); nothing when not loaded.
     void Draw(int x, int y, CDC& dc);
@@ -39,5 +44,7 @@ public:
     static bool ReadInfo(const std::string& path, BmpInfo& info);
 
 private:
+    static bool DecodeRle(const std::string& path, const BmpInfo& info, std::vector<uint32_t>& rgb);
+
     CUiImage m_image;
 };

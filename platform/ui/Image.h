@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class wxDC;
 
@@ -16,6 +17,8 @@ public:
     // Reads a BMP file (any header version, bottom-up or top-down). The caller
     // checks the size first: the toolkit allocates whatever the header asks.
     bool LoadBmp(const std::string& path);
+    // Takes pixels decoded by the caller: 0xRRGGBB, rows top first.
+    bool SetPixels(int width, int height, const std::vector<uint32_t>& rgb);
     void Free();
     bool IsLoaded() const;
     int GetWidth() const;

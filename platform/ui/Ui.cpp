@@ -240,6 +240,22 @@ bool CUiImage::LoadBmp(const std::string& path)
     return true;
 }
 
+bool CUiImage::SetPixels(int width, int height, const std::vector<uint32_t>& rgb)
+{
+    Free();
+    if (width <= 0 || height <= 0 || rgb.size() != size_t(width) * size_t(height)) return false;
+    auto d = std::make_unique<Data>();
+    if (!d->image.Create(width, height, false)) return false;
+    unsigned char* out = d->image.GetData();
+    for (uint32_t c : rgb) {
+        *out++ = static_cast<unsigned char>(c >> 16);
+        *out++ = static_cast<unsigned char>(c >> 8);
+        *out++ = static_cast<unsigned char>(c);
+    }
+    m_data = std::move(d);
+    return true;
+}
+
 void CUiImage::Free() { m_data.reset(); }
 
 bool CUiImage::IsLoaded() const { return m_data != nullptr; }
