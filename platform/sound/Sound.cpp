@@ -68,11 +68,15 @@ std::vector<int16_t> ConvertPcm(const PcmFormat& format, const void* data, size_
 {
     std::vector<int16_t> out;
     if ((format.channels != 1 && format.channels != 2) || (format.bitsPerSample != 8 && format.bitsPerSample != 16) ||
-        format.samplesPerSec == 0 || rate <= 0 || !data)
+        format.samplesPerSec < kMinRate || format.samplesPerSec > kMaxRate || rate <= 0 || !data)
         return out;
     const size_t frameBytes = static_cast<size_t>(format.channels) * format.bitsPerSample / 8;
     const size_t inFrames = bytes / frameBytes;
     if (inFrames == 0) return out;
+    // The converted length is known before anything is allocated for it.
+    if ((static_cast<uint64_t>(inFrames) * static_cast<uint64_t>(rate) + format.samplesPerSec / 2) /
+            format.samplesPerSec > kMaxFrames)
+        return out;
     const auto* p = static_cast<const uint8_t*>(data);
     const int ch = format.channels;
     const int bits = format.bitsPerSample;

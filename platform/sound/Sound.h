@@ -32,8 +32,9 @@ public:
     SoundDevice(const SoundDevice&) = delete;
     SoundDevice& operator=(const SoundDevice&) = delete;
 
-    // Converts the PCM once to the device format. Null for a format other than
-    // 8/16-bit mono/stereo at a rate above 0, or for less than one whole frame.
+    // Converts the PCM once to the device format. Null for what ConvertPcm
+    // refuses: a format other than 8/16-bit mono/stereo at 100 to 200000 Hz,
+    // less than one whole frame, or too long a sound.
     std::unique_ptr<SoundBuffer> CreateBuffer(const PcmFormat& format, const void* data, size_t bytes);
 
 private:
@@ -71,7 +72,14 @@ private:
     SoundVoice* voice_ = nullptr;
 };
 
+// Sample rates a sound may have, as DirectSound took them, and the longest
+// sound after conversion: a buffer of at most 0x0FFFFFFF bytes.
+constexpr uint32_t kMinRate = 100;
+constexpr uint32_t kMaxRate = 200000;
+constexpr uint64_t kMaxFrames = 0x0FFFFFFF / (2 * sizeof(int16_t));
+
 // Converts integer PCM to interleaved 16-bit stereo at `rate` (linear
 // interpolation between source frames; a partial last frame is dropped).
-// Empty for a format it refuses or less than one frame.
+// Empty for a format it refuses (a rate outside kMinRate to kMaxRate among
+// them), less than one frame, or a result longer than kMaxFrames.
 std::vector<int16_t> ConvertPcm(const PcmFormat& format, const void* data, size_t bytes, int rate);

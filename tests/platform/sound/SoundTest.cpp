@@ -1,6 +1,7 @@
 // The mixer through SDL's real audio thread: the disk driver writes what was
 // mixed to a file, which the tests read back.
 #include "platform/sound/Sound.h"
+#include "tests/platform/AllocationCap.h"
 
 #include <gtest/gtest.h>
 
@@ -54,9 +55,16 @@ TEST(ConvertPcm, RefusedFormats)
     const std::vector<uint8_t> data(64, 0);
     const std::vector<std::pair<const char*, PcmFormat>> cases = {
         {"24-bit", {1, 44100, 24}}, {"three channels", {3, 44100, 16}}, {"no channels", {0, 44100, 16}},
-        {"rate 0", {1, 0, 16}},     {"float-sized", {1, 44100, 32}},
+        {"rate 0", {1, 0, 16}},     {"float-sized", {1, 44100, 32}}, {"rate 1", {1, 1, 16}},
+        {"rate 99", {1, 99, 16}},   {"rate 200001", {1, 200001, 16}},
     };
     for (const auto& [what, f] : cases) EXPECT_TRUE(ConvertPcm(f, data.data(), data.size(), 44100).empty()) << what;
+    for (uint32_t rate : {100u, 200000u}) EXPECT_FALSE(ConvertPcm({1, rate, 16}, data.data(), data.size(), 44100).empty()) << rate;
+    // 4 MB at 100 Hz would become 1.7 billion frames: refused before anything is allocated.
+    const std::vector<uint8_t> long8(4u << 20, 128);
+    AllocationCap cap(64u << 20);
+    EXPECT_TRUE(ConvertPcm({1, 100, 8}, long8.data(), long8.size(), 44100).empty());
+    EXPECT_FALSE(cap.Refused());
     EXPECT_TRUE(ConvertPcm({2, 44100, 16}, data.data(), 3, 44100).empty()) << "less than one frame";
     EXPECT_TRUE(ConvertPcm({2, 44100, 16}, nullptr, 0, 44100).empty()) << "no data";
 }
