@@ -11,4 +11,5 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S "$top" -B "$build" -G Ninja "${launcher[@]}" "$@" >/dev/null
-cmake --build "$build" --parallel "${MZ_JOBS:-$(nproc)}"
+# MZ_TARGET builds one target (and what it needs) instead of everything.
+cmake --build "$build" --parallel "${MZ_JOBS:-$(nproc)}" ${MZ_TARGET:+--target "$MZ_TARGET"}

@@ -17,7 +17,7 @@ fi
 # reports are off: Mesa and GLib keep allocations until the process ends.
 if [ -n "${CI:-}" ] || [ "${MZ_SANITIZE_TESTS:-0}" = 1 ]; then
   asan=${MZ_ASAN_BUILD_DIR:-$top/build-asan}
-  MZ_BUILD_DIR=$asan "$top/scripts/build.sh" -DMZ_SANITIZE=ON -DMZ_BENCH=OFF
+  MZ_BUILD_DIR=$asan MZ_TARGET=unit_tests "$top/scripts/build.sh" -DMZ_SANITIZE=ON -DMZ_BENCH=OFF
   export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
   (cd "$asan" && ctest --output-on-failure --parallel "$(nproc)" -L unit) || status=$?
 fi
