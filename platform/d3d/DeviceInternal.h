@@ -1,0 +1,205 @@
+// What the device's files share and no caller sees: the GL entry points
+// beyond 1.1, the Direct3D-to-GL translations, and the device's own record
+// (D3DDeviceImpl) with the state it keeps and what it last gave GL.
+// Device.cpp (the device), DeviceGL.cpp (GL loading and translations),
+// DeviceDraw.cpp (state and draw), DeviceResources.cpp (surfaces, textures,
+// buffers) and Direct3D.cpp (the Direct3D object) are its parts.
+#pragma once
+#include "platform/d3d/D3D9.h"
+#include "platform/d3d/PixelFormat.h"
+#include "platform/win/Window.h"
+
+#include <SDL.h>
+#define GL_GLEXT_PROTOTYPES 0
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <atomic>
+#include <cstring>
+#include <map>
+#include <thread>
+#include <vector>
+
+namespace d3dgl {
+
+// GL entry points beyond 1.1, looked up through SDL.
+struct GLFunctions {
+    PFNGLGENFRAMEBUFFERSPROC GenFramebuffers = nullptr;
+    PFNGLDELETEFRAMEBUFFERSPROC DeleteFramebuffers = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC BindFramebuffer = nullptr;
+    PFNGLFRAMEBUFFERTEXTURE2DPROC FramebufferTexture2D = nullptr;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC FramebufferRenderbuffer = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC CheckFramebufferStatus = nullptr;
+    PFNGLGENRENDERBUFFERSPROC GenRenderbuffers = nullptr;
+    PFNGLDELETERENDERBUFFERSPROC DeleteRenderbuffers = nullptr;
+    PFNGLBINDRENDERBUFFERPROC BindRenderbuffer = nullptr;
+    PFNGLRENDERBUFFERSTORAGEPROC RenderbufferStorage = nullptr;
+    PFNGLBLITFRAMEBUFFERPROC BlitFramebuffer = nullptr;
+    PFNGLBLENDEQUATIONPROC BlendEquation = nullptr;
+    PFNGLFOGCOORDFPROC FogCoordf = nullptr;
+    bool bgraColors = false;
+
+    template <typename T>
+    static bool load(T& fn, const char* name, const char* alt)
+    {
+        fn = reinterpret_cast<T>(SDL_GL_GetProcAddress(name));
+        if (!fn && alt) fn = reinterpret_cast<T>(SDL_GL_GetProcAddress(alt));
+        return fn != nullptr;
+    }
+
+    bool loadAll();
+};
+
+struct FvfLayout {
+    UINT stride = 0;
+    bool ok = false;
+    bool rhw = false;
+    int normal = -1, diffuse = -1, tex0 = -1;
+    int tex0Dim = 2;
+};
+
+FvfLayout parseFvf(DWORD fvf);
+UINT vertexCountOf(D3DPRIMITIVETYPE type, UINT primitives);
+GLenum glPrimitive(D3DPRIMITIVETYPE type);
+GLenum glCompare(DWORD f);
+GLenum glBlendFactor(DWORD b);
+GLenum glBlendOp(DWORD op);
+bool validRenderState(DWORD s);
+D3DFORMAT formatFromSDL(Uint32 f);
+// Colour buffers: formats without alpha keep none, so blending against the
+// destination's alpha behaves as on a display format.
+GLenum glColorFormat(D3DFORMAT f);
+bool renderableFormat(D3DFORMAT f);
+// Row-vector product a x b, the convention of Direct3D matrices.
+void multiply(const float a[16], const float b[16], float out[16]);
+extern const float kIdentity[16];
+
+// Present parameters completed for the window, or false when they cannot be met.
+bool fillParams(D3DPRESENT_PARAMETERS& pp, SDL_Window* window, D3DFORMAT desktop);
+D3DFORMAT desktopFormat();
+// Full screen takes the display mode when SDL has it; otherwise the window
+// covers the desktop and Present scales the picture into it.
+void applyWindowMode(SDL_Window* window, const D3DPRESENT_PARAMETERS& pp);
+
+inline float dwordToFloat(DWORD v)
+{
+    float f;
+    memcpy(&f, &v, 4);
+    return f;
+}
+
+inline DWORD floatToDword(float f)
+{
+    DWORD v;
+    memcpy(&v, &f, 4);
+    return v;
+}
+
+inline void colorToFloats(D3DCOLOR c, float out[4])
+{
+    out[0] = ((c >> 16) & 255) / 255.0f;
+    out[1] = ((c >> 8) & 255) / 255.0f;
+    out[2] = (c & 255) / 255.0f;
+    out[3] = (c >> 24) / 255.0f;
+}
+
+}  // namespace d3dgl
+
+struct LightSlot {
+    D3DLIGHT9 light{};
+    bool enabled = false;
+};
+
+struct D3DDeviceImpl {
+    IDirect3DDevice9* self = nullptr;
+    std::atomic<ULONG> refs{1};
+    WinWindow* hwnd = nullptr;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    d3dgl::GLFunctions gl;
+    std::thread::id thread;
+    GLint maxTextureSize = 0;
+
+    D3DPRESENT_PARAMETERS pp{};
+    D3DDISPLAYMODE mode{};
+    IDirect3DSurface9* backBuffer = nullptr;
+    IDirect3DSurface9* target = nullptr;
+    bool inScene = false;
+
+    std::atomic<HRESULT> lost{D3D_OK};
+    bool failNextReset = false;
+    std::atomic<int> defaultPool{0};
+    // Resources keep the device alive; when the last outside reference and
+    // the last resource are gone, the GL context goes.
+    std::atomic<int> children{0};
+    bool zombie = false;
+
+    // Direct3D state.
+    DWORD rs[256] = {};
+    DWORD tss[8][16] = {};
+    DWORD samp[8][16] = {};
+    float world[16], view[16], proj[16];
+    D3DVIEWPORT9 vp{};
+    D3DMATERIAL9 material{};
+    std::map<DWORD, LightSlot> lights;
+    IDirect3DTexture9* texture = nullptr;
+    DWORD fvf = 0;
+    IDirect3DVertexBuffer9* stream = nullptr;
+    UINT streamOffset = 0, streamStride = 0;
+    IDirect3DIndexBuffer9* indices = nullptr;
+
+    // What GL was last given.
+    bool dirtyStates = true, dirtyMatrices = true, dirtyLights = true, dirtyViewport = true, dirtyMaterial = true;
+    bool dirtyTexEnv = true;
+    int lastMode = -1;  // 0 transformed, 1 pre-transformed
+    int lastColorMaterial = -2;
+    GLuint boundTex = 0;
+    bool texEnabled = false;
+    std::vector<uint32_t> colorScratch;
+
+    // Video window: a texture read through its own framebuffer at Present.
+    GLuint videoTex = 0;
+    GLuint videoFbo = 0;
+    UINT videoW = 0, videoH = 0;
+    RECT videoDest{};
+    bool videoOn = false;
+
+    // The one Release of a resource: the last reference deletes it (unless the
+    // device keeps it, as the back buffer), and the device hears that a child
+    // has gone, as its GL context may be waiting for the last one.
+    template <typename Child, typename Count>
+    static ULONG releaseChild(Child* child, Count& refs, D3DDeviceImpl* dev, bool kept = false)
+    {
+        ULONG left = --refs;
+        if (left == 0 && !kept) {
+            delete child;
+            if (dev) dev->childGone();
+        }
+        return left;
+    }
+
+    void makeCurrent()
+    {
+        if (SDL_GL_GetCurrentContext() != context) SDL_GL_MakeCurrent(window, context);
+    }
+
+    void resetState();
+    bool createBackBuffer();
+    IDirect3DSurface9* newRenderSurface(UINT w, UINT h, D3DFORMAT format, bool depth);
+    bool attachFramebuffer(IDirect3DSurface9* s, bool depth);
+    void bindTarget();
+    void applyViewport(bool rhw);
+    void applyMatrices(bool rhw);
+    void applyStates(bool rhw);
+    void applyMaterial(bool lit, bool hasDiffuse);
+    void applyTexture();
+    HRESULT draw(D3DPRIMITIVETYPE type, UINT primitives, const uint8_t* vertices, UINT stride, UINT vertexCount,
+                 const void* indexData, D3DFORMAT indexFormat);
+    void releaseAll();
+    void unbindAll();
+    void childGone()
+    {
+        if (--children == 0 && zombie) destroy();
+    }
+    void destroy();
+};

@@ -1,0 +1,137 @@
+// The stage's frame: moving every category, queueing, sorting the depth layer
+// and drawing the layers.
+#include "scene/core/Stage.h"
+
+#include <algorithm>
+
+#include "base/LogFile.h"
+#include "scene/core/Component.h"
+#include "scene/core/SceneGraphics.h"
+
+int CGStage::Move(uint32_t ms)
+{
+    if (!MoveAllCategories(ms)) return 0;
+    if (!EvaluateAllMoveResults()) return 0;
+    if (m_pause == 1) return 1;
+    CountFrame();
+    CountUpEventFrame();
+    return 1;
+}
+
+int CGStage::MoveAllCategories(uint32_t ms)
+{
+    for (int32_t c = 0; c < m_categories.GetCount(); ++c) {
+        if (m_pause == 1 && !MovesWhilePaused(c)) continue;
+        // Components requested during the walk are appended and reached too.
+        for (CGComponent* comp = m_categories.GetAt(c)->GetHead(); comp; comp = comp->GetNext()) {
+            if (comp->GetExist() == 0) continue;
+            if (!comp->Move(ms, m_moveStep)) return 0;
+            comp->CountMove();
+        }
+    }
+    return 1;
+}
+
+int CGStage::EvaluateAllMoveResults()
+{
+    for (int32_t c = 0; c < m_categories.GetCount(); ++c) {
+        if (m_pause == 1 && !MovesWhilePaused(c)) continue;
+        for (CGComponent* comp = m_categories.GetAt(c)->GetHead(); comp; comp = comp->GetNext()) {
+            if (!comp->EvaluateMoveResult()) return 0;
+        }
+    }
+    return 1;
+}
+
+int CGStage::DrawQueue()
+{
+    ClearDrawQueues();
+    for (int32_t c = 0; c < m_categories.GetCount(); ++c) {
+        for (CGComponent* comp = m_categories.GetAt(c)->GetHead(); comp; comp = comp->GetNext()) {
+            if (comp->GetExist() == 0) continue;
+            if (!comp->DrawQueueSlaves()) return 0;
+            if (!comp->DrawQueue()) return 0;
+        }
+    }
+    return 1;
+}
+
+void CGStage::SortDepthLayer()
+{
+    if (static_cast<int32_t>(m_queues.size()) <= LAYER_ALPHAEFFECT) return;
+    std::vector<CGComponent*>& q = m_queues[LAYER_ALPHAEFFECT];
+    // Stable, so equal keys draw the same way on every build.
+    std::stable_sort(q.begin(), q.end(), [](const CGComponent* a, const CGComponent* b) {
+        if (!a || !b) return !a && b;
+        return a->GetDepthKey() > b->GetDepthKey();
+    });
+}
+
+int CGStage::Draw(uint32_t ms)
+{
+    CDGControl* dg = GetSceneDGControl();
+    if (!dg) {
+        PrintMessage("CGStage::Draw : DGControl インスタンスを取得できませんでした。\n");
+        return 0;
+    }
+    SortDepthLayer();
+    if (!dg->Clear()) {
+        PrintError("CGStage::Draw : 描画前クリアに失敗しました。\n");
+        return 0;
+    }
+    int lighting = dg->GetLightingState();
+    _DGDeviceInfo* info = dg->GetDeviceInfo();
+    for (int32_t layer = 0; layer < static_cast<int32_t>(m_queues.size()); ++layer) {
+        const DrawLayerState* state = GetDrawLayerState(layer);
+        if (!state) break;
+        if (!info || !info->pDevice || FAILED(info->pDevice->SetViewport(&info->viewport))) {
+            PrintError("CGStage::Draw : ビューポート設定に失敗しました。");
+            return 0;
+        }
+        if (state->clear == CLEAR_YES || (state->clear == CLEAR_GDITEXT && info->gdiText == 1)) dg->ClearZBuffer();
+        if (state->light) {
+            dg->EnableLighting();
+        } else {
+            dg->DisableLighting();
+        }
+        dg->SetZBufferMode(state->depth);
+        dg->SetCullMode(state->cull);
+        // By index: a component's Draw may register more entries.
+        for (size_t i = 0; i < m_queues[layer].size(); ++i) {
+            CGComponent* comp = m_queues[layer][i];
+            if (!comp || comp->GetExist() != 1) continue;
+            dg->SetAlphaMode(comp->GetAlphaMode());
+            comp->Draw(ms, m_moveStep, layer);
+        }
+        if (!state->light) dg->SetLightingState(lighting);
+    }
+    return 1;
+}
+
+int CGStage::DrawDebugInfo()
+{
+    CDGControl* dg = GetSceneDGControl();
+    if (!dg || m_debugFont < 0) return 0;
+    char text[64];
+    snprintf(text, sizeof text, "FrameCount = %d", m_frameCount);
+    dg->DrawStringShadow(m_debugFont, text, 10, 60, 0xff0000ff, 0xffffffff);
+    return 1;
+}
+
+int CGStage::DrawParaPolysInCell(float x, float y)
+{
+    CGParaWorld::Cell* cell = m_paraWorld.GetCell(x, y);
+    if (!cell) return 1;
+    for (int32_t i = 0; i < cell->GetCount(); ++i) {
+        CGParaPoly* poly = *cell->GetAt(i);
+        if (poly) poly->Draw();
+    }
+    return 1;
+}
+
+int CGStage::DrawParaPolyAt(float x, float y, float z)
+{
+    CGParaPoly* poly = m_paraWorld.FindPoly(x, y, z);
+    if (poly) poly->Draw();
+    return 1;
+}
