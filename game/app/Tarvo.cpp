@@ -6,7 +6,13 @@
 #include "game/app/RankManager.h"
 #include "game/app/TarvoConfig.h"
 #include "game/app/TarvoState.h"
+#include "game/scenes/CharacterSelect.h"
+#include "game/scenes/Config.h"
+#include "game/scenes/Ending.h"
+#include "game/scenes/NameEntry.h"
+#include "game/scenes/Ranking.h"
 #include "game/scenes/StageCommon.h"
+#include "game/scenes/Title.h"
 #include "media/graphics/DGControlBody.h"
 #include "media/graphics/ScreenMode.h"
 #include "media/input/DIConfig.h"
@@ -17,6 +23,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -33,6 +40,11 @@ CGStageCommon* NotBuilt(const char* factory)
 {
     PrintMessage("CGTarvo::%s : ステージを作成できませんでした。\n", factory);
     return nullptr;
+}
+
+CGStageCommon* Built(CGStageCommon* scene, const char* factory)
+{
+    return scene ? scene : NotBuilt(factory);
 }
 
 }  // namespace
@@ -197,16 +209,30 @@ int CGTarvo::UpdateInput()
 }
 
 CGStageCommon* CGTarvo::PrepareStageOperatable() { return NotBuilt("PrepareStageOperatable"); }
-CGStageCommon* CGTarvo::PrepareTitle() { return NotBuilt("PrepareTitle"); }
-CGStageCommon* CGTarvo::PrepareConfig() { return NotBuilt("PrepareConfig"); }
-CGStageCommon* CGTarvo::PrepareCharacterSelect() { return NotBuilt("PrepareCharacterSelect"); }
+CGStageCommon* CGTarvo::PrepareTitle() { return Built(new (std::nothrow) CGTitle(), "PrepareTitle"); }
+CGStageCommon* CGTarvo::PrepareConfig() { return Built(new (std::nothrow) CGConfig(), "PrepareConfig"); }
+CGStageCommon* CGTarvo::PrepareCharacterSelect()
+{
+    return Built(new (std::nothrow) CGCharacterSelect(), "PrepareCharacterSelect");
+}
 CGStageCommon* CGTarvo::PrepareStage1() { return NotBuilt("PrepareStage1"); }
 CGStageCommon* CGTarvo::PrepareStage2() { return NotBuilt("PrepareStage2"); }
 CGStageCommon* CGTarvo::PrepareStage3() { return NotBuilt("PrepareStage3"); }
 CGStageCommon* CGTarvo::PrepareStage4() { return NotBuilt("PrepareStage4"); }
 CGStageCommon* CGTarvo::PrepareStage5() { return NotBuilt("PrepareStage5"); }
 CGStageCommon* CGTarvo::PrepareStage6() { return NotBuilt("PrepareStage6"); }
-CGStageCommon* CGTarvo::PrepareEnding() { return NotBuilt("PrepareEnding"); }
-CGStageCommon* CGTarvo::PrepareNameEntry() { return NotBuilt("PrepareNameEntry"); }
-CGStageCommon* CGTarvo::PrepareRanking() { return NotBuilt("PrepareRanking"); }
-CGStageCommon* CGTarvo::PrepareSelectReplay() { return NotBuilt("PrepareSelectReplay"); }
+CGStageCommon* CGTarvo::PrepareEnding() { return Built(new (std::nothrow) CGEnding(), "PrepareEnding"); }
+CGStageCommon* CGTarvo::PrepareNameEntry() { return Built(new (std::nothrow) CGNameEntry(), "PrepareNameEntry"); }
+CGStageCommon* CGTarvo::PrepareRanking() { return Built(new (std::nothrow) CGRanking(), "PrepareRanking"); }
+
+CGStageCommon* CGTarvo::PrepareSelectReplay()
+{
+    auto* scene = new (std::nothrow) CGRanking();
+    if (!scene) return NotBuilt("PrepareSelectReplay");
+    if (!scene->SetMode(RANKING_SELECT_REPLAY)) {
+        PrintError("CGTarvo::PrepareSelectReplay : リプレイモードの設定に失敗しました。\n");
+        delete scene;
+        return nullptr;
+    }
+    return scene;
+}

@@ -67,7 +67,7 @@ _SINPUTFORMAT DecodeInputRecord(const uint8_t bytes[SINPUTFORMAT_BYTES])
 DICONTROL::DICONTROL(int32_t recordStep)
     : m_bPlaying(0), m_bRecording(0), m_lPlayPos(0), m_pRecords(nullptr), m_bJoyPresent(0),
       m_uButtonCount(0), m_JoyCaps{}, m_JoyInfo{}, m_uJoyID(0), m_wCenterX(0), m_wCenterY(0), m_wDeadX(0),
-      m_wDeadY(0), m_wY(0), m_wX(0), m_bUp(0), m_bDown(0), m_bLeft(0), m_bRight(0), m_Hold{}, m_Push{},
+      m_wDeadY(0), m_wY(0), m_wX(0), m_bUp(0), m_bDown(0), m_bLeft(0), m_bRight(0), m_bEscape(0), m_Hold{}, m_Push{},
       m_Release{}, m_DirKey{VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT}, m_ButtonKey{}, m_Semantics(EmptyDISemantics())
 {
     m_pRecords = new (std::nothrow) SVALARRAY<_SINPUTFORMAT>(recordStep);
@@ -195,6 +195,7 @@ int DICONTROL::Poll()
     m_bLeft = x < m_wCenterX - m_wDeadX ? 1 : 0;
     m_bDown = y > m_wCenterY + m_wDeadY ? 1 : 0;
     m_bUp = y < m_wCenterY - m_wDeadY ? 1 : 0;
+    m_bEscape = keys.Down(VK_ESCAPE) ? 1 : 0;
 
     bool liveButton = false;
     for (int i = 0; i < count; ++i) {
@@ -220,7 +221,7 @@ int DICONTROL::Poll()
 void DICONTROL::ClearState()
 {
     m_wX = m_wY = 0;
-    m_bUp = m_bDown = m_bLeft = m_bRight = 0;
+    m_bUp = m_bDown = m_bLeft = m_bRight = m_bEscape = 0;
     for (int i = 0; i < DI_BUTTON_MAX; ++i) m_Hold[i] = m_Push[i] = m_Release[i] = 0;
 }
 
@@ -316,6 +317,7 @@ int DICONTROL::PlaybackStep()
     m_bDown = r.dwDirection & 2 ? 1 : 0;
     m_bLeft = r.dwDirection & 4 ? 1 : 0;
     m_bRight = r.dwDirection & 8 ? 1 : 0;
+    m_bEscape = r.dwDirection & 16 ? 1 : 0;
     for (uint32_t i = 0; i < m_uButtonCount; ++i) {
         m_Hold[i] = (r.dwHold >> i) & 1;
         m_Push[i] = (r.dwPush >> i) & 1;
@@ -331,7 +333,8 @@ int DICONTROL::RecordStep()
     _SINPUTFORMAT r{};
     r.dwPos = static_cast<uint32_t>(m_wY) | static_cast<uint32_t>(m_wX) << 16;
     r.dwDirection = static_cast<uint32_t>(m_bUp) | static_cast<uint32_t>(m_bDown) << 1 |
-                    static_cast<uint32_t>(m_bLeft) << 2 | static_cast<uint32_t>(m_bRight) << 3;
+                    static_cast<uint32_t>(m_bLeft) << 2 | static_cast<uint32_t>(m_bRight) << 3 |
+                    static_cast<uint32_t>(m_bEscape) << 4;
     for (uint32_t i = 0; i < m_uButtonCount; ++i) {
         r.dwHold |= static_cast<uint32_t>(m_Hold[i] & 1) << i;
         r.dwPush |= static_cast<uint32_t>(m_Push[i] & 1) << i;

@@ -37,7 +37,7 @@ inline _DISemantics EmptyDISemantics()
 // One frame of a replay: five 32-bit words, 20 bytes little-endian on disk.
 struct _SINPUTFORMAT {
     uint32_t dwPos;       // bits 0-15 Y, bits 16-31 X
-    uint32_t dwDirection; // 1 up, 2 down, 4 left, 8 right
+    uint32_t dwDirection; // 1 up, 2 down, 4 left, 8 right, 16 Escape
     uint32_t dwHold;      // bit i: logical button i held
     uint32_t dwPush;      // bit i: pushed in this frame
     uint32_t dwRelease;   // bit i: not held
@@ -124,6 +124,9 @@ public:
     int IsDown() const { return m_bDown; }
     int IsLeft() const { return m_bLeft; }
     int IsRight() const { return m_bRight; }
+    // The Escape key, read with the directions and recorded with them, so a
+    // replay types the same name; during playback only the recorded key counts.
+    int IsEscape() const { return m_bEscape; }
     int GetButtonHold(int i) const { return i >= 0 && i < DI_BUTTON_MAX ? m_Hold[i] : 0; }
     int GetButtonPush(int i) const { return i >= 0 && i < DI_BUTTON_MAX ? m_Push[i] : 0; }
     int IsPlaying() const { return m_bPlaying; }
@@ -167,6 +170,7 @@ private:
     int m_bDown;
     int m_bLeft;
     int m_bRight;
+    int m_bEscape;
     int m_Hold[DI_BUTTON_MAX];
     int m_Push[DI_BUTTON_MAX];
     int m_Release[DI_BUTTON_MAX];
