@@ -36,6 +36,11 @@ void CopyName(char (&out)[64], const CGStr& name, int32_t line)
                    line, s);
 }
 
+const char* FileText(const CGStr& file)
+{
+    return file.GetText() ? file.GetText() : "";
+}
+
 } // namespace
 
 // ---- CGEneMapSession
@@ -111,7 +116,7 @@ int CGEneMapSessionBlock::Initialize()
 
 // ---- CGEneMapReader
 
-CGEneMapReader::CGEneMapReader() : m_blocks(10), m_lastFrame(-1), m_clipFrame(-1) {}
+CGEneMapReader::CGEneMapReader() : m_blocks(10), m_lastFrame(-1), m_clipFrame(-1), m_unitCount(0) {}
 
 CGEneMapReader::~CGEneMapReader()
 {
@@ -131,6 +136,7 @@ int CGEneMapReader::Initialize()
     }
     m_lastFrame = -1;
     m_clipFrame = -1;
+    m_unitCount = 0;
     if (!SetTokenHeader(" \t\n#{}(),=!<>")) {
         PrintError("CGEneMapReader::Initialize : トークンヘッダを設定できませんでした。\n");
         return 0;
@@ -213,6 +219,27 @@ int32_t CGEneMapReader::OnEneMapSessionSession(int32_t i)
     return next;
 }
 
+// Frames are 32-bit values; the sums a script asks for are made in 64 bits and
+// a result outside that range refuses the entry.
+bool CGEneMapReader::FrameFits(int64_t frame, const char* op, int32_t line) const
+{
+    if (frame >= INT32_MIN && frame <= INT32_MAX) return true;
+    PrintError("CGEneMapReader::%s : %s(%d):フレーム値(%lld)が扱える範囲を超えています。\n", op, FileText(m_fileName), line,
+               static_cast<long long>(frame));
+    return false;
+}
+
+// Units of the whole map, the copies each session block holds included.
+bool CGEneMapReader::AddUnits(int64_t count, const char* op, int32_t line)
+{
+    if (m_unitCount + count <= kMaxUnits) {
+        m_unitCount += count;
+        return true;
+    }
+    PrintError("CGEneMapReader::%s : %s(%d):敵の数が上限(%d)を超えています。\n", op, FileText(m_fileName), line, kMaxUnits);
+    return false;
+}
+
 int32_t CGEneMapReader::GetAppearCount(int32_t i, int32_t& frame)
 {
     CGStr t;
@@ -223,6 +250,7 @@ int32_t CGEneMapReader::GetAppearCount(int32_t i, int32_t& frame)
             PrintError("CGEneMapReader::GetAppearCount : %d行目 初回の Appear で Following が指定されました。\n", line);
             return -1;
         }
+        if (!FrameFits(int64_t{m_lastFrame} + 1, "GetAppearCount", line)) return -1;
         frame = m_lastFrame + 1;
         return i + 1;
     }
@@ -239,6 +267,7 @@ int32_t CGEneMapReader::GetAppearCount(int32_t i, int32_t& frame)
         int32_t offset = 0;
         ++i;
         if ((i = JudgeToken(i, "(")) < 0 || (i = GetLong(i, offset)) < 0 || (i = JudgeToken(i, ")")) < 0) return -1;
+        if (!FrameFits(int64_t{m_clipFrame} + offset, "GetAppearCount", line)) return -1;
         frame = m_clipFrame + offset;
         return i;
     }
@@ -306,6 +335,16 @@ int32_t CGEneMapReader::OnEneMapSessionSessionAppear(int32_t i, CGEneMapSession&
             return -1;
     }
     if ((i = JudgeToken(i, ")")) < 0 || (i = GetForCount(i, count)) < 0) return -1;
+    if (count > kMaxAppearCount) {
+        PrintError("CGEneMapReader::OnEneMapSessionSessionAppear : %s(%d):for の回数(%d)が上限(%d)を超えています。\n",
+                   FileText(m_fileName), line, count, kMaxAppearCount);
+        return -1;
+    }
+    // The frames run from the first to the last unit's, one step apart.
+    const int64_t lastOffset = int64_t{position} + int64_t{count > 0 ? count - 1 : 0} * step;
+    if (!FrameFits(lastOffset, "OnEneMapSessionSessionAppear", line) ||
+        !AddUnits(count > 0 ? count : 0, "OnEneMapSessionSessionAppear", line))
+        return -1;
 
     CGPropManager* props = CGPropManager::GetInstance();
     const int32_t propCode = props ? props->GetPropIndex(prop.GetText()) : -1;
@@ -315,7 +354,7 @@ int32_t CGEneMapReader::OnEneMapSessionSessionAppear(int32_t i, CGEneMapSession&
     char itemName[64];
     CopyName(itemName, item, line);
     for (int32_t n = 0; n < count; ++n) {
-        unit.frameOffset = position + n * step;
+        unit.frameOffset = static_cast<int32_t>(int64_t{position} + int64_t{n} * step);
         m_lastFrame = unit.frameOffset;
         unit.propCode = propCode;
         float* fields[6] = {&unit.x, &unit.y, &unit.z, &unit.rx, &unit.ry, &unit.rz};
@@ -338,9 +377,11 @@ int32_t CGEneMapReader::OnEneMapSessionSessionWait(int32_t i)
                    GetLine(i + 1));
         return -1;
     }
+    const int32_t line = GetLine(i);
     if ((i = JudgeToken(i, "Wait")) < 0 || (i = JudgeToken(i, "(")) < 0 || (i = GetLong(i, v)) < 0 ||
         (i = JudgeToken(i, ")")) < 0)
         return -1;
+    if (!FrameFits(int64_t{m_lastFrame} + v, "OnEneMapSessionSessionWait", line)) return -1;
     m_lastFrame += v;
     return i;
 }
@@ -353,9 +394,11 @@ int32_t CGEneMapReader::OnEneMapSessionSessionClipFrame(int32_t i)
                    GetLine(i + 1));
         return -1;
     }
+    const int32_t line = GetLine(i);
     if ((i = JudgeToken(i, "ClipFrame")) < 0 || (i = JudgeToken(i, "(")) < 0 || (i = GetLong(i, v)) < 0 ||
         (i = JudgeToken(i, ")")) < 0)
         return -1;
+    if (!FrameFits(int64_t{m_lastFrame} + v + 1, "OnEneMapSessionSessionClipFrame", line)) return -1;
     m_clipFrame = m_lastFrame + v + 1;
     return i;
 }
@@ -369,6 +412,7 @@ int32_t CGEneMapReader::ExecEneMap(int32_t index)
 int32_t CGEneMapReader::OnEneMapSessionBlock(int32_t i)
 {
     CGStr start, name;
+    const int32_t line = GetLine(i);
     if ((i = JudgeToken(i, "SessionBlock")) < 0 || (i = JudgeToken(i, "(")) < 0 || (i = GetToken(i, start)) < 0)
         return -1;
     int32_t frame;
@@ -382,7 +426,9 @@ int32_t CGEneMapReader::OnEneMapSessionBlock(int32_t i)
         CGEneMapSessionBlock* previous = m_blocks.GetAt(n - 1);
         // A block without units counts as ending at its start.
         int32_t largest = previous->GetSession()->GetCount() > 0 ? previous->GetSession()->GetMaxFrame() : 0;
-        frame = previous->GetStartFrame() + largest + 1;
+        const int64_t next = int64_t{previous->GetStartFrame()} + largest + 1;
+        if (!FrameFits(next, "OnEneMapSessionBlock", line)) return -1;
+        frame = static_cast<int32_t>(next);
     } else {
         frame = ToInt32(start);
     }
@@ -390,7 +436,11 @@ int32_t CGEneMapReader::OnEneMapSessionBlock(int32_t i)
     CGEneMapSessionBlock block;
     block.Initialize();
     block.SetStartFrame(frame);
-    if (m_sessions.Contains(name)) block.SetSession(m_sessions.Find(name));
+    if (m_sessions.Contains(name)) {
+        // Each block holds a copy of its session's units.
+        if (!AddUnits(m_sessions.Find(name).GetCount(), "OnEneMapSessionBlock", line)) return -1;
+        block.SetSession(m_sessions.Find(name));
+    }
     if (m_blocks.Add(block) < 0) return -1;
     return i;
 }

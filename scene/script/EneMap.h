@@ -77,6 +77,11 @@ private:
 
 class CGEneMapReader : public CVELTRA2 {
 public:
+    // Far above any real map: the units one Appear line makes ("for N"), and
+    // the units of the whole map, the copies in session blocks included.
+    static constexpr int32_t kMaxAppearCount = 10000;
+    static constexpr int32_t kMaxUnits = 50000;
+
     CGEneMapReader();
     ~CGEneMapReader() override;
     int Exec() override;
@@ -97,8 +102,12 @@ public:
     int32_t GetForCount(int32_t i, int32_t& value);
 
 private:
+    bool FrameFits(int64_t frame, const char* op, int32_t line) const;
+    bool AddUnits(int64_t count, const char* op, int32_t line);
+
     CDObjArray<CGEneMapSessionBlock> m_blocks;
     CGHash<CGEneMapSession> m_sessions;
     int32_t m_lastFrame;
     int32_t m_clipFrame;
+    int64_t m_unitCount;
 };

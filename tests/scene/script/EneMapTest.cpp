@@ -165,3 +165,47 @@ TEST_F(EneMapTest, LongNamesAreCutOnACharacterBoundary)
     EXPECT_EQ(Session().GetUnit(0)->propCode, -1);
     EXPECT_NE(log.Take().find("63"), std::string::npos);
 }
+
+// Counts and frame sums beyond what a map can hold are refused with the
+// file and line, instead of eating memory or overflowing.
+TEST_F(EneMapTest, CountsAndFramesBeyondTheirLimitsAreRefusedWithFileAndLine)
+{
+    auto appear = [](const std::string& frame, const std::string& tail = "") {
+        return " Appear( " + frame + " , A , B , FALSE , 0 , 0 , 0 , 0 , 0 , 0 )" + tail + "\n";
+    };
+    // The session opens on line 5: line 6 is its first entry.
+    auto session = [](const std::string& body) { return "Session ( S ) {\n" + body + "}"; };
+    // A 10000-unit session and six blocks holding copies of it: 70000 units.
+    std::string sixBlocks = "SessionBlock ( 0 , S )";
+    for (int i = 1; i < 6; ++i) sixBlocks += " SessionBlock ( Following , S )";
+    struct Case {
+        std::string sessions, map;
+        const char* message; // empty: the map loads
+    } cases[] = {
+        {session(appear("0", " for 2147483647")), "SessionBlock ( 0 , S )",
+         "EneMap.cfg(6):for の回数(2147483647)が上限(10000)を超えています。"},
+        {session(appear("0", " for 10000")), "SessionBlock ( 0 , S )", ""},
+        {session(appear("2147483000 inc 1000", " for 5")), "SessionBlock ( 0 , S )",
+         "EneMap.cfg(6):フレーム値(2147487000)が扱える範囲を超えています。"},
+        {session(appear("2147483647") + " Wait( 60 )\n"), "SessionBlock ( 0 , S )",
+         "OnEneMapSessionSessionWait : EneMap.cfg(7):フレーム値(2147483707)"},
+        {session(appear("2147483647") + appear("Following")), "SessionBlock ( 0 , S )",
+         "GetAppearCount : EneMap.cfg(7):フレーム値(2147483648)"},
+        {session(appear("0") + " ClipFrame( 2147483647 )\n"), "SessionBlock ( 0 , S )",
+         "OnEneMapSessionSessionClipFrame : EneMap.cfg(7):フレーム値(2147483648)"},
+        {session(appear("-2147483647") + " ClipFrame( -1 )\n" + appear("ClipOffset( -2147483647 )")),
+         "SessionBlock ( 0 , S )", "GetAppearCount : EneMap.cfg(8):フレーム値(-4294967294)"},
+        {session(appear("0")), "SessionBlock ( 2147483647 , S ) SessionBlock ( Following , S )",
+         "OnEneMapSessionBlock : EneMap.cfg(2):フレーム値(2147483648)"},
+        {session(appear("0", " for 10000")), sixBlocks,
+         "OnEneMapSessionBlock : EneMap.cfg(2):敵の数が上限(50000)を超えています。"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.sessions.substr(0, 60) + " | " + c.map.substr(0, 60);
+        const bool loads = *c.message == '\0';
+        EXPECT_EQ(Read(c.sessions, c.map), loads ? 1 : 0) << what;
+        const std::string errors = log.Take();
+        if (loads) EXPECT_EQ(errors, "") << what;
+        else EXPECT_NE(errors.find(c.message), std::string::npos) << what << "\n" << errors;
+    }
+}
