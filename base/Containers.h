@@ -597,6 +597,7 @@ int32_t DARRAY_SEARCHINDEX(CDArray<P*>& array)
     }
     int32_t index = array.Add(nullptr);
     if (index < 0) {
+        // The odd name is this line as it has always been logged; kept.
         PrintError("DArray_Macro::DARRAY_SEARCHINDEX : 配列に新規要素を追加できませんでした。\n");
         return -1;
     }

@@ -16,9 +16,10 @@ bool TextIs(const CHToken* token, const char* text)
 {
     return token && text && std::strcmp(token->GetText().GetText(), text) == 0;
 }
-}
+}  // namespace
 
-CVELTRA2::CVELTRA2() : m_tokens(10) {}
+CVELTRA2::CVELTRA2() : m_tokens(10)
+{}
 
 CVELTRA2::~CVELTRA2()
 {
@@ -216,8 +217,8 @@ int32_t CVELTRA2::GetBool(int32_t index, int32_t& value) const
     } else if (token == "FALSE") {
         value = 0;
     } else {
-        PrintError("CVELTRA2::GetBool : [%d]行目 TRUE/FALSE が予想される所に[%s]が記述されています。\n",
-                   GetLine(index), token.GetText());
+        PrintError("CVELTRA2::GetBool : [%d]行目 TRUE/FALSE が予想される所に[%s]が記述されています。\n", GetLine(index),
+                   token.GetText());
         return -1;
     }
     return index + 1;
@@ -246,7 +247,7 @@ int32_t ReadRnd(const CVELTRA2& r, int32_t i, CGRndNum<T>& value, bool isRnd, Re
     value.Set(a, b, c);
     return i;
 }
-}
+}  // namespace
 
 int32_t CVELTRA2::GetRndLong(int32_t index, CGRndNum<int32_t>& value) const
 {
@@ -299,6 +300,7 @@ int32_t CVELTRA2::GetCloseBraceIndex(int32_t index) const
     }
     CGStr none;
     GetToken(count, none);
+    // "VELTRA2" without its C is this line as it has always been logged; kept.
     PrintError("VELTRA2::GetCloseBraceIndex : トークン取得に失敗しました。\n");
     return -1;
 }
@@ -357,16 +359,14 @@ int CVELTRA2::TakeInBlockTop(const CDObjArray<CGStr>& names, int requireAll)
 int32_t CVELTRA2::OpenBlock(int32_t index, const CBlockTexts& texts) const
 {
     switch (texts.open) {
-    case BlockOpen::Judge:
-        return JudgeToken(index, "{");
+    case BlockOpen::Judge: return JudgeToken(index, "{");
     case BlockOpen::Brace:
         if (IsToken(index, "{") < 0) {
             PrintError("%s : 開始ブレースがありません。\n", texts.braceWhere ? texts.braceWhere : texts.where);
             return -1;
         }
         return index + 1;
-    case BlockOpen::Inside:
-        break;
+    case BlockOpen::Inside: break;
     }
     return index;
 }
@@ -389,7 +389,8 @@ int CVELTRA2::BlockToken(int32_t i, const CBlockTexts& texts, CGStr& token) cons
 
 int CVELTRA2::UnknownWord(int32_t i, const CBlockTexts& texts, const CGStr& token) const
 {
-    PrintError("%s : %d行目 不正なコマンド [%s] が指定されています。\n", texts.unknownWhere ? texts.unknownWhere : texts.where,
-               GetLine(i), token.GetText() ? token.GetText() : "");
+    PrintError("%s : %d行目 不正なコマンド [%s] が指定されています。\n",
+               texts.unknownWhere ? texts.unknownWhere : texts.where, GetLine(i),
+               token.GetText() ? token.GetText() : "");
     return texts.skipUnknown ? 1 : 0;
 }

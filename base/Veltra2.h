@@ -16,13 +16,13 @@
 // of every reader: "開始ブレースがありません。", "不正なEOFが検出されました。",
 // "%d行目 不正なコマンド [%s] が指定されています。" and "トークンの取得に失敗しました。".
 enum class BlockOpen {
-    Judge,   // "{" at the index, checked by JudgeToken (its message)
-    Brace,   // "{" at the index, or "開始ブレースがありません。"
+    Judge,  // "{" at the index, checked by JudgeToken (its message)
+    Brace,  // "{" at the index, or "開始ブレースがありません。"
     Inside,  // the "{" is already read: entries begin at the index
 };
 enum class BlockEnd {
-    Quiet,         // tokens running out: GetToken's message alone
-    Eof,           // ... then "不正なEOF"
+    Quiet,  // tokens running out: GetToken's message alone
+    Eof,  // ... then "不正なEOF"
     TokenFailure,  // ... then "トークンの取得に失敗しました。"
 };
 struct CBlockTexts {

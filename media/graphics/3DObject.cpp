@@ -24,6 +24,7 @@ int C3DObject::Draw(_DGDeviceInfo* pDeviceInfo, int alpha, const D3DXMATRIX* wor
         return 0;
     }
     if (FAILED(d->SetViewport(&pDeviceInfo->viewport))) {
+        // Named after the stage and without a line end, as it has always been logged; kept.
         PrintError("CGStage::Draw : ビューポート設定に失敗しました。");
         return 0;
     }

@@ -334,6 +334,7 @@ int32_t CGDGConfig::OnDGResourcePlate(int32_t i)
     int32_t tex = TextureIndex(texture, line, "OnDGResourcePlate");
     int32_t tw = dg->GetTextureWidth(tex), th = dg->GetTextureHeight(tex);
     if (tw <= 0 || th <= 0) {
+        // The plate lines name "CGDGResourceReader" and "CGDGRexourceReader" as they have always been logged; kept.
         PrintError("CGDGResourceReader::OnDGResourcePlate : [%d]行目 テクスチャ [%s] のサイズを取得できませんでした。SP/Plate用コマンドで読み込まれていない可能性があります。\n",
                    line, texture.GetText());
         return -1;
@@ -497,6 +498,7 @@ int32_t CGDGConfig::OnL2PMapL2PMap(int32_t i)
     }
     int32_t index = GetDGControl()->AddMapData(name.GetText(), map);
     if (index == -1) {
+        // "CDGConfig" and "L2Map" are this line as it has always been logged; kept.
         PrintError("CDGConfig::OnL2PMapL2Map : MapDataオブジェクトをDGControlに追加できませんでした。\n");
         return -1;
     }
@@ -580,6 +582,7 @@ int32_t CGDGConfig::OnParaWorldParaWorld(int32_t i)
     if (!world->MakeBGMesh(columns, rows)) return fail("CGDGConfig::OnParaWorldParaWorld : ＢＧメッシュ構築に失敗しました。\n");
     int32_t index = dg->AddParaWorld(name.GetText(), world);
     if (index == -1) {
+        // Named after the layer, as this line has always been logged; kept.
         PrintError("CDGControl::OnParaWorldParaWorld : ParaWorld を DGControlに追加できませんでした。\n");
         return -1;
     }

@@ -146,6 +146,7 @@ int CDGControlBody::InitializeCore(HWND window, BOOL fullScreen, int width, int 
     }
     m_info.displayMode = mode;
     if (m_info.gdiText && !gdiFormat(mode.Format)) {
+        // "Bocy" is this line as it has always been logged; kept.
         PrintError("CDGControlBocy::InitializeCore : ＧＤＩテキストを利用できない画面モードです。\n");
         return fail();
     }
@@ -241,6 +242,7 @@ int CDGControlBody::InitializeRenderState()
 {
     IDirect3DDevice9* d = m_info.pDevice;
     if (!SetRenderTargetAsBackBuffer()) {
+        // "Bocy" is how these lines have always been logged; kept.
         PrintError("CDGControlBocy::InitializeRenderState : SetRenderTargetAsBackBuffer()に失敗しました。\n");
         return 0;
     }

@@ -60,6 +60,7 @@ int CDGControlBody::AddVertex(int object, int primitive, const _DGVertexData* ve
 {
     CPrimitive* p = GetPrimitive(object, primitive);
     if (!p) {
+        // "Bocy" is this line as it has always been logged; kept.
         PrintError("CDGControlBocy::AddVertex : プリミティブを取得できませんでした。\n");
         return -1;
     }

@@ -304,6 +304,7 @@ int CDGControlBody::SetGraphicRect(int graphic, const RECT* rect)
 {
     CGraphic* g = GetGraphic(graphic);
     if (!g || !rect) {
+        // "SetGraphicVie" is this line as it has always been logged; kept.
         PrintError("CDGControlBody::SetGraphicVie : グラフィックを取得できませんでした。\n");
         return 0;
     }
@@ -491,6 +492,7 @@ int CDGControlBody::DrawSpriteText(const int32_t* spriteTable, int x, int y, flo
     // Indexed by the byte as unsigned: the table has 256 entries.
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
         int32_t sprite = spriteTable[*p];
+        // "CGControlBody" is this line as it has always been logged; kept.
         if (sprite >= 0 && !DrawSprite(sprite, x, y, 0.0f, sx, sy, colour, z))
             PrintError("CGControlBody::DrawSpriteText : 文字の描画に失敗しました。lSPIndex=%d\n", sprite);
         x += xStep;

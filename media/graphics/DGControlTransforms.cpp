@@ -72,6 +72,7 @@ int CDGControlBody::SetView(float eyeX, float eyeY, float eyeZ, float targetX, f
         return 0;
     }
     if (!SetView(&view)) {
+        // "CDGControBody" is this line as it has always been logged; kept.
         PrintError("CDGControBody::SetView : ビューマトリクスの設定に失敗しました。\n");
         return 0;
     }
@@ -201,6 +202,7 @@ int CDGControlBody::GetLightingState() { return m_lightingState; }
 int CDGControlBody::SetAmbient(D3DCOLOR colour)
 {
     if (!m_info.pDevice) {
+        // The light lines name "DGControlBody" without its C, as they have always been logged; kept.
         PrintError("DGControlBody::SetAmbient : 初期化前に呼ばれました。\n");
         return 0;
     }

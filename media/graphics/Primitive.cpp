@@ -182,6 +182,7 @@ int CAPrimitive::AddVertex(const _DGVertexData* v)
 
 int CAPrimitive::SetVertex(int n, const _DGVertexData* v)
 {
+    // "SetVertex::CAPrimitive", backwards, is how these lines have always been logged; kept.
     if (!CheckFormat(v, "SetVertex::CAPrimitive : 異なるサイズの頂点データは登録できません。\n",
                      "SetVertex::CAPrimitive : 異なるフォーマットの頂点データは登録できません。\n"))
         return 0;
@@ -295,6 +296,7 @@ int CAPrimitive::Draw(_DGDeviceInfo* pDeviceInfo, int alpha)
         else
             hr = pDeviceInfo->pDevice->DrawPrimitiveUP(type, primitives, vertices, static_cast<UINT>(m_vertexSize));
         if (FAILED(hr)) {
+            // "CAPrimtive" is this line as it has always been logged; kept.
             PrintError("CAPrimtive::Draw : 描画に失敗しました。\n");
             result = 0;
         }
@@ -727,6 +729,7 @@ int CBPrimitive::Draw(_DGDeviceInfo* pDeviceInfo, int alpha)
             return 0;
         }
         if (!SetAlpha(m_lockedVertices, alpha)) {
+            // "CGBPrimitive" is how the alpha lines have always been logged; kept.
             PrintError("CGBPrimitive::Draw : αを設定できませんでした。\n");
             return 0;
         }

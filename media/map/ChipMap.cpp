@@ -189,6 +189,7 @@ int CGChipMapReader::Exec()
     if (!TakeInBlockTop(names, 0)) return 0;
     if (!HasBlock("ChipMapSetting")) return 1;
     if (ExecChipMapSetting(m_blockTable.Find("ChipMapSetting")) < 0) {
+        // The reversed name is this line as it has always been logged; kept.
         PrintError("ExecChipMapSetting::Exec : ChipMapSetting ブロックの処理中にエラーが発生しました。\n");
         return 0;
     }

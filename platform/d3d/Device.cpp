@@ -84,7 +84,8 @@ void applyWindowMode(SDL_Window* window, const D3DPRESENT_PARAMETERS& pp)
         if (SDL_GetDisplayMode(0, i, &m) != 0) continue;
         if (m.w == static_cast<int>(pp.BackBufferWidth) && m.h == static_cast<int>(pp.BackBufferHeight) &&
             (pp.FullScreen_RefreshRateInHz == 0 || m.refresh_rate == static_cast<int>(pp.FullScreen_RefreshRateInHz))) {
-            if (SDL_SetWindowDisplayMode(window, &m) == 0 && SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0)
+            if (SDL_SetWindowDisplayMode(window, &m) == 0 &&
+                SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0)
                 return;
             break;
         }
@@ -106,7 +107,8 @@ HRESULT IDirect3DDevice9::Reset(D3DPRESENT_PARAMETERS* params)
     if (d->lost.load() == D3DERR_DEVICELOST) return D3DERR_DEVICELOST;
     // As on Windows: every resource of the default pool must be gone, and no
     // one may hold the back buffer.
-    if (d->defaultPool.load() != 0 || (d->backBuffer && d->backBuffer->m_refs.load() > 1 + (d->target == d->backBuffer)))
+    if (d->defaultPool.load() != 0 ||
+        (d->backBuffer && d->backBuffer->m_refs.load() > 1 + (d->target == d->backBuffer)))
         return D3DERR_INVALIDCALL;
     D3DPRESENT_PARAMETERS pp = *params;
     if (!fillParams(pp, d->window, desktopFormat())) return D3DERR_INVALIDCALL;
@@ -324,7 +326,10 @@ HRESULT IDirect3DDevice9::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMAT
 {
     D3DDeviceImpl* d = m_impl;
     if (!m) return D3DERR_INVALIDCALL;
-    float* dst = state == D3DTS_WORLD ? d->world : state == D3DTS_VIEW ? d->view : state == D3DTS_PROJECTION ? d->proj : nullptr;
+    float* dst = state == D3DTS_WORLD ? d->world
+        : state == D3DTS_VIEW         ? d->view
+        : state == D3DTS_PROJECTION   ? d->proj
+                                      : nullptr;
     if (!dst) return D3DERR_INVALIDCALL;
     memcpy(dst, &m->m[0][0], 16 * sizeof(float));
     d->dirtyMatrices = true;
@@ -335,7 +340,10 @@ HRESULT IDirect3DDevice9::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMAT
 HRESULT IDirect3DDevice9::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* m)
 {
     D3DDeviceImpl* d = m_impl;
-    const float* src = state == D3DTS_WORLD ? d->world : state == D3DTS_VIEW ? d->view : state == D3DTS_PROJECTION ? d->proj : nullptr;
+    const float* src = state == D3DTS_WORLD ? d->world
+        : state == D3DTS_VIEW               ? d->view
+        : state == D3DTS_PROJECTION         ? d->proj
+                                            : nullptr;
     if (!m || !src) return D3DERR_INVALIDCALL;
     memcpy(&m->m[0][0], src, 16 * sizeof(float));
     return D3D_OK;
@@ -401,8 +409,7 @@ HRESULT IDirect3DDevice9::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE typ
     case D3DSAMP_MIPFILTER:
         if (value > D3DTEXF_LINEAR) return D3DERR_INVALIDCALL;
         break;
-    default:
-        return D3DERR_INVALIDCALL;
+    default: return D3DERR_INVALIDCALL;
     }
     m_impl->samp[sampler][type] = value;
     return D3D_OK;
@@ -555,8 +562,9 @@ HRESULT IDirect3DDevice9::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVe
     UINT isz = d->indices->m_format == D3DFMT_INDEX32 ? 4 : 2;
     if ((static_cast<uint64_t>(startIndex) + n) * isz > d->indices->m_data.size()) return D3DERR_INVALIDCALL;
     const uint8_t* idx = d->indices->m_data.data() + static_cast<size_t>(startIndex) * isz;
-    uint64_t avail = d->stream->m_data.size() - std::min<uint64_t>(d->stream->m_data.size(),
-                                                                     d->streamOffset + static_cast<uint64_t>(baseVertex) * d->streamStride);
+    uint64_t avail = d->stream->m_data.size() -
+        std::min<uint64_t>(d->stream->m_data.size(),
+                           d->streamOffset + static_cast<uint64_t>(baseVertex) * d->streamStride);
     UINT count = static_cast<UINT>(avail / d->streamStride);
     // Every index must name a vertex inside the buffer.
     for (UINT i = 0; i < n; ++i) {
@@ -676,8 +684,7 @@ HRESULT IDirect3DDevice9::CreateVertexBuffer(UINT length, DWORD, DWORD fvf, D3DP
 HRESULT IDirect3DDevice9::CreateIndexBuffer(UINT length, DWORD, D3DFORMAT format, D3DPOOL pool,
                                             IDirect3DIndexBuffer9** buffer, HANDLE*)
 {
-    if (!buffer || length == 0 || pool > D3DPOOL_SYSTEMMEM ||
-        (format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32))
+    if (!buffer || length == 0 || pool > D3DPOOL_SYSTEMMEM || (format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32))
         return D3DERR_INVALIDCALL;
     auto* b = new IDirect3DIndexBuffer9;
     b->m_dev = m_impl;

@@ -96,8 +96,8 @@ IDirect3DSurface9* D3DDeviceImpl::newRenderSurface(UINT w, UINT h, D3DFORMAT for
 {
     auto* s = new IDirect3DSurface9;
     s->m_dev = this;
-    s->m_desc = D3DSURFACE_DESC{format, D3DRTYPE_SURFACE, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT,
-                                D3DMULTISAMPLE_NONE, 0, w, h};
+    s->m_desc =
+        D3DSURFACE_DESC{format, D3DRTYPE_SURFACE, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, D3DMULTISAMPLE_NONE, 0, w, h};
     s->m_ownsGL = true;
     glGenTextures(1, &s->m_colorTex);
     glBindTexture(GL_TEXTURE_2D, s->m_colorTex);
@@ -325,12 +325,18 @@ void setCombine(const DWORD* s, bool alpha)
     float scale = 1.0f;
     switch (op) {
     case D3DTOP_SELECTARG1: mode = GL_REPLACE; break;
-    case D3DTOP_SELECTARG2: mode = GL_REPLACE; a1 = a2; break;
+    case D3DTOP_SELECTARG2:
+        mode = GL_REPLACE;
+        a1 = a2;
+        break;
     case D3DTOP_MODULATE2X: scale = 2.0f; break;
     case D3DTOP_MODULATE4X: scale = 4.0f; break;
     case D3DTOP_ADD: mode = GL_ADD; break;
     case D3DTOP_SUBTRACT: mode = GL_SUBTRACT; break;
-    case D3DTOP_DISABLE: mode = GL_REPLACE; a1 = D3DTA_CURRENT; break;
+    case D3DTOP_DISABLE:
+        mode = GL_REPLACE;
+        a1 = D3DTA_CURRENT;
+        break;
     default: break;
     }
     GLenum o0, o1;
@@ -451,8 +457,8 @@ HRESULT D3DDeviceImpl::draw(D3DPRIMITIVETYPE type, UINT primitives, const uint8_
     GLenum prim = glPrimitive(type);
     UINT n = vertexCountOf(type, primitives);
     if (indexData) {
-        glDrawElements(prim, static_cast<GLsizei>(n), indexFormat == D3DFMT_INDEX32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
-                       indexData);
+        glDrawElements(prim, static_cast<GLsizei>(n),
+                       indexFormat == D3DFMT_INDEX32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, indexData);
     } else {
         glDrawArrays(prim, 0, static_cast<GLsizei>(n));
     }

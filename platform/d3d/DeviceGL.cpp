@@ -20,8 +20,8 @@ bool GLFunctions::loadAll()
     ok &= load(BlitFramebuffer, "glBlitFramebuffer", "glBlitFramebufferEXT");
     ok &= load(BlendEquation, "glBlendEquation", "glBlendEquationEXT");
     ok &= load(FogCoordf, "glFogCoordf", "glFogCoordfEXT");
-    bgraColors = SDL_GL_ExtensionSupported("GL_ARB_vertex_array_bgra") ||
-                 SDL_GL_ExtensionSupported("GL_EXT_vertex_array_bgra");
+    bgraColors =
+        SDL_GL_ExtensionSupported("GL_ARB_vertex_array_bgra") || SDL_GL_ExtensionSupported("GL_EXT_vertex_array_bgra");
     return ok;
 }
 
@@ -31,7 +31,10 @@ FvfLayout parseFvf(DWORD fvf)
     UINT off;
     switch (fvf & D3DFVF_POSITION_MASK) {
     case D3DFVF_XYZ: off = 12; break;
-    case D3DFVF_XYZRHW: off = 16; l.rhw = true; break;
+    case D3DFVF_XYZRHW:
+        off = 16;
+        l.rhw = true;
+        break;
     case D3DFVF_XYZB1: off = 16; break;
     case D3DFVF_XYZB2: off = 20; break;
     case D3DFVF_XYZB3: off = 24; break;
@@ -93,7 +96,8 @@ GLenum glPrimitive(D3DPRIMITIVETYPE type)
 
 GLenum glCompare(DWORD f)
 {
-    static const GLenum t[] = {GL_ALWAYS, GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    static const GLenum t[] = {GL_ALWAYS,  GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
+                               GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
     return f <= 8 ? t[f] : GL_ALWAYS;
 }
 
@@ -130,7 +134,8 @@ void multiply(const float a[16], const float b[16], float out[16])
     float r[16];
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
-            r[i * 4 + j] = a[i * 4] * b[j] + a[i * 4 + 1] * b[4 + j] + a[i * 4 + 2] * b[8 + j] + a[i * 4 + 3] * b[12 + j];
+            r[i * 4 + j] =
+                a[i * 4] * b[j] + a[i * 4 + 1] * b[4 + j] + a[i * 4 + 2] * b[8 + j] + a[i * 4 + 3] * b[12 + j];
     memcpy(out, r, sizeof r);
 }
 
@@ -139,18 +144,41 @@ const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 bool validRenderState(DWORD s)
 {
     switch (s) {
-    case D3DRS_ZENABLE: case D3DRS_SHADEMODE: case D3DRS_ZWRITEENABLE: case D3DRS_ALPHATESTENABLE:
-    case D3DRS_SRCBLEND: case D3DRS_DESTBLEND: case D3DRS_CULLMODE: case D3DRS_ZFUNC: case D3DRS_ALPHAREF:
-    case D3DRS_ALPHAFUNC: case D3DRS_DITHERENABLE: case D3DRS_ALPHABLENDENABLE: case D3DRS_FOGENABLE:
-    case D3DRS_SPECULARENABLE: case D3DRS_FOGCOLOR: case D3DRS_FOGTABLEMODE: case D3DRS_FOGSTART:
-    case D3DRS_FOGEND: case D3DRS_FOGDENSITY: case D3DRS_TEXTUREFACTOR: case D3DRS_LIGHTING: case D3DRS_AMBIENT:
-    case D3DRS_FOGVERTEXMODE: case D3DRS_COLORVERTEX: case D3DRS_LOCALVIEWER: case D3DRS_NORMALIZENORMALS:
-    case D3DRS_DIFFUSEMATERIALSOURCE: case D3DRS_SPECULARMATERIALSOURCE: case D3DRS_AMBIENTMATERIALSOURCE:
-    case D3DRS_EMISSIVEMATERIALSOURCE: case D3DRS_POINTSIZE: case D3DRS_POINTSPRITEENABLE:
-    case D3DRS_POINTSCALEENABLE: case D3DRS_BLENDOP:
-        return true;
-    default:
-        return false;
+    case D3DRS_ZENABLE:
+    case D3DRS_SHADEMODE:
+    case D3DRS_ZWRITEENABLE:
+    case D3DRS_ALPHATESTENABLE:
+    case D3DRS_SRCBLEND:
+    case D3DRS_DESTBLEND:
+    case D3DRS_CULLMODE:
+    case D3DRS_ZFUNC:
+    case D3DRS_ALPHAREF:
+    case D3DRS_ALPHAFUNC:
+    case D3DRS_DITHERENABLE:
+    case D3DRS_ALPHABLENDENABLE:
+    case D3DRS_FOGENABLE:
+    case D3DRS_SPECULARENABLE:
+    case D3DRS_FOGCOLOR:
+    case D3DRS_FOGTABLEMODE:
+    case D3DRS_FOGSTART:
+    case D3DRS_FOGEND:
+    case D3DRS_FOGDENSITY:
+    case D3DRS_TEXTUREFACTOR:
+    case D3DRS_LIGHTING:
+    case D3DRS_AMBIENT:
+    case D3DRS_FOGVERTEXMODE:
+    case D3DRS_COLORVERTEX:
+    case D3DRS_LOCALVIEWER:
+    case D3DRS_NORMALIZENORMALS:
+    case D3DRS_DIFFUSEMATERIALSOURCE:
+    case D3DRS_SPECULARMATERIALSOURCE:
+    case D3DRS_AMBIENTMATERIALSOURCE:
+    case D3DRS_EMISSIVEMATERIALSOURCE:
+    case D3DRS_POINTSIZE:
+    case D3DRS_POINTSPRITEENABLE:
+    case D3DRS_POINTSCALEENABLE:
+    case D3DRS_BLENDOP: return true;
+    default: return false;
     }
 }
 
@@ -176,7 +204,7 @@ GLenum glColorFormat(D3DFORMAT f)
 bool renderableFormat(D3DFORMAT f)
 {
     return f == D3DFMT_X8R8G8B8 || f == D3DFMT_A8R8G8B8 || f == D3DFMT_R5G6B5 || f == D3DFMT_X1R5G5B5 ||
-           f == D3DFMT_A1R5G5B5;
+        f == D3DFMT_A1R5G5B5;
 }
 
 }  // namespace d3dgl

@@ -56,11 +56,13 @@ HRESULT IDirect3DSurface9::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DW
     std::vector<uint32_t> argb(static_cast<size_t>(w) * h);
     m_dev->gl.BindFramebuffer(GL_FRAMEBUFFER, m_fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(r.left, r.top, static_cast<GLsizei>(w), static_cast<GLsizei>(h), GL_BGRA, GL_UNSIGNED_BYTE, argb.data());
+    glReadPixels(r.left, r.top, static_cast<GLsizei>(w), static_cast<GLsizei>(h), GL_BGRA, GL_UNSIGNED_BYTE,
+                 argb.data());
     m_dev->bindTarget();
     m_lockBits.resize(static_cast<size_t>(w) * h * bpp);
     for (UINT y = 0; y < h; ++y)
-        D3DRowFromARGB(m_desc.Format, &argb[static_cast<size_t>(y) * w], &m_lockBits[static_cast<size_t>(y) * w * bpp], w);
+        D3DRowFromARGB(m_desc.Format, &argb[static_cast<size_t>(y) * w], &m_lockBits[static_cast<size_t>(y) * w * bpp],
+                       w);
     m_locked = true;
     m_lockReadOnly = (flags & D3DLOCK_READONLY) != 0;
     m_lockRect = r;
@@ -79,7 +81,8 @@ HRESULT IDirect3DSurface9::UnlockRect()
         UINT bpp = D3DFormatBytes(m_desc.Format);
         std::vector<uint32_t> argb(static_cast<size_t>(w) * h);
         for (UINT y = 0; y < h; ++y)
-            D3DRowToARGB(m_desc.Format, &m_lockBits[static_cast<size_t>(y) * w * bpp], &argb[static_cast<size_t>(y) * w], w);
+            D3DRowToARGB(m_desc.Format, &m_lockBits[static_cast<size_t>(y) * w * bpp],
+                         &argb[static_cast<size_t>(y) * w], w);
         m_dev->makeCurrent();
         glBindTexture(GL_TEXTURE_2D, m_colorTex);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);

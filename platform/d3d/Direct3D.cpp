@@ -60,7 +60,8 @@ HRESULT IDirect3D9::EnumAdapterModes(UINT adapter, D3DFORMAT format, UINT mode, 
         SDL_DisplayMode m;
         if (SDL_GetDisplayMode(0, i, &m) != 0 || formatFromSDL(m.format) != format || m.w <= 0 || m.h <= 0) continue;
         if (n++ == mode) {
-            *out = D3DDISPLAYMODE{static_cast<UINT>(m.w), static_cast<UINT>(m.h), static_cast<UINT>(m.refresh_rate), format};
+            *out = D3DDISPLAYMODE{static_cast<UINT>(m.w), static_cast<UINT>(m.h), static_cast<UINT>(m.refresh_rate),
+                                  format};
             return D3D_OK;
         }
     }
@@ -105,8 +106,9 @@ HRESULT IDirect3D9::CreateDevice(UINT adapter, D3DDEVTYPE type, WinWindow* focus
         d->mode = D3DDISPLAYMODE{static_cast<UINT>(dm.w), static_cast<UINT>(dm.h), static_cast<UINT>(dm.refresh_rate),
                                  pp.BackBufferFormat};
     }
-    if (!pp.Windowed) d->mode = D3DDISPLAYMODE{pp.BackBufferWidth, pp.BackBufferHeight, pp.FullScreen_RefreshRateInHz,
-                                               pp.BackBufferFormat};
+    if (!pp.Windowed)
+        d->mode =
+            D3DDISPLAYMODE{pp.BackBufferWidth, pp.BackBufferHeight, pp.FullScreen_RefreshRateInHz, pp.BackBufferFormat};
     applyWindowMode(window, pp);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);

@@ -882,6 +882,7 @@ int32_t CGComponent::AddReplicator(CGReplicator* replicator)
     }
     int32_t index = m_replicators.Add(replicator);
     if (index < 0) {
+        // Named after the array code, as this line has always been logged; kept.
         PrintError("DArray_Macro::DARRAY_SEARCHINDEX : 配列に新規要素を追加できませんでした。\n");
         PrintError("CGComponent::AddReplicator : レプリケータの追加に失敗しました。\n");
         delete replicator;

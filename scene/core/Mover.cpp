@@ -341,6 +341,7 @@ int CGDrwCamera::Draw(uint32_t, float, int32_t layer)
     if (!IsDrawLayer(layer) || !m_pComponent || !m_pView) return 1;
     CDGControl* dg = GetSceneDGControl();
     if (!dg) {
+        // Named after the text-window drawer, as this line has always been logged; kept.
         PrintError("CGDrwTextWindow : DGControl インスタンスを取得できませんでした。\n");
         return 0;
     }

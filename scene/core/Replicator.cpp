@@ -245,6 +245,7 @@ int CGReplicator::Replicate(const Kind& kind, int32_t& sheetCategory, CGStr& she
         }
         if (m_spawns >= 2) AddSix(sheetCoord, m_spawn);
     }
+    // "Repolicator" is this line as it has always been logged; kept.
     if (!DpPlayWav()) PrintError("CGEneShotRepolicator::ExecReplication : 音声の再生に失敗しました。\n");
     if (m_count >= 2) AddSix(m_base, m_step);
     return 1;

@@ -68,11 +68,10 @@ CGComponent* CGComponentList::GetAt(int32_t i) const
 // ---- CGStage ----
 
 CGStage::CGStage()
-    : m_categories(10), m_pause(0), m_hitCandidates(256), m_hitTargets(256), m_moveStep(1.0f), m_forceDraw(1), m_eventStep(0), m_eventFrame(0),
-      m_frameCounting(1), m_frameCount(0), m_skipPresent(0), m_nextStageCode(-1), m_linkCode(-1), m_debugFont(-1),
-      m_debugInfo(0)
-{
-}
+    : m_categories(10), m_pause(0), m_hitCandidates(256), m_hitTargets(256), m_moveStep(1.0f), m_forceDraw(1),
+      m_eventStep(0), m_eventFrame(0), m_frameCounting(1), m_frameCount(0), m_skipPresent(0), m_nextStageCode(-1),
+      m_linkCode(-1), m_debugFont(-1), m_debugInfo(0)
+{}
 
 CGStage::~CGStage()
 {
@@ -172,23 +171,81 @@ CGComponent* CGStage::GetCamera(int32_t i)
     return list ? list->GetAt(i) : nullptr;
 }
 
-int32_t CGStage::GetDebugFontIndex() { return m_debugFont; }
-int CGStage::SetDebugInfo(int32_t flag) { m_debugInfo = flag; return 1; }
-int CGStage::SetMoveStep(float step) { m_moveStep = step; return 1; }
-float CGStage::GetMoveStep() { return m_moveStep; }
-int CGStage::SetForceDraw(int32_t flag) { m_forceDraw = flag; return 1; }
-int32_t CGStage::GetForceDraw() { return m_forceDraw; }
-int CGStage::SetSkipPresent(int32_t flag) { m_skipPresent = flag; return 1; }
-int32_t CGStage::GetSkipPresent() { return m_skipPresent; }
-int CGStage::IsNextStageSet() { return m_nextStageCode != -1 ? 1 : 0; }
-int32_t CGStage::GetNextStageCode() { return m_nextStageCode; }
-int CGStage::SetLinkCode(int32_t code) { m_linkCode = code; return 1; }
-int32_t CGStage::GetLinkCode() { return m_linkCode; }
-int CGStage::SetFrameCount(int32_t n) { m_frameCount = n; return 1; }
-int CGStage::SetFrameCounting(int32_t flag) { m_frameCounting = flag; return 1; }
-int32_t CGStage::GetFrameCount() { return m_frameCount; }
-int32_t CGStage::GetEventStep() { return m_eventStep; }
-int32_t CGStage::GetEventFrame() { return m_eventFrame; }
+int32_t CGStage::GetDebugFontIndex()
+{
+    return m_debugFont;
+}
+int CGStage::SetDebugInfo(int32_t flag)
+{
+    m_debugInfo = flag;
+    return 1;
+}
+int CGStage::SetMoveStep(float step)
+{
+    m_moveStep = step;
+    return 1;
+}
+float CGStage::GetMoveStep()
+{
+    return m_moveStep;
+}
+int CGStage::SetForceDraw(int32_t flag)
+{
+    m_forceDraw = flag;
+    return 1;
+}
+int32_t CGStage::GetForceDraw()
+{
+    return m_forceDraw;
+}
+int CGStage::SetSkipPresent(int32_t flag)
+{
+    m_skipPresent = flag;
+    return 1;
+}
+int32_t CGStage::GetSkipPresent()
+{
+    return m_skipPresent;
+}
+int CGStage::IsNextStageSet()
+{
+    return m_nextStageCode != -1 ? 1 : 0;
+}
+int32_t CGStage::GetNextStageCode()
+{
+    return m_nextStageCode;
+}
+int CGStage::SetLinkCode(int32_t code)
+{
+    m_linkCode = code;
+    return 1;
+}
+int32_t CGStage::GetLinkCode()
+{
+    return m_linkCode;
+}
+int CGStage::SetFrameCount(int32_t n)
+{
+    m_frameCount = n;
+    return 1;
+}
+int CGStage::SetFrameCounting(int32_t flag)
+{
+    m_frameCounting = flag;
+    return 1;
+}
+int32_t CGStage::GetFrameCount()
+{
+    return m_frameCount;
+}
+int32_t CGStage::GetEventStep()
+{
+    return m_eventStep;
+}
+int32_t CGStage::GetEventFrame()
+{
+    return m_eventFrame;
+}
 
 int CGStage::CountFrame()
 {

@@ -127,8 +127,8 @@ CGComponent* CGStage::BuildEneShot(_ReqSheetEneShot* sheet, int32_t byName)
         PrintError("CGStage::BuildEneShot : Prop を取得できませんでした。\n");
         return nullptr;
     }
-    std::unique_ptr<CGComponent> component(
-        prop->GetType() == Prop_Programmed ? BuildEmbeddedComponent(prop) : ConfigureEneShot(prop, byName));
+    std::unique_ptr<CGComponent> component(prop->GetType() == Prop_Programmed ? BuildEmbeddedComponent(prop)
+                                                                              : ConfigureEneShot(prop, byName));
     if (!component) return nullptr;
     auto* shot = dynamic_cast<CGCmpEneShot*>(component.get());
     if (!(shot ? shot->TakeInSheetInfo(sheet) : component->TakeInCoordinate(&sheet->coordinate))) {
@@ -258,8 +258,8 @@ int CGStage::ConfigureMovers(CGCmpScript* component, CGProp* prop, int32_t byNam
     for (int32_t i = 0; i < prop->GetMoverDescCount(); ++i) {
         CGStr name = prop->GetMoverDesc(i);
         CGMoverDesc* desc = !manager ? nullptr
-                            : byName == 1 ? manager->GetMoverDesc(name.GetText())
-                                          : manager->GetMoverDescByIndex(prop->GetMoverDescIndex(i));
+            : byName == 1            ? manager->GetMoverDesc(name.GetText())
+                                     : manager->GetMoverDescByIndex(prop->GetMoverDescIndex(i));
         if (!desc) {
             PrintError("CGStage::ConfigureMovers : Mover定義[%s]を取得できませんでした。\n", name.GetText());
             return 0;
@@ -292,8 +292,8 @@ CGMover* CGStage::ConfigureMover(CGMoverDesc* desc, int32_t byName)
     }
     CGPropManager* manager = CGPropManager::GetInstance();
     CGMTCData* chart = !manager ? nullptr
-                       : byName == 1 ? manager->GetMTCData(desc->GetTimeChartName().GetText())
-                                     : manager->GetMTCDataByIndex(desc->GetTimeChartIndex());
+        : byName == 1           ? manager->GetMTCData(desc->GetTimeChartName().GetText())
+                                : manager->GetMTCDataByIndex(desc->GetTimeChartIndex());
     // A chart-less mover would only fail on its first frame, far from the typo.
     if (!chart) {
         PrintError("CGStage::ConfigureMover : Mover定義[%s]のタイムチャート[%s]を取得できませんでした。\n",
@@ -322,8 +322,8 @@ int CGStage::ConfigureDrawers(CGCmpScript* component, CGProp* prop, int32_t byNa
     CGPropManager* manager = CGPropManager::GetInstance();
     for (int32_t i = 0; i < prop->GetDrawerDescCount(); ++i) {
         CGDrawerDesc* desc = !manager ? nullptr
-                             : byName == 1 ? manager->GetDrawerDesc(prop->GetDrawerDesc(i).GetText())
-                                           : manager->GetDrawerDescByIndex(prop->GetDrawerDescIndex(i));
+            : byName == 1             ? manager->GetDrawerDesc(prop->GetDrawerDesc(i).GetText())
+                                      : manager->GetDrawerDescByIndex(prop->GetDrawerDescIndex(i));
         if (!desc) {
             PrintError("CGStage::ConfigureDrawers : Drawer定義を取得できませんでした。\n");
             return 0;

@@ -85,6 +85,7 @@ int CGStage::Draw(uint32_t ms)
         const DrawLayerState* state = GetDrawLayerState(layer);
         if (!state) break;
         if (!info || !info->pDevice || FAILED(info->pDevice->SetViewport(&info->viewport))) {
+            // Without a line end, as this line has always been logged; kept.
             PrintError("CGStage::Draw : ビューポート設定に失敗しました。");
             return 0;
         }

@@ -71,6 +71,7 @@ int CGStage::ExecuteHitCheck(CGComponent* component, CGBGMesh* mesh)
     if (!GetHittingComponents(component, mesh, m_hitTargets)) return 0;
     for (int32_t i = 0; i < m_hitTargets.GetCount(); ++i) {
         if (!OnAffect(component, *m_hitTargets.GetAt(i))) {
+            // The reversed name is this line as it has always been logged; kept.
             PrintError("ExecuteHitCheck::HitCheck : 当たり判定の影響を与えるメソッドの途中でエラーが発生しました。\n");
             return 0;
         }
@@ -89,6 +90,7 @@ int CGStage::ExecuteHitCheck(CGComponent* component, CGHitAreaModel* model, int3
     for (int32_t i = 0; i < m_hitTargets.GetCount(); ++i) {
         CGComponent* target = *m_hitTargets.GetAt(i);
         if (!OnAffect(component, target)) {
+            // The reversed name is this line as it has always been logged; kept.
             PrintError("ExecuteHitCheck::HitCheck : 当たり判定の影響を与えるメソッドの途中でエラーが発生しました。\n");
             return 0;
         }

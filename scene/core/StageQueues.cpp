@@ -19,6 +19,7 @@ constexpr size_t kQueueRoom = 500;
 
 int CGStage::Request(int32_t category, CGComponent* component, int32_t fromCategory, uint32_t ms, int32_t force)
 {
+    // "FromMovCategory" is this line as it has always been logged; kept.
     PrintDebug("CGStage::Request : MoveCategory=%d , FromMovCategory=%d\n", category, fromCategory);
     if (category < 0 || category >= m_categories.GetCount()) {
         PrintMessage("CGStage::Request : Moveカテゴリ数 %d に対し、Moveカテゴリインデックス %d が指定されました。",
@@ -144,6 +145,7 @@ int CGStage::AddMoveCategory(int32_t n)
 {
     for (int32_t i = 0; i < n; ++i) {
         if (m_categories.Add(CGComponentList()) < 0) {
+            // Both category lines name "CGFCont", as they have always been logged; kept.
             PrintMessage("CGFCont::AddMoveCategory : 配列オブジェクトの追加に失敗しました。\n");
             return 0;
         }

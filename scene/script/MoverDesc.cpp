@@ -61,6 +61,7 @@ int CGMoverDesc::ConfigureTimeChart(const CGStr& chartName)
 int CGMoverDesc::ConfigureTimeChart(const char* chartName)
 {
     if (!Clear()) {
+        // "ConfigureTimeChar" is this line as it has always been logged; kept.
         PrintError("CGMoverDesc::ConfigureTimeChart : 内容の破棄に失敗しました。\n");
         return 0;
     }

@@ -56,6 +56,7 @@ int CGProp::Clear()
 int CGProp::Initialize()
 {
     if (!Clear()) {
+        // "GProp" is this line as it has always been logged; kept.
         PrintError("GProp::Initialize : オブジェクトの解放に失敗しました。\n");
         return 0;
     }

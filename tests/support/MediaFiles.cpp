@@ -45,7 +45,7 @@ bool runToEnd(const std::string& description)
     return ok;
 }
 
-} // namespace
+}  // namespace
 
 bool MakeTestMovie(const std::string& path, int width, int height, int frames)
 {
@@ -62,7 +62,8 @@ bool MakeTestMusic(const std::string& path, int ms)
     int buffers = (ms + 9) / 10;
     return finish(runToEnd("audiotestsrc wave=sine samplesperbuffer=441 num-buffers=" + std::to_string(buffers) +
                            " ! audio/x-raw,rate=44100,channels=1 ! audioconvert ! vorbisenc ! oggmux ! "
-                           "filesink location=\"" + privateName(path) + "\""),
+                           "filesink location=\"" +
+                           privateName(path) + "\""),
                   path);
 }
 

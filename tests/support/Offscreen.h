@@ -68,7 +68,7 @@ struct TLVertex {
 constexpr DWORD kTLFVF = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
 // Two triangles covering x1..x2, y1..y2 (exclusive ends), clockwise on screen.
-void Quad(TLVertex out[6], float x1, float y1, float x2, float y2, D3DCOLOR c, float u1 = 0, float v1 = 0,
-          float u2 = 1, float v2 = 1, float z = 0);
+void Quad(TLVertex out[6], float x1, float y1, float x2, float y2, D3DCOLOR c, float u1 = 0, float v1 = 0, float u2 = 1,
+          float v2 = 1, float z = 0);
 
 }  // namespace mztest

@@ -110,7 +110,7 @@ private:
     {
         if (failBuild) return nullptr;
         std::string label = std::string(kind) + ":" + (name ? name : "") + "#" + std::to_string(code) + "/" +
-                            std::to_string(built.size());
+            std::to_string(built.size());
         Probe* p = new Probe(label, trace);
         p->TakeInCoordinate(&coord);
         built.push_back(p);

@@ -146,8 +146,8 @@ inline std::string Dump(CGPropManager& pm)
             continue;
         }
         o << "prop " << i << " " << Text(p->GetName()) << " type " << p->GetType() << " code " << p->GetCode()
-          << " flags " << p->GetEnableDamaging() << p->GetEnableAttacking() << " shield " << p->GetShield()
-          << " power " << p->GetPower() << " score " << p->GetScore() << "\n";
+          << " flags " << p->GetEnableDamaging() << p->GetEnableAttacking() << " shield " << p->GetShield() << " power "
+          << p->GetPower() << " score " << p->GetScore() << "\n";
         for (int32_t k = 0; k < p->GetMoverDescCount(); ++k)
             o << "  mover " << Text(p->GetMoverDesc(k)) << " -> " << p->GetMoverDescIndex(k) << "\n";
         for (int32_t k = 0; k < p->GetDrawerDescCount(); ++k)

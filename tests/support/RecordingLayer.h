@@ -36,23 +36,65 @@ public:
     void SetGdiText(int flag) { m_info.gdiText = flag; }
     void SetViewport(DWORD w, DWORD h) { m_info.viewport = D3DVIEWPORT9{0, 0, w, h, 0.0f, 1.0f}; }
 
-    int StartToDraw() override { calls.push_back("StartToDraw"); return failStartToDraw ? 0 : 1; }
-    int EndToDraw() override { calls.push_back("EndToDraw"); return 1; }
-    int Clear() override { calls.push_back("Clear"); depthClears = 0; return 1; }
-    int ClearZBuffer() override { calls.push_back("ClearZBuffer"); ++depthClears; return 1; }
-    int Flip() override { calls.push_back("Flip"); return failFlip ? 0 : 1; }
+    int StartToDraw() override
+    {
+        calls.push_back("StartToDraw");
+        return failStartToDraw ? 0 : 1;
+    }
+    int EndToDraw() override
+    {
+        calls.push_back("EndToDraw");
+        return 1;
+    }
+    int Clear() override
+    {
+        calls.push_back("Clear");
+        depthClears = 0;
+        return 1;
+    }
+    int ClearZBuffer() override
+    {
+        calls.push_back("ClearZBuffer");
+        ++depthClears;
+        return 1;
+    }
+    int Flip() override
+    {
+        calls.push_back("Flip");
+        return failFlip ? 0 : 1;
+    }
     int EnableLighting() override { return SetLightingState(1); }
     int DisableLighting() override { return SetLightingState(0); }
-    int SetLightingState(BOOL state) override { lighting = state; return 1; }
+    int SetLightingState(BOOL state) override
+    {
+        lighting = state;
+        return 1;
+    }
     int GetLightingState() override { return lighting; }
-    int SetZBufferMode(int mode) override { zbuffer = mode; return 1; }
+    int SetZBufferMode(int mode) override
+    {
+        zbuffer = mode;
+        return 1;
+    }
     int GetZBufferMode() override { return zbuffer; }
-    int SetCullMode(int mode) override { cull = mode == 1 ? 1 : 0; return 1; }
+    int SetCullMode(int mode) override
+    {
+        cull = mode == 1 ? 1 : 0;
+        return 1;
+    }
     int GetCullMode() override { return cull; }
-    int SetAlphaMode(int mode) override { alphaMode = mode; return 1; }
+    int SetAlphaMode(int mode) override
+    {
+        alphaMode = mode;
+        return 1;
+    }
     int GetAlphaMode() override { return alphaMode; }
     _DGDeviceInfo* GetDeviceInfo() override { return &m_info; }
-    int RemoveAllResources() override { calls.push_back("RemoveAllResources"); return 1; }
+    int RemoveAllResources() override
+    {
+        calls.push_back("RemoveAllResources");
+        return 1;
+    }
     int AddTW(const char*) override { return nextTW++; }
     int InitializeTW(int, const RECT*, int, int, int, BOOL, BOOL, const char* face) override
     {
@@ -66,7 +108,11 @@ public:
         calls.push_back("String " + std::to_string(x) + "," + std::to_string(y) + " " + text);
         return 1;
     }
-    int DrawLine(float, float, float, float, float, float, D3DCOLOR) override { calls.push_back("Line"); return 1; }
+    int DrawLine(float, float, float, float, float, float, D3DCOLOR) override
+    {
+        calls.push_back("Line");
+        return 1;
+    }
     int ProjectToScreen(float x, float y, float, int* outX, int* outY) override
     {
         *outX = static_cast<int>(x) + 320;
@@ -168,7 +214,11 @@ public:
     int SetAmbient(D3DCOLOR) override { return 1; }
     int AddLight(const char*) override { return 1; }
     int RemoveLight(int) override { return 1; }
-    int SetDirectionalLight(int, float, float, float, float, float, float, float, float, float, float, float, float) override { return 1; }
+    int SetDirectionalLight(int, float, float, float, float, float, float, float, float, float, float, float,
+                            float) override
+    {
+        return 1;
+    }
     int GetLightCount() override { return 1; }
     int ApplyLight(int) override { return 1; }
     int EnableLight(int, BOOL) override { return 1; }
@@ -180,10 +230,16 @@ public:
     int DrawTriangle(const float*, D3DCOLOR, D3DCOLOR, D3DCOLOR) override { return 1; }
     int Draw3DObject(int, int, const D3DXMATRIX*) override { return 1; }
     int Draw3DObject(int, float, float, float, int, const D3DXMATRIX*) override { return 1; }
-    int Draw3DObject(int, float, float, float, float, float, float, int, float, float, float, float) override { return 1; }
+    int Draw3DObject(int, float, float, float, float, float, float, int, float, float, float, float) override
+    {
+        return 1;
+    }
     int Draw3DObject(int) override { return 1; }
     int DrawBillBoard(int, float, float, float, int, float, float, float, float) override { return 1; }
-    int DrawBillBoardAxisZ(int, float, float, float, float, float, float, int, float, float, float, float) override { return 1; }
+    int DrawBillBoardAxisZ(int, float, float, float, float, float, float, int, float, float, float, float) override
+    {
+        return 1;
+    }
     int DrawSprite(int, int, int, int, float, float, float, D3DCOLOR, float) override { return 1; }
     int DrawSprite(int, int, int, float, float, float, D3DCOLOR, float) override { return 1; }
     int DrawSprite(int, int, int, int, D3DCOLOR, float) override { return 1; }

@@ -18,7 +18,10 @@ namespace testtree {
 namespace fs = std::filesystem;
 
 // UTF-8 text from a u8 literal (plain literals are code page 932 here).
-inline std::string u8s(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+inline std::string u8s(const char8_t* s)
+{
+    return reinterpret_cast<const char*>(s);
+}
 
 inline void writeFile(const std::string& path, const std::string& bytes, mode_t mode = 0644)
 {
@@ -81,10 +84,8 @@ public:
     ~PrivateHome()
     {
         for (auto& [name, value] : saved_) {
-            if (value.first)
-                setenv(name.c_str(), value.second.c_str(), 1);
-            else
-                unsetenv(name.c_str());
+            if (value.first) setenv(name.c_str(), value.second.c_str(), 1);
+            else unsetenv(name.c_str());
         }
     }
     std::string applications() const { return home_ + "/data/applications"; }
@@ -132,4 +133,4 @@ inline std::string validateDesktopEntry(const std::string& path)
     return out.empty() ? "desktop-file-validate failed" : out;
 }
 
-} // namespace testtree
+}  // namespace testtree

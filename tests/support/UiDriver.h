@@ -36,9 +36,9 @@ struct Box {
 class DialogDriver : public wxModalDialogHook {
 public:
     std::vector<Box> boxes;
-    std::vector<std::string> entered; // titles of the dialogs that were run
+    std::vector<std::string> entered;  // titles of the dialogs that were run
     std::function<int(const Box&)> answer = [](const Box&) { return int(wxID_OK); };
-    std::map<std::string, std::function<void(wxDialog*)>> actions; // by title
+    std::map<std::string, std::function<void(wxDialog*)>> actions;  // by title
 
     DialogDriver() { Register(); }
 
@@ -95,4 +95,4 @@ inline std::string label(wxWindow* top, int wxid)
     return std::string();
 }
 
-} // namespace uidriver
+}  // namespace uidriver
