@@ -2,7 +2,10 @@
 #include "base/LogFile.h"
 #include "base/WaitFrame.h"
 #include "game/CommandLine.h"
-#include "game/EmptyGame.h"
+#include "game/app/GameRules.h"
+#include "game/app/Tarvo.h"
+#include "game/app/TarvoConfig.h"
+#include "game/app/TarvoState.h"
 #include "game/ScreenSetup.h"
 #include "media/av/DShowControl.h"
 #include "media/av/SoundUnit.h"
@@ -17,6 +20,7 @@
 #include <SDL.h>
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -119,13 +123,14 @@ int InitializeGame(HWND hwnd)
     CGSoundUnit* sound = GetSoundUnit();
     sound->SetWindow(hwnd);
     if (!sound->Initialize(128)) return 0;
-    g_game = new (std::nothrow) CGEmptyGame();
+    g_game = new (std::nothrow) CGTarvo();
     if (!g_game) return 0;
     return g_game->Initialize(hwnd);
 }
 
 int Finalize(HWND hwnd)
 {
+    CGTarvoState::ReleaseInstance();
     CGSoundUnit* sound = GetSoundUnit();
     sound->StopAll();
     sound->Release();
@@ -150,8 +155,8 @@ int Finalize(HWND hwnd)
 }
 
 // Everything WinMain sets up after the logs is released here, whichever way it
-// leaves, in one order: sound, movies, game, screen mode, properties, window,
-// logs, then the settings.
+// leaves, in one order: run state, sound, movies, game, screen mode, properties,
+// window, logs, then the settings and the game rules.
 class ShutDown {
 public:
     ShutDown() = default;
@@ -159,6 +164,7 @@ public:
     {
         Finalize(m_window);
         CGSystemConfig::ReleaseInstance();
+        CGTarvoConfig::ReleaseInstance();
     }
     ShutDown(const ShutDown&) = delete;
     ShutDown& operator=(const ShutDown&) = delete;
@@ -167,6 +173,31 @@ public:
 private:
     HWND m_window = nullptr;
 };
+
+// "Resource/system.dat" into the game rules, then the boss table. A failure is
+// logged and shown; the caller ends the program.
+bool ReadGameRules()
+{
+    const char* failure = nullptr;
+    CGTarvoConfig* rules = CGTarvoConfig::GetInstance();
+    if (!rules) {
+        failure = "WinMain : TarvoConfigオブジェクトの取得に失敗しました。\n";
+    } else if (!rules->Initialize()) {
+        failure = "WinMain : 設定の初期化に失敗しました。\n";
+    } else if (!rules->SetFilename("Resource/system.dat")) {
+        failure = "WinMain : 設定ファイルのファイル名設定に失敗しました。\n";
+    } else if (!rules->ReadFile()) {
+        failure = "WinMain : 設定の読み込みに失敗しました。\n";
+    } else if (!rules->ReadBossData("Resource/BossData.cfg")) {
+        failure = "WinMain : BossDataの読み込みに失敗しました。\n";
+    }
+    if (!failure) return true;
+    PrintError(failure);
+    std::string box = std::string(failure).substr(std::strlen("WinMain : "));
+    box.pop_back();
+    ErrorBox(nullptr, box.c_str());
+    return false;
+}
 
 bool SetUpLog(CLogFile& log, const char* name)
 {
@@ -192,6 +223,7 @@ int WinMain(const char* cmdLine)
         ErrorBox(nullptr, "設定の読み込みに失敗しました。");
         return EXIT_SETTINGS;
     }
+    if (!ReadGameRules()) return EXIT_SETTINGS;
 
     if (SetDefaultScreenMode() != 1) {
         PrintError("Error : 画面モードの初期設定に失敗しました。\n");
@@ -199,7 +231,9 @@ int WinMain(const char* cmdLine)
         return EXIT_SCREEN_MODE;
     }
     CGScreenMode* mode = GetScreenMode();
-    ApplyScreenRules(*mode, config->GetFullScreen(), ScreenRules{});
+    ScreenRules screen{GameRules.SCREEN_WIDTH, GameRules.SCREEN_HEIGHT, GameRules.SURFACE_WIDTH,
+                       GameRules.SURFACE_HEIGHT, GameRules.VIEW_WIDTH, GameRules.VIEW_HEIGHT};
+    ApplyScreenRules(*mode, config->GetFullScreen(), screen);
     ParseCommandLine(cmdLine);
     bool fullScreen = mode->GetFullScreen() != 0;
 

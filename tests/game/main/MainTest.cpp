@@ -52,6 +52,9 @@ protected:
         fs::create_directories(dir);
         std::ofstream(dir / "Tarvo.cfg") << "ScreenSettings { FullScreen = FALSE }\n"
                                             "DoGA_LSeries_Settings { Path = 'Resource/DoGA' }\n";
+        // The built content, read-only to the game; its saves go to a folder of this test.
+        fs::create_directory_symlink(fs::path(MZ_RUN_DIR) / "Resource", dir / "Resource");
+        fs::create_directories(dir / "SaveData");
     }
 
     // Starts the game; after `stopAfterMs` (if >= 0) sends `sig`. Waits at most 20 s.
@@ -172,6 +175,28 @@ TEST_F(GameProgram, MissingOrBrokenConfigurationEndsWithAnError)
         EXPECT_NE(errors.find(c.logged), std::string::npos) << errors;
         EXPECT_NE(errors.find("[error] WinMain : 設定の読み込みに失敗しました。\n"), std::string::npos) << errors;
         EXPECT_NE(r.stderrText.find("[Error]"), std::string::npos) << r.stderrText;
+    }
+}
+
+TEST_F(GameProgram, MissingGameRulesOrBossDataEndBeforeAnyWindow)
+{
+    struct Case {
+        bool withRules;
+        const char* logged;
+    } cases[] = {
+        {false, "[error] WinMain : 設定の読み込みに失敗しました。\n"},
+        {true, "[error] WinMain : BossDataの読み込みに失敗しました。\n"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dir / "Resource");
+        fs::create_directories(dir / "Resource");
+        if (c.withRules) fs::copy_file(fs::path(MZ_RUN_DIR) / "Resource/system.dat", dir / "Resource/system.dat");
+        RunResult r = Start({"/T"});
+        EXPECT_NE(r.exitCode, 0) << c.logged;
+        std::string errors = ReadAll(dir / "error.log");
+        EXPECT_NE(errors.find(c.logged), std::string::npos) << errors;
+        EXPECT_NE(r.stderrText.find("[Error]"), std::string::npos) << r.stderrText;
+        EXPECT_EQ(ReadAll(dir / "debug.log").find("デバイスの作成"), std::string::npos) << "no device was made";
     }
 }
 
