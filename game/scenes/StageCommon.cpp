@@ -5,7 +5,12 @@
 #include "base/LogFile.h"
 #include "game/actors/CmpBlackMask.h"
 #include "game/actors/CmpBossGauge.h"
+#include "game/actors/CmpHitomiFrame.h"
+#include "game/actors/CmpJikiHitomi.h"
+#include "game/actors/CmpJikiMisaki.h"
 #include "game/actors/CmpJikiSayuki.h"
+#include "game/actors/CmpJikiZounds.h"
+#include "game/actors/CmpSayukiFrame.h"
 #include "game/actors/CmpMainFrame.h"
 #include "game/actors/CmpMisakiFrame.h"
 #include "game/actors/CmpReplayMark.h"
@@ -164,12 +169,9 @@ int CGStageCommon::RequestCharacterFrame()
     CGComponent* frame = nullptr;
     switch (character) {
     case CHARACTER_ZOUNDS: frame = new (std::nothrow) CGCmpZoundsFrame(); break;
+    case CHARACTER_SAYUKI: frame = new (std::nothrow) CGCmpSayukiFrame(); break;
     case CHARACTER_MISAKI: frame = new (std::nothrow) CGCmpMisakiFrame(); break;
-    case CHARACTER_SAYUKI:
-    case CHARACTER_HITOMI:
-        // These two frames are not part of the game yet.
-        PrintMessage("CGStageCommon::RequestCharacterFrame : キャラクタ(%d)のフレームはまだありません。\n", character);
-        return 1;
+    case CHARACTER_HITOMI: frame = new (std::nothrow) CGCmpHitomiFrame(); break;
     default:
         PrintError("CGStageCommon::FirstRequest : 不正な主人公キャラクタコード(%d)が指定されました。\n", character);
         return 0;
@@ -320,8 +322,11 @@ int CGStageCommon::AppearJiki()
     int32_t character = CGTarvoState::GetInstance()->GetCharacter();
     CGCmpJiki* ship = nullptr;
     switch (character) {
+    case CHARACTER_ZOUNDS: ship = new (std::nothrow) CGCmpJikiZounds(); break;
     case CHARACTER_SAYUKI: ship = new (std::nothrow) CGCmpJikiSayuki(); break;
-    default: break;  // the other three ships are not part of the game yet
+    case CHARACTER_MISAKI: ship = new (std::nothrow) CGCmpJikiMisaki(); break;
+    case CHARACTER_HITOMI: ship = new (std::nothrow) CGCmpJikiHitomi(); break;
+    default: break;
     }
     // A ship that fails its initialisation is not half-built into the scene.
     if (!ship || !ship->Initialize()) {
@@ -339,6 +344,9 @@ int CGStageCommon::AppearJiki()
         delete ship;
         PrintError("CGStageCommon::AppearJiki : 自機キャラの構築に失敗しました。\n");
         return 0;
+    }
+    if (auto* zounds = dynamic_cast<CGCmpJikiZounds*>(ship)) {
+        for (int i = 0; i < 4; ++i) zounds->AddOption();
     }
     m_pJiki = ship;
     return 1;

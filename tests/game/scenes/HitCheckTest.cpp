@@ -5,7 +5,10 @@
 #include "tests/game/scenes/GameSceneKit.h"
 
 #include "game/actors/CmpJiki.h"
+#include "game/actors/CmpIruka.h"
+#include "game/actors/CmpJikiHitomi.h"
 #include "game/actors/CmpJikiSayuki.h"
+#include "scene/kit/Cmp2DAnim.h"
 #include "scene/core/CmpScript.h"
 #include "scene/core/HitAreaModel.h"
 
@@ -145,6 +148,88 @@ TEST_F(SayukiHitTest, OwnShotsMeetEnemiesAndTheShipCollectsItemsOnce)
     ASSERT_EQ(scene.Frame(), 1);
     EXPECT_LT(enemy->GetShield(), before);
     EXPECT_EQ(scene.GetMoveCategory(MOVE_ITEM)->GetCount(), 0);
+}
+
+class HitomiHitTest : public GameSceneTest {
+protected:
+    void SetUp() override
+    {
+        GameSceneTest::SetUp();
+        State()->Initialize(CHARACTER_HITOMI);
+        ASSERT_EQ(scene.Initialize(), 1);
+        ASSERT_EQ(scene.AppearJiki(), 1);
+        hitomi = dynamic_cast<CGCmpJikiHitomi*>(scene.GetJiki(0));
+        ASSERT_NE(hitomi, nullptr);
+        for (int i = 0; i < 100 && hitomi->GetJikiState() != JIKI_NORMAL; ++i) ASSERT_EQ(scene.Frame(), 1);
+        ASSERT_EQ(hitomi->GetJikiState(), JIKI_NORMAL);
+        iruka = hitomi->GetIruka();
+        ASSERT_NE(iruka, nullptr);
+    }
+    CGCmpEneShot* Shot(float x, float y)
+    {
+        CGCmpEneShot* shot = WithBox(scene.CreateEneShot(), x, y, 3.0f, 100000);
+        EXPECT_EQ(scene.Request(MOVE_ENESHOT, shot), 1);
+        return shot;
+    }
+    int Sparks()
+    {
+        int n = 0;
+        for (CGComponent* c = scene.GetMoveCategory(MOVE_EXPLOSION)->GetHead(); c; c = c->GetNext()) {
+            n += dynamic_cast<CGCmp2DAnim*>(c) != nullptr;
+        }
+        return n;
+    }
+    TestScene scene;
+    CGCmpJikiHitomi* hitomi = nullptr;
+    CGCmpIruka* iruka = nullptr;
+};
+
+TEST_F(HitomiHitTest, AShotRestingInTheGrazeBoxGrazesOnceWithOneSpark)
+{
+    State()->SetFlow(0);
+    CGCmpEneShot* shot = Shot(hitomi->GetPos(AXIS_X), hitomi->GetPos(AXIS_Y) + 40.0f);
+    for (int i = 0; i < 10; ++i) ASSERT_EQ(scene.Frame(), 1);
+    EXPECT_EQ(State()->GetFlow(), GameRules.HITOMI_KASURI_UNIT);
+    EXPECT_EQ(Sparks(), 1);
+    EXPECT_EQ(shot->GetExist(), 1);
+    // A second shot grazes too, never past the gauge's maximum.
+    State()->SetFlow(GameRules.HITOMI_GAUGE_MAX - 1);
+    Shot(hitomi->GetPos(AXIS_X), hitomi->GetPos(AXIS_Y) - 40.0f);
+    ASSERT_EQ(scene.Frame(), 1);
+    EXPECT_EQ(State()->GetFlow(), GameRules.HITOMI_GAUGE_MAX);
+    EXPECT_EQ(Sparks(), 2);
+    EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(HitomiHitTest, TheDolphinAbsorbsShotsOnlyWhilePlaced)
+{
+    ASSERT_EQ(iruka->IsSet(), 0);
+    CGCmpEneShot* passing = Shot(iruka->GetGlobalPos(AXIS_X), iruka->GetGlobalPos(AXIS_Y));
+    ASSERT_EQ(scene.Frame(), 1);
+    EXPECT_EQ(passing->GetExist(), 1);
+    passing->SetExist(0);
+
+    ASSERT_EQ(scene.Frame({'C'}), 1);  // placed to the right
+    for (int i = 0; i < 30; ++i) ASSERT_EQ(scene.Frame(), 1);
+    ASSERT_EQ(iruka->IsSet(), 1);
+    const int32_t anger = iruka->GetAnger();
+    CGCmpEneShot* absorbed = Shot(iruka->GetGlobalPos(AXIS_X), iruka->GetGlobalPos(AXIS_Y));
+    ASSERT_EQ(scene.Frame(), 1);
+    EXPECT_EQ(scene.GetMoveCategory(MOVE_ENESHOT)->GetCount(), 0) << "the shot is gone";
+    (void)absorbed;
+    EXPECT_GE(iruka->GetAnger(), anger + GameRules.IRUKA_ANGRY_UNIT_ENESHOT - GameRules.IRUKA_ANGRY_REDUCE);
+}
+
+TEST_F(HitomiHitTest, BothLasersOnOneEnemyStrikeItOnceAFrame)
+{
+    CGCmpEnemy* enemy = WithBox(scene.CreateEnemy(), hitomi->GetPos(AXIS_X) + 200.0f, hitomi->GetPos(AXIS_Y), 60.0f, 100000);
+    ASSERT_EQ(scene.Request(MOVE_ENEMY, enemy), 1);
+    State()->SetFlow(GameRules.HITOMI_GAUGE_MAX);
+    for (int i = 0; i < 5 && !hitomi->IsLaserActive(); ++i) ASSERT_EQ(scene.Frame({'X'}), 1);
+    ASSERT_TRUE(hitomi->IsLaserActive());
+    const int32_t before = enemy->GetShield();
+    for (int i = 0; i < 4; ++i) ASSERT_EQ(scene.Frame(), 1);
+    EXPECT_EQ(before - enemy->GetShield(), 4 * GameRules.HITOMI_LASER_POWER);
 }
 
 }  // namespace

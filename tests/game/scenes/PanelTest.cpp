@@ -174,6 +174,29 @@ TEST_F(PanelTest, InfiniteShipsNeverShowTheGameOver)
     EXPECT_EQ(Mask()->GetMode(), MASK_NONE);
 }
 
+// Zounds has no spare ships: without the rule his first loss shows the panel,
+// a new ship behind it; with it, ten losses show nothing.
+TEST_F(PanelTest, ZoundsFirstLossEndsTheGameUnlessShipsAreInfinite)
+{
+    for (int infinite : {1, 0}) {
+        GameRules.INFINITE_JIKI_LEFT = infinite;
+        State()->Initialize(CHARACTER_ZOUNDS);
+        TestScene zounds;
+        ASSERT_EQ(zounds.Initialize(), 1);
+        ASSERT_EQ(zounds.AppearJiki(), 1);
+        FadeIn(&zounds);
+        for (int loss = 0; loss < (infinite ? 10 : 1); ++loss) {
+            State()->SetJikiLeft(3);  // zeroed at every loss without the rule
+            zounds.GetJiki(0)->SetExist(0);
+            ASSERT_EQ(zounds.Frame(), 1);
+            ASSERT_NE(zounds.GetJiki(0), nullptr);
+        }
+        EXPECT_EQ(zounds.GetBlackMaskMode(), infinite ? MASK_NONE : MASK_CONTINUE) << infinite;
+        EXPECT_EQ(zounds.GetPause(), infinite ? 0 : 1);
+        EXPECT_EQ(State()->GetJikiLeft(), infinite ? 3 : 0);
+    }
+}
+
 TEST_F(PanelTest, ANewShipFliesInFromTheLeftAndTurnsNormal)
 {
     auto* ship = dynamic_cast<CGCmpJiki*>(scene.GetJiki(0));

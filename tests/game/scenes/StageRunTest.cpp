@@ -83,6 +83,25 @@ protected:
         GameRules.STARTING_STAGE = STAGE_1;
         GameRules.SELECTED_CHARACTER = CHARACTER_SAYUKI;
     }
+    // Frames with the shot button held until an enemy has fallen and left an item.
+    void ShootTheEnemyDown()
+    {
+        RunStage* stage = game.current;
+        int shots = 0, explosions = 0, items = 0;
+        for (int i = 0; i < 600 && (State()->GetScore() == 0 || items == 0); ++i) {
+            ASSERT_EQ(Frame({'Z'}), 1) << Errors();
+            shots = std::max(shots, stage->GetMoveCategory(MOVE_JIKISHOT)->GetCount());
+            explosions = std::max(explosions, stage->GetMoveCategory(MOVE_EXPLOSION)->GetCount());
+            items = std::max(items, stage->GetMoveCategory(MOVE_ITEM)->GetCount());
+        }
+        ASSERT_NE(stage->GetJikiShip(), nullptr);
+        EXPECT_GT(shots, 0);
+        EXPECT_GT(State()->GetScore(), 0);
+        EXPECT_GT(explosions, 0);
+        EXPECT_GT(items, 0);
+        EXPECT_EQ(stage->GetEventStep(), 2);
+        EXPECT_LT(stage->GetFrameCount(), 250) << "the enemy fell within the fade-in";
+    }
     void TearDown() override
     {
         game.Release();
@@ -108,21 +127,7 @@ TEST_F(StageRun, SayukiFliesInShootsAnEnemyDownAndMeetsEveryPanel)
     ASSERT_NE(stage, nullptr);
     EXPECT_EQ(State()->GetCharacter(), CHARACTER_SAYUKI);
 
-    // Fly in, fire, shoot the enemy down.
-    int shots = 0, explosions = 0, items = 0;
-    for (int i = 0; i < 600 && (State()->GetScore() == 0 || items == 0); ++i) {
-        ASSERT_EQ(Frame({'Z'}), 1) << Errors();
-        shots = std::max(shots, stage->GetMoveCategory(MOVE_JIKISHOT)->GetCount());
-        explosions = std::max(explosions, stage->GetMoveCategory(MOVE_EXPLOSION)->GetCount());
-        items = std::max(items, stage->GetMoveCategory(MOVE_ITEM)->GetCount());
-    }
-    ASSERT_NE(stage->GetJikiShip(), nullptr);
-    EXPECT_GT(shots, 0);
-    EXPECT_GT(State()->GetScore(), 0);
-    EXPECT_GT(explosions, 0);
-    EXPECT_GT(items, 0);
-    EXPECT_EQ(stage->GetEventStep(), 2);
-    EXPECT_LT(stage->GetFrameCount(), 250) << "the enemy fell within the fade-in";
+    ShootTheEnemyDown();
 
     // The rest of the scene's fade-in at once; then pause and resume.
     if (Mask()->GetMaskAlpha() > 1) Mask()->SetMaskAlpha(1);
@@ -161,5 +166,19 @@ TEST_F(StageRun, SayukiFliesInShootsAnEnemyDownAndMeetsEveryPanel)
     EXPECT_EQ(CGCmpBlackMask::GetResultScore(), 5000);
     EXPECT_EQ(Count(Errors(), "[error]"), 0u) << Errors();
 }
+
+class StageRunOthers : public StageRun, public testing::WithParamInterface<int32_t> {};
+
+// The other three ships in the same stage: each flies in and shoots the enemy down.
+TEST_P(StageRunOthers, TheShipFliesInAndShootsAnEnemyDown)
+{
+    GameRules.SELECTED_CHARACTER = GetParam();
+    ASSERT_EQ(game.Initialize(window), 1) << Errors();
+    EXPECT_EQ(State()->GetCharacter(), GetParam());
+    ShootTheEnemyDown();
+    EXPECT_EQ(Count(Errors(), "[error]"), 0u) << Errors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ships, StageRunOthers, testing::Values(CHARACTER_ZOUNDS, CHARACTER_MISAKI, CHARACTER_HITOMI));
 
 }  // namespace
