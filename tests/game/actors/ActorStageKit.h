@@ -229,14 +229,22 @@ protected:
         SetActorSoundListener(nullptr);
     }
 
-    // One frame of the scene: input, move, removal of the dead, queue and draw.
+    // One frame in the application's order: input, move, queue, draw, then
+    // removal of the dead, which empties the queues. A move may delete a slave
+    // (Zounds losing an option), so no queue may outlive its frame.
     void Frame(const Keys& keys = {})
     {
         PollKeys(keys);
         ASSERT_EQ(stage.Move(16), 1);
-        stage.RemoveDeadComponents();
+        Redraw();
+    }
+
+    // The end of a frame without a move: queue, draw, removal of the dead.
+    void Redraw()
+    {
         ASSERT_EQ(stage.DrawQueue(), 1);
         DrawLayers();
+        ASSERT_EQ(stage.RemoveDeadComponents(), 1);
     }
 
     // The stage's draw over the recording layer (which has no device for the

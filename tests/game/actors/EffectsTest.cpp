@@ -80,9 +80,11 @@ TEST_F(Effects, ShipSmokeFansBackwardsOnLayerTwelveInPaleGrey)
     EXPECT_LE(smoke->GetVel(AXIS_X), 6.0f);
     ASSERT_EQ(stage.Request(MOVE_EFFECT, smoke), 1);
     Frame();
-    const auto* q = stage.GetDrawQueue(12);
-    ASSERT_EQ(q->size(), 1u);
     EXPECT_NE(layer.dg.With("spr ").at(0).find("B0B0B0"), std::string::npos);
+    ASSERT_EQ(stage.DrawQueue(), 1);
+    for (int32_t l = 0; l < stage.GetDrawLayerCount(); ++l)
+        EXPECT_EQ(stage.GetDrawQueue(l)->size(), l == 12 ? 1u : 0u) << l;
+    stage.RemoveDeadComponents();
 }
 
 TEST_F(Effects, PulseTakesTypesOneTwoAndFourOnly)
@@ -287,10 +289,8 @@ TEST_F(Effects, ZoundsExplosionThrowsThreeMeshesThatFadeAndStopDrawingOnceSpent)
     ASSERT_NE(drawer, nullptr);
     EXPECT_GE(drawer->GetBaseScale(), 3.0f);
     EXPECT_LE(drawer->GetBaseScale(), 5.0f);
-    stage.RemoveDeadComponents();
-    stage.DrawQueue();
     layer.dg.draws.clear();
-    DrawLayers();
+    Redraw();
     auto first = layer.dg.With("obj ");
     ASSERT_EQ(first.size(), 3u);
     EXPECT_NE(first[0].find(" a247 "), std::string::npos) << first[0];

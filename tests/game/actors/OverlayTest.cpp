@@ -138,9 +138,8 @@ TEST_F(Overlays, TheMaskUnderTheQuestionsIsDimmedButItsPanelsAndCoverAreNot)
     for (int32_t mode : {MASK_MESSAGE, MASK_CONTINUE, MASK_PAUSE}) {
         CGCmpBlackMask* mask = Mask(mode, 255);
         mask->SetCoverAlpha(10);
-        stage.DrawQueue();
         layer.dg.draws.clear();
-        DrawLayers();
+        Redraw();
         auto masks = layer.dg.With(Format("spr %d ", StageCommonResources.sprBlackMask));
         ASSERT_EQ(masks.size(), 2u);
         const int dimmed = mode == MASK_MESSAGE ? 255 : 180;
@@ -159,9 +158,8 @@ TEST_F(Overlays, TheMaskUnderTheQuestionsIsDimmedButItsPanelsAndCoverAreNot)
 TEST_F(Overlays, PausePanelMarksTheChoiceInRed)
 {
     CGCmpBlackMask* mask = Mask(MASK_PAUSE, 200);
-    stage.DrawQueue();
     layer.dg.draws.clear();
-    DrawLayers();
+    Redraw();
     EXPECT_EQ(layer.dg.With(Format("spr %d ", StageCommonResources.sprPause))[0],
               Format("spr %d @400,208 r0 s1x1 cC8FFFFFF d0 z0", StageCommonResources.sprPause));
     EXPECT_EQ(layer.dg.With(Format("spr %d ", StageCommonResources.sprRetToGame))[0],
@@ -179,9 +177,8 @@ TEST_F(Overlays, ResultPanelShowsTheBonusesAndTheScore)
     for (int i = 0; i < 7; ++i) stage.CountUpItem();
     ASSERT_EQ(mask->PrepareResult(), 1);
     EXPECT_EQ(CGCmpBlackMask::GetResultItemBonus(), 7000);
-    stage.DrawQueue();
     layer.dg.draws.clear();
-    DrawLayers();
+    Redraw();
     auto nums = layer.dg.With("num ");
     ASSERT_EQ(nums.size(), 3u);
     EXPECT_EQ(nums[0], Format("num %d @408,216 step10 v500000 n12 zf0 cFFFFFFFF", StageCommonResources.sprClear_0));

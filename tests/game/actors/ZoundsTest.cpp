@@ -274,7 +274,7 @@ TEST_F(Zounds, AMineFiresOnItsMovesOneFourSevenAndExplodesInItsHundredAndTwentyF
             EXPECT_EQ(fresh, 4u) << move;
             volleys.push_back(move);
         }
-        EXPECT_EQ(mine->GetExist() != 0 || move == 121, true);
+        if (move < 121) EXPECT_NE(mine->GetExist(), 0) << move;  // deleted at the end of its last frame
         if (move == 120) ASSERT_EQ(All<CGCmpExp>(stage, MOVE_EXPLOSION).size(), 0u);
     }
     ASSERT_EQ(volleys.size(), 41u) << "the last in the move it explodes";
