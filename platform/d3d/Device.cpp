@@ -48,11 +48,14 @@ int IDirect3DDevice9::GetDefaultPoolCountForTest()
 
 namespace d3dgl {
 
-bool fillParams(D3DPRESENT_PARAMETERS& pp, SDL_Window* window, D3DFORMAT desktop)
+bool fillParams(D3DPRESENT_PARAMETERS& pp, WinWindow* hwnd, D3DFORMAT desktop)
 {
     if (pp.Windowed) {
         int w = 0, h = 0;
-        SDL_GetWindowSize(window, &w, &h);
+        if (HostedGLSurface* hosted = GetHostedSurface(hwnd))
+            hosted->GetDrawableSize(&w, &h);
+        else
+            SDL_GetWindowSize(GetSDLWindow(hwnd), &w, &h);
         if (pp.BackBufferWidth == 0) pp.BackBufferWidth = static_cast<UINT>(w);
         if (pp.BackBufferHeight == 0) pp.BackBufferHeight = static_cast<UINT>(h);
         if (pp.BackBufferFormat == D3DFMT_UNKNOWN) pp.BackBufferFormat = desktop;
@@ -111,16 +114,17 @@ HRESULT IDirect3DDevice9::Reset(D3DPRESENT_PARAMETERS* params)
         (d->backBuffer && d->backBuffer->m_refs.load() > 1 + (d->target == d->backBuffer)))
         return D3DERR_INVALIDCALL;
     D3DPRESENT_PARAMETERS pp = *params;
-    if (!fillParams(pp, d->window, desktopFormat())) return D3DERR_INVALIDCALL;
+    if (d->hosted) pp.Windowed = TRUE;  // a hosted surface lives inside its host's window
+    if (!fillParams(pp, d->hwnd, desktopFormat())) return D3DERR_INVALIDCALL;
     d->makeCurrent();
     if (d->target) d->target->Release();
     d->target = nullptr;
     d->pp = pp;
     *params = pp;
-    applyWindowMode(d->window, pp);
+    if (!d->hosted) applyWindowMode(d->window, pp);
     d->resetState();
     if (!d->createBackBuffer()) return D3DERR_OUTOFVIDEOMEMORY;
-    SDL_GL_SetSwapInterval(pp.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
+    if (!d->hosted) SDL_GL_SetSwapInterval(pp.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
     d->inScene = false;
     d->lost = D3D_OK;
     return D3D_OK;
@@ -133,7 +137,7 @@ HRESULT IDirect3DDevice9::Present(const RECT*, const RECT*, WinWindow*, const vo
     if (d->inScene) return D3DERR_INVALIDCALL;
     d->makeCurrent();
     int ww = 0, wh = 0;
-    SDL_GL_GetDrawableSize(d->window, &ww, &wh);
+    d->drawableSize(&ww, &wh);
     int bw = static_cast<int>(d->pp.BackBufferWidth), bh = static_cast<int>(d->pp.BackBufferHeight);
     int dw = ww, dh = wh, dx = 0, dy = 0;
     if (ww != bw || wh != bh) {
@@ -165,7 +169,10 @@ HRESULT IDirect3DDevice9::Present(const RECT*, const RECT*, WinWindow*, const vo
         d->gl.BlitFramebuffer(0, 0, static_cast<GLint>(d->videoW), static_cast<GLint>(d->videoH), x0, wh - y0, x1,
                               wh - y1, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     }
-    SDL_GL_SwapWindow(d->window);
+    if (d->hosted)
+        d->hosted->SwapBuffers();
+    else
+        SDL_GL_SwapWindow(d->window);
     d->bindTarget();
     return D3D_OK;
 }

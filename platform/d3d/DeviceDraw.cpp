@@ -489,8 +489,10 @@ void D3DDeviceImpl::destroy()
     makeCurrent();
     if (videoFbo) gl.DeleteFramebuffers(1, &videoFbo);
     if (videoTex) glDeleteTextures(1, &videoTex);
-    SDL_GL_MakeCurrent(window, nullptr);
-    SDL_GL_DeleteContext(context);
+    if (!hosted) {  // a hosted context is its host's
+        SDL_GL_MakeCurrent(window, nullptr);
+        SDL_GL_DeleteContext(context);
+    }
     delete self;
     delete this;
 }

@@ -4,8 +4,22 @@
 
 namespace d3dgl {
 
-bool GLFunctions::loadAll()
+namespace {
+// An extension of the current context, from its extension string.
+bool hasExtension(const char* name)
 {
+    const char* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    const size_t n = strlen(name);
+    for (const char* p = all; p && (p = strstr(p, name)) != nullptr; p += n) {
+        if ((p == all || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
+    }
+    return false;
+}
+}  // namespace
+
+bool GLFunctions::loadAll(HostedGLSurface* hosted)
+{
+    host = hosted;
     bool ok = true;
     ok &= load(GenFramebuffers, "glGenFramebuffers", "glGenFramebuffersEXT");
     ok &= load(DeleteFramebuffers, "glDeleteFramebuffers", "glDeleteFramebuffersEXT");
@@ -20,8 +34,11 @@ bool GLFunctions::loadAll()
     ok &= load(BlitFramebuffer, "glBlitFramebuffer", "glBlitFramebufferEXT");
     ok &= load(BlendEquation, "glBlendEquation", "glBlendEquationEXT");
     ok &= load(FogCoordf, "glFogCoordf", "glFogCoordfEXT");
-    bgraColors =
-        SDL_GL_ExtensionSupported("GL_ARB_vertex_array_bgra") || SDL_GL_ExtensionSupported("GL_EXT_vertex_array_bgra");
+    if (host)
+        bgraColors = hasExtension("GL_ARB_vertex_array_bgra") || hasExtension("GL_EXT_vertex_array_bgra");
+    else
+        bgraColors = SDL_GL_ExtensionSupported("GL_ARB_vertex_array_bgra") ||
+                     SDL_GL_ExtensionSupported("GL_EXT_vertex_array_bgra");
     return ok;
 }
 

@@ -39,15 +39,23 @@ struct GLFunctions {
     PFNGLFOGCOORDFPROC FogCoordf = nullptr;
     bool bgraColors = false;
 
-    template <typename T>
-    static bool load(T& fn, const char* name, const char* alt)
+    // Looked up through SDL, or through the host of a hosted surface (whose
+    // context SDL does not know).
+    HostedGLSurface* host = nullptr;
+    void* lookup(const char* name) const
     {
-        fn = reinterpret_cast<T>(SDL_GL_GetProcAddress(name));
-        if (!fn && alt) fn = reinterpret_cast<T>(SDL_GL_GetProcAddress(alt));
+        return host ? host->GetProcAddress(name) : SDL_GL_GetProcAddress(name);
+    }
+
+    template <typename T>
+    bool load(T& fn, const char* name, const char* alt)
+    {
+        fn = reinterpret_cast<T>(lookup(name));
+        if (!fn && alt) fn = reinterpret_cast<T>(lookup(alt));
         return fn != nullptr;
     }
 
-    bool loadAll();
+    bool loadAll(HostedGLSurface* hosted);
 };
 
 struct FvfLayout {
@@ -75,7 +83,7 @@ void multiply(const float a[16], const float b[16], float out[16]);
 extern const float kIdentity[16];
 
 // Present parameters completed for the window, or false when they cannot be met.
-bool fillParams(D3DPRESENT_PARAMETERS& pp, SDL_Window* window, D3DFORMAT desktop);
+bool fillParams(D3DPRESENT_PARAMETERS& pp, WinWindow* hwnd, D3DFORMAT desktop);
 D3DFORMAT desktopFormat();
 // Full screen takes the display mode when SDL has it; otherwise the window
 // covers the desktop and Present scales the picture into it.
@@ -116,6 +124,7 @@ struct D3DDeviceImpl {
     WinWindow* hwnd = nullptr;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    HostedGLSurface* hosted = nullptr;  // instead of window and context
     d3dgl::GLFunctions gl;
     std::thread::id thread;
     GLint maxTextureSize = 0;
@@ -180,7 +189,17 @@ struct D3DDeviceImpl {
 
     void makeCurrent()
     {
-        if (SDL_GL_GetCurrentContext() != context) SDL_GL_MakeCurrent(window, context);
+        if (hosted)
+            hosted->MakeCurrent();
+        else if (SDL_GL_GetCurrentContext() != context)
+            SDL_GL_MakeCurrent(window, context);
+    }
+    void drawableSize(int* w, int* h) const
+    {
+        if (hosted)
+            hosted->GetDrawableSize(w, h);
+        else
+            SDL_GL_GetDrawableSize(window, w, h);
     }
 
     void resetState();

@@ -75,24 +75,32 @@ HRESULT IDirect3D9::CreateDevice(UINT adapter, D3DDEVTYPE type, WinWindow* focus
     *device = nullptr;
     if (type != D3DDEVTYPE_HAL) return D3DERR_NOTAVAILABLE;
     WinWindow* hwnd = params->hDeviceWindow ? params->hDeviceWindow : focusWindow;
+    HostedGLSurface* hosted = GetHostedSurface(hwnd);
     SDL_Window* window = GetSDLWindow(hwnd);
-    if (!window || !(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL)) return D3DERR_INVALIDCALL;
+    if (!hosted && (!window || !(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL))) return D3DERR_INVALIDCALL;
     D3DPRESENT_PARAMETERS pp = *params;
     pp.hDeviceWindow = hwnd;
-    if (!fillParams(pp, window, desktopFormat())) return D3DERR_INVALIDCALL;
+    if (hosted) pp.Windowed = TRUE;
+    if (!fillParams(pp, hwnd, desktopFormat())) return D3DERR_INVALIDCALL;
 
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-    SDL_GLContext ctx = SDL_GL_CreateContext(window);
-    if (!ctx) return D3DERR_NOTAVAILABLE;
+    SDL_GLContext ctx = nullptr;
+    if (hosted) {
+        if (!hosted->MakeCurrent()) return D3DERR_NOTAVAILABLE;
+    } else {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+        ctx = SDL_GL_CreateContext(window);
+        if (!ctx) return D3DERR_NOTAVAILABLE;
+    }
     auto* d = new D3DDeviceImpl;
     d->window = window;
     d->hwnd = hwnd;
     d->context = ctx;
+    d->hosted = hosted;
     d->thread = std::this_thread::get_id();
-    if (!d->gl.loadAll()) {
-        SDL_GL_DeleteContext(ctx);
+    if (!d->gl.loadAll(hosted)) {
+        if (ctx) SDL_GL_DeleteContext(ctx);
         delete d;
         return D3DERR_NOTAVAILABLE;
     }
@@ -109,7 +117,7 @@ HRESULT IDirect3D9::CreateDevice(UINT adapter, D3DDEVTYPE type, WinWindow* focus
     if (!pp.Windowed)
         d->mode =
             D3DDISPLAYMODE{pp.BackBufferWidth, pp.BackBufferHeight, pp.FullScreen_RefreshRateInHz, pp.BackBufferFormat};
-    applyWindowMode(window, pp);
+    if (!hosted) applyWindowMode(window, pp);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     d->resetState();
@@ -118,7 +126,7 @@ HRESULT IDirect3D9::CreateDevice(UINT adapter, D3DDEVTYPE type, WinWindow* focus
         d->destroy();
         return D3DERR_NOTAVAILABLE;
     }
-    SDL_GL_SetSwapInterval(pp.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
+    if (!hosted) SDL_GL_SetSwapInterval(pp.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
     *params = pp;
     *device = dev;
     return D3D_OK;

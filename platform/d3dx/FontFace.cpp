@@ -46,11 +46,13 @@ bool SameNameNoCase(const std::string& a, const char* b)
     return true;
 }
 
+bool g_sharedFontconfig = false;
+
 FcConfig* Fontconfig()
 {
     static FcConfig* config = [] {
         FcInit();
-        std::atexit(FcFini); // its caches go with the process, not leaked past it
+        if (!g_sharedFontconfig) std::atexit(FcFini); // its caches go with the process, not leaked past it
         return FcConfigGetCurrent();
     }();
     return config;
@@ -347,4 +349,9 @@ int CFontRaster::MeasureWidth(const char* text, size_t len)
     size_t pos = 0;
     while (pos < len && text[pos]) w += NextGlyph(text, len, pos).advance;
     return w;
+}
+
+void ShareFontconfigWithToolkit()
+{
+    g_sharedFontconfig = true;
 }

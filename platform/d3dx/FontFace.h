@@ -24,6 +24,10 @@ struct FontMatch {
 // installed here is used when it can show Japanese; anything else falls back
 // to a Japanese Gothic. False only when fontconfig finds no face at all.
 bool ResolveFontFace(const char* faceNameCp932, int weight, bool italic, FontMatch& out);
+// For a program whose widget toolkit uses fontconfig too (the editor), before
+// the first font: fontconfig is then left to the end of the process, since
+// finishing it under the toolkit's feet aborts.
+void ShareFontconfigWithToolkit();
 
 // Alpha pages the glyph bitmaps are packed into.
 class CGlyphAtlas {

@@ -39,6 +39,13 @@ void UiShutdown();
 // application's name.
 int AfxMessageBox(const std::string& text, UINT type = MB_OK);
 
+// Runs the toolkit's events that are waiting, inside a handler (the editor's
+// play loop): Stop and the other controls keep working meanwhile.
+void UiPumpMessages();
+// Key presses and releases of the program's windows go to hook as
+// virtual-key codes, before the windows see them (the arrow keys only).
+void UiSetKeyStateHook(void (*hook)(int vk, bool down));
+
 // Asks the program to end with exitCode: every running dialog ends with
 // IDCANCEL and no further dialog shows.
 void AfxPostQuitMessage(int exitCode);

@@ -251,21 +251,36 @@ void DDX_CBString(CDataExchange* pDX, int id, std::string& value)
     }
 }
 
+namespace {
+// Compared as code page 932 bytes, ASCII letters folded to lower case.
+std::string sortKey(const std::string& utf8)
+{
+    std::string bytes;
+    if (!Utf8ToCp932(utf8, bytes)) bytes = utf8;
+    for (char& c : bytes) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return bytes;
+}
+}  // namespace
+
+bool DialogStringLess(const std::string& a, const std::string& b)
+{
+    std::string ka = sortKey(a), kb = sortKey(b);
+    return std::lexicographical_compare(ka.begin(), ka.end(), kb.begin(), kb.end(), [](char x, char y) {
+        return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    });
+}
+
 void SortDialogStrings(std::vector<std::string>& items)
 {
-    // Compared as code page 932 bytes, ASCII letters folded to lower case.
-    auto key = [](const std::string& utf8) {
-        std::string bytes;
-        if (!Utf8ToCp932(utf8, bytes)) bytes = utf8;
-        for (char& c : bytes) {
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        }
-        return bytes;
-    };
-    std::stable_sort(items.begin(), items.end(), [&](const std::string& a, const std::string& b) {
-        std::string ka = key(a), kb = key(b);
-        return std::lexicographical_compare(ka.begin(), ka.end(), kb.begin(), kb.end(), [](char x, char y) {
-            return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-        });
-    });
+    std::stable_sort(items.begin(), items.end(), DialogStringLess);
+}
+
+int SortedInsertIndex(CDataExchangeHost& host, int id, const std::string& text)
+{
+    const int n = host.GetItemCount(id);
+    int i = 0;
+    while (i < n && !DialogStringLess(text, host.GetItemString(id, i))) ++i;
+    return i;
 }

@@ -6,10 +6,14 @@
 #pragma once
 #include "platform/win/WinTypes.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 class CWnd;
+class CDialog;
+class CFileDialog;
+struct WinWindow;
 
 // What an exchange needs of a dialog. CDialog implements it over its widgets.
 class CDataExchangeHost {
@@ -35,6 +39,35 @@ public:
     virtual void SetItemStrings(int id, const std::vector<std::string>& items) {}
     virtual int GetItemCount(int id) { return 0; }
     virtual std::string GetItemString(int id, int index) { return std::string(); }
+
+    // Entries one at a time. A sorting list puts an added entry in its place
+    // (DialogStringLess); the index where it went, or -1.
+    virtual int AddItemString(int id, const std::string& text) { return -1; }
+    virtual int InsertItemString(int id, int index, const std::string& text) { return -1; }
+    virtual void DeleteItemString(int id, int index) {}
+    // The value an entry carries (a command code, a layer number); 0 unset.
+    virtual void SetItemData(int id, int index, intptr_t data) {}
+    virtual intptr_t GetItemData(int id, int index) { return 0; }
+    // Enabling of controls and of menu items.
+    virtual void EnableItem(int id, bool enable) {}
+    virtual bool IsItemEnabled(int id) { return true; }
+    virtual void EnableMenuItem(int id, bool enable) {}
+    // Selects characters start to end of an edit and scrolls the caret into view.
+    virtual void SelectItemText(int id, int start, int end) {}
+    // The window's title.
+    virtual void SetWindowTitle(const std::string& text) {}
+    // A message box owned by the window: the answer (IDOK, IDYES, IDNO, IDCANCEL).
+    virtual int ShowMessageBox(const std::string& text, const std::string& caption, UINT type) { return 2; }
+    // A modal dialog or file dialog opened by this one; IDOK or IDCANCEL.
+    virtual int RunChildDialog(CDialog& child) { return 2; }
+    virtual int RunFileDialog(CFileDialog& dialog) { return 2; }
+    // The window handle a graphics device draws into through a canvas item;
+    // null while there is none.
+    virtual WinWindow* GetCanvasWindow(int id) { return nullptr; }
+    // Runs the window messages that are waiting (the play loop's pump).
+    virtual void PumpMessages() {}
+    // A model for a tab page's controls (model runs only; see CDialog::RunOn).
+    virtual CDataExchangeHost* CreatePageModel(int tabId, const std::string& title) { return nullptr; }
 };
 
 enum { BST_UNCHECKED = 0, BST_CHECKED = 1 };
@@ -77,6 +110,9 @@ int FindDialogString(CDataExchangeHost& host, int id, const std::string& text);
 // The order of sorted lists: the empty entry first, then ASCII letters
 // without regard to case, then the code page 932 bytes.
 void SortDialogStrings(std::vector<std::string>& items);
+bool DialogStringLess(const std::string& a, const std::string& b);
+// Where a sorting list puts a new entry: after every entry not above it.
+int SortedInsertIndex(CDataExchangeHost& host, int id, const std::string& text);
 
 // Range checks of the value just exchanged; only when saving.
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal);

@@ -1,17 +1,26 @@
 // Modal dialogs built from templates: the controls are laid out in dialog
 // units as the templates give them, members are exchanged through
 // DoDataExchange, and control notifications arrive in OnCommand.
+//
+// A dialog given a menu runs as a program's main window instead: a frame with
+// a menu bar and a panel laid out like the template, ended by EndDialog like
+// any dialog. A dialog can also be a page of a tab control inside another one.
+// And a dialog can run on a model of its controls instead of widgets
+// (RunOn), which is how its logic is tested without a display.
 #pragma once
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Wnd.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 class CDialogWindow;
+class wxWindow;
+class wxBookCtrlBase;
 
 enum DlgItemKind {
     DLG_STATIC,
@@ -24,15 +33,22 @@ enum DlgItemKind {
     DLG_COMBO,      // drop-down list, no typing
     DLG_LIST,       // list box, one selection
     DLG_RADIO,      // radio button; DLG_GROUP starts a group
+    DLG_GROUPBOX,   // a frame with a title around other items
+    DLG_SPIN,       // up-down buttons: OnSpinDelta with +1 or -1
+    DLG_TAB,        // tab control whose pages are dialogs (CreatePage)
+    DLG_GLCANVAS,   // an OpenGL drawable for a graphics device (UiEnableGLCanvas)
 };
 
 // Item styles.
 enum : unsigned {
-    DLG_SUNKEN = 1,   // sunken frame around a static
-    DLG_RIGHT = 2,    // right-aligned static text
-    DLG_DISABLED = 4, // starts disabled
-    DLG_GROUP = 8,    // the first radio button of a group
-    DLG_SORT = 16,    // a combo or list that keeps its entries sorted (SortDialogStrings)
+    DLG_SUNKEN = 1,     // sunken frame around a static
+    DLG_RIGHT = 2,      // right-aligned static text
+    DLG_DISABLED = 4,   // starts disabled
+    DLG_GROUP = 8,      // the first radio button of a group
+    DLG_SORT = 16,      // a combo or list that keeps its entries sorted (SortDialogStrings)
+    DLG_MULTILINE = 32, // an edit of several lines with both scroll bars
+    DLG_READONLY = 64,  // an edit that cannot be typed into
+    DLG_MONO = 128,     // a list or edit in a fixed-width font
 };
 
 // One control: id (-1 for none), kind, rectangle in dialog units (left, top,
@@ -52,6 +68,17 @@ struct DlgTemplate {
     std::vector<DlgItem> items;
 };
 
+// A menu bar: its menus, each with items; an item with id 0 is a separator.
+struct MenuItemDef {
+    int id;
+    const char* text; // code page 932; "&" marks the mnemonic
+};
+struct MenuDef {
+    const char* title;
+    std::vector<MenuItemDef> items;
+};
+using MenuTemplate = std::vector<MenuDef>;
+
 class CDialog : public CWnd, public CDataExchangeHost {
 public:
     explicit CDialog(const DlgTemplate& tpl, CWnd* parent = nullptr);
@@ -63,6 +90,23 @@ public:
     virtual int DoModal();
     // Ends the modal loop with result (also from OnInitDialog: the dialog then never shows).
     void EndDialog(int result);
+
+    // Makes DoModal run a main window with this menu bar (before DoModal).
+    void SetMenu(const MenuTemplate* menu) { m_menu = menu; }
+    // While the window runs: page is created on a new tab of the tab control
+    // tabId, titled title (UTF-8). The page's controls notify the page.
+    BOOL CreatePage(int tabId, CDialog& page, const std::string& title);
+
+    // Runs the dialog on a model of its controls instead of widgets: the
+    // model answers every host call, OnInitDialog runs, then `user` acts (on
+    // the model, and through Notify); the result is what EndDialog got.
+    int RunOn(CDataExchangeHost& model, const std::function<void(CDialog&)>& user);
+    // Binds the dialog to a model without running it (a page of a model run).
+    void SetModel(CDataExchangeHost* model) { m_model = model; }
+    CDataExchangeHost* GetModel() const { return m_model; }
+    // A control's notification as the window would send it (ignored during an exchange).
+    void Notify(int id, int code);
+    bool IsEnded() const { return m_endRequested; }
 
     // Members to controls (FALSE) or controls to members with validation (TRUE).
     // False when a field failed; its message has been shown.
@@ -77,6 +121,35 @@ public:
     // window is held off meanwhile.
     void UpdateWindow();
 
+    // CDataExchangeHost: the widgets, or the model of a model run.
+    std::string GetItemText(int id) override;
+    void SetItemText(int id, const std::string& text) override;
+    int GetItemCheck(int id) override;
+    void SetItemCheck(int id, int state) override;
+    void FocusItem(int id) override;
+    bool AttachItem(int id, CWnd& control) override;
+    void ShowExchangeMessage(const std::string& text) override;
+    int GetItemSel(int id) override;
+    void SetItemSel(int id, int index) override;
+    void SetItemStrings(int id, const std::vector<std::string>& items) override;
+    int GetItemCount(int id) override;
+    std::string GetItemString(int id, int index) override;
+    int AddItemString(int id, const std::string& text) override;
+    int InsertItemString(int id, int index, const std::string& text) override;
+    void DeleteItemString(int id, int index) override;
+    void SetItemData(int id, int index, intptr_t data) override;
+    intptr_t GetItemData(int id, int index) override;
+    void EnableItem(int id, bool enable) override;
+    bool IsItemEnabled(int id) override;
+    void EnableMenuItem(int id, bool enable) override;
+    void SelectItemText(int id, int start, int end) override;
+    void SetWindowTitle(const std::string& text) override;
+    int ShowMessageBox(const std::string& text, const std::string& caption, UINT type) override;
+    int RunChildDialog(CDialog& child) override;
+    int RunFileDialog(CFileDialog& dialog) override;
+    WinWindow* GetCanvasWindow(int id) override;
+    void PumpMessages() override;
+
 protected:
     // Exchanges members to controls; returns TRUE.
     virtual BOOL OnInitDialog();
@@ -90,33 +163,47 @@ protected:
     virtual void OnCommand(int id, int code);
     // Paints on the client area after the controls have painted themselves.
     virtual void OnPaint(CDC& dc) {}
-
-    // CDataExchangeHost
-    std::string GetItemText(int id) override;
-    void SetItemText(int id, const std::string& text) override;
-    int GetItemCheck(int id) override;
-    void SetItemCheck(int id, int state) override;
-    void FocusItem(int id) override;
-    bool AttachItem(int id, CWnd& control) override;
-    void ShowExchangeMessage(const std::string& text) override;
-    int GetItemSel(int id) override;
-    void SetItemSel(int id, int index) override;
-    void SetItemStrings(int id, const std::vector<std::string>& items) override;
-    int GetItemCount(int id) override;
-    std::string GetItemString(int id, int index) override;
+    // A main window's close box; the default is OnCancel.
+    virtual void OnClose() { OnCancel(); }
+    // A key pressed anywhere in a main window, before the control with the
+    // focus gets it (virtual-key code, Ctrl held). TRUE consumes it.
+    virtual BOOL PreTranslateKey(int vk, BOOL ctrl) { return FALSE; }
+    // A spin button stepped by delta (+1 up, -1 down).
+    virtual void OnSpinDelta(int id, int delta) {}
+    // A canvas item: its paint, the mouse moving over it (MK_ flags, client
+    // pixels), and, once, the moment it can carry a graphics device.
+    virtual void OnCanvasPaint(int id) {}
+    virtual void OnCanvasMouseMove(int id, UINT flags, int x, int y) {}
+    virtual void OnCanvasReady(int id) {}
+    // The window is about to go, its controls still there (after the loop ended).
+    virtual void OnDestroy() {}
 
 private:
     friend class CDialogWindow;
+    friend struct CDialogAccess;
     void Dispatch(int id, int code);
     void Paint(wxDC* dc);
+    wxWindow* Find(int id) const;
+    bool IsSorted(int id) const;
+    void BuildItems(wxWindow* parent);
+    int RunFrame();
 
     const DlgTemplate& m_template;
     CWnd* m_parent;
-    CDialogWindow* m_window = nullptr;
+    const MenuTemplate* m_menu = nullptr;
+    wxWindow* m_window = nullptr; // root of the items: the dialog, a frame's panel, or a page
+    wxWindow* m_top = nullptr;    // the dialog or frame (null for a page)
+    CDataExchangeHost* m_model = nullptr;
+    void* m_loop = nullptr;       // a main window's event loop while it runs
     std::vector<CWnd*> m_attached; // control objects bound to items, detached at the end
     std::map<int, std::unique_ptr<CWnd>> m_items; // handles for GetDlgItem
     int m_result = IDCANCEL;
     bool m_endRequested = false;
     bool m_inExchange = false;
     std::map<int, std::vector<int>> m_radioGroups; // first id -> the group's ids
+    std::vector<int> m_canvases;                   // canvas items not yet reported ready
 };
+
+// Lets templates hold DLG_GLCANVAS items (the graphics programs call it once
+// before their first window).
+void UiEnableGLCanvas();

@@ -1,12 +1,18 @@
-// The dialog layer over wxWidgets (GTK 3).
+// The dialog layer over wxWidgets (GTK 3): the application, message boxes,
+// controls and pictures. Dialogs and main windows are in UiDialog.cpp.
 #include "platform/ui/App.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiInternal.h"
 
 #include "platform/Cp932.h"
 
 #include <wx/wx.h>
 #include <wx/dirctrl.h>
+#include <wx/evtloop.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/gauge.h>
 #include <wx/imagbmp.h>
 
@@ -16,6 +22,8 @@
 #include <cstring>
 #include <langinfo.h>
 
+using namespace ui;
+
 namespace {
 
 struct QuitState {
@@ -23,32 +31,30 @@ struct QuitState {
     int code = 0;
 };
 QuitState g_quit;
-std::vector<CDialog*> g_running; // dialogs in their modal loops, innermost last
 CWinApp* g_app = nullptr;
 bool g_started = false;
+void (*g_keyHook)(int vk, bool down) = nullptr;
+CanvasFactory g_canvasFactory = nullptr;
 
-wxString W(const std::string& utf8) { return wxString::FromUTF8(utf8.data(), utf8.size()); }
+// The toolkit's application object; the dialogs run their own modal loops.
+class UiApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+    int FilterEvent(wxEvent& event) override
+    {
+        const wxEventType t = event.GetEventType();
+        if (g_keyHook && (t == wxEVT_KEY_DOWN || t == wxEVT_KEY_UP)) {
+            int code = static_cast<wxKeyEvent&>(event).GetKeyCode();
+            if (code == WXK_UP || code == WXK_DOWN || code == WXK_LEFT || code == WXK_RIGHT)
+                g_keyHook(virtualKeyOf(code), t == wxEVT_KEY_DOWN);
+        }
+        return Event_Skip;
+    }
+};
 
-std::string U(const wxString& s)
-{
-    wxScopedCharBuffer b = s.utf8_str();
-    return std::string(b.data(), b.length());
-}
+} // namespace
 
-int toWxId(int id)
-{
-    if (id == IDOK) return wxID_OK;
-    if (id == IDCANCEL) return wxID_CANCEL;
-    if (id < 0) return wxID_ANY;
-    return id;
-}
-
-int fromWxId(int id)
-{
-    if (id == wxID_OK) return IDOK;
-    if (id == wxID_CANCEL) return IDCANCEL;
-    return id;
-}
+namespace ui {
 
 void setText(wxWindow* w, const std::string& text)
 {
@@ -97,49 +103,43 @@ int showMessageBox(wxWindow* parent, const std::string& text, const std::string&
     }
 }
 
-// The toolkit's application object; the dialogs run their own modal loops.
-class UiApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
+const std::string& appName()
+{
+    static const std::string none;
+    return g_app ? g_app->GetAppName() : none;
+}
 
-} // namespace
+std::vector<CDialog*>& running()
+{
+    static std::vector<CDialog*> dialogs;
+    return dialogs;
+}
 
-// ---------------------------------------------------------------------------
-// The window of a running CDialog.
+bool quitPosted() { return g_quit.posted; }
 
-class CDialogWindow : public wxDialog {
-public:
-    CDialogWindow(CDialog* owner, wxWindow* parent, const wxString& title)
-        : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE),
-          m_owner(owner)
-    {
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) { m_owner->Dispatch(fromWxId(e.GetId()), BN_CLICKED); });
-        Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) { m_owner->Dispatch(fromWxId(e.GetId()), BN_CLICKED); });
-        Bind(wxEVT_TEXT, [this](wxCommandEvent& e) { m_owner->Dispatch(fromWxId(e.GetId()), EN_CHANGE); });
-        Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { m_owner->Dispatch(fromWxId(e.GetId()), LBN_SELCHANGE); });
-        Bind(wxEVT_LISTBOX, [this](wxCommandEvent& e) { m_owner->Dispatch(fromWxId(e.GetId()), LBN_SELCHANGE); });
-        Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent& e) { m_owner->Dispatch(fromWxId(e.GetId()), LBN_DBLCLK); });
-        Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent& e) { m_owner->Dispatch(fromWxId(e.GetId()), BN_CLICKED); });
-        Bind(wxEVT_DIRCTRL_SELECTIONCHANGED, [this](wxTreeEvent& e) {
-            // The event comes from the tree inside the folder control.
-            wxWindow* w = static_cast<wxWindow*>(e.GetEventObject());
-            while (w && !dynamic_cast<wxGenericDirCtrl*>(w)) w = w->GetParent();
-            if (w) m_owner->Dispatch(fromWxId(w->GetId()), LBN_SELCHANGE);
-        });
-        Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
-            if (e.CanVeto()) e.Veto();
-            m_owner->Dispatch(IDCANCEL, BN_CLICKED);
-        });
-        Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
-            wxPaintDC dc(this);
-            m_owner->Paint(&dc);
-        });
+void setCanvasFactory(CanvasFactory factory) { g_canvasFactory = factory; }
+
+CanvasFactory canvasFactory() { return g_canvasFactory; }
+
+int virtualKeyOf(int k)
+{
+    switch (k) {
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER: return 0x0D;
+    case WXK_ESCAPE: return 0x1B;
+    case WXK_LEFT: return 0x25;
+    case WXK_UP: return 0x26;
+    case WXK_RIGHT: return 0x27;
+    case WXK_DOWN: return 0x28;
+    default: break;
     }
+    if (k >= 'A' && k <= 'Z') return k;
+    if (k >= 'a' && k <= 'z') return k - 'a' + 'A';
+    if (k >= '0' && k <= '9') return k;
+    return 0;
+}
 
-private:
-    CDialog* m_owner;
-};
+}  // namespace ui
 
 // ---------------------------------------------------------------------------
 // CWnd and controls
@@ -279,274 +279,30 @@ void CDC::DrawImage(const CUiImage& image, int x, int y)
 }
 
 // ---------------------------------------------------------------------------
-// CDialog
+// File dialogs
 
-CDialog::CDialog(const DlgTemplate& tpl, CWnd* parent) : m_template(tpl), m_parent(parent) {}
+CFileDialog::CFileDialog(BOOL openFileDialog, const std::string& defExt, const std::string& fileName, DWORD flags,
+                         const std::string& filter, CWnd* parent)
+    : m_open(openFileDialog), m_defExt(defExt), m_fileName(fileName), m_filter(filter), m_flags(flags),
+      m_parent(parent)
+{
+}
 
-CDialog::~CDialog() = default;
-
-int CDialog::DoModal()
+int CFileDialog::DoModal()
 {
     if (g_quit.posted) return IDCANCEL;
-    wxWindow* parent = m_parent ? m_parent->GetSafeWnd() : nullptr;
-    CDialogWindow win(this, parent, W(Cp932ToUtf8(m_template.caption)));
-    m_window = &win;
-    Attach(&win);
-    win.SetClientSize(win.ConvertDialogToPixels(wxSize(m_template.cx, m_template.cy)));
-    m_radioGroups.clear();
-    int groupFirst = -1;
-
-    for (const DlgItem& it : m_template.items) {
-        wxPoint pos = win.ConvertDialogToPixels(wxPoint(it.x, it.y));
-        wxSize size = win.ConvertDialogToPixels(wxSize(it.cx, it.cy));
-        wxString text = W(Cp932ToUtf8(it.text ? it.text : ""));
-        int id = toWxId(it.id);
-        wxWindow* w = nullptr;
-        switch (it.kind) {
-        case DLG_STATIC: {
-            long style = wxST_NO_AUTORESIZE | ((it.style & DLG_RIGHT) ? wxALIGN_RIGHT : wxALIGN_LEFT);
-            if (it.style & DLG_SUNKEN) {
-                // A label draws no frame of its own on GTK: a sunken panel holds it.
-                auto* frame = new wxPanel(&win, wxID_ANY, pos, size, wxBORDER_SUNKEN);
-                wxSize inner = frame->GetClientSize();
-                w = new wxStaticText(frame, id, text, wxPoint(2, 1), wxSize(std::max(1, inner.x - 4), std::max(1, inner.y - 2)), style);
-            } else {
-                w = new wxStaticText(&win, id, text, pos, size, style);
-            }
-            break;
-        }
-        case DLG_BUTTON:
-        case DLG_DEFBUTTON: {
-            auto* b = new wxButton(&win, id, text, pos, size);
-            if (it.kind == DLG_DEFBUTTON) b->SetDefault();
-            w = b;
-            break;
-        }
-        case DLG_CHECKBOX: w = new wxCheckBox(&win, id, text, pos, size); break;
-        case DLG_EDIT: w = new wxTextCtrl(&win, id, text, pos, size); break;
-        case DLG_PROGRESS: w = new wxGauge(&win, id, 100, pos, size, wxGA_HORIZONTAL | wxGA_SMOOTH); break;
-        case DLG_FOLDERTREE:
-            w = new wxGenericDirCtrl(&win, id, wxEmptyString, pos, size, wxDIRCTRL_DIR_ONLY | wxDIRCTRL_3D_INTERNAL);
-            break;
-        case DLG_COMBO: w = new wxChoice(&win, id, pos, size); break;
-        case DLG_LIST: w = new wxListBox(&win, id, pos, size, 0, nullptr, wxLB_SINGLE | wxLB_HSCROLL); break;
-        case DLG_RADIO: {
-            w = new wxRadioButton(&win, id, text, pos, size, (it.style & DLG_GROUP) ? wxRB_GROUP : 0);
-            if ((it.style & DLG_GROUP) || groupFirst < 0) groupFirst = it.id;
-            m_radioGroups[groupFirst].push_back(it.id);
-            break;
-        }
-        }
-        if (!w) continue;
-        if (it.kind == DLG_BUTTON || it.kind == DLG_DEFBUTTON || it.kind == DLG_CHECKBOX || it.kind == DLG_EDIT ||
-            it.kind == DLG_COMBO || it.kind == DLG_RADIO) {
-            // GTK widgets can need more height than the template gives: grow about the middle.
-            int best = w->GetBestSize().y;
-            if (best > size.y) {
-                pos.y -= (best - size.y) / 2;
-                size.y = best;
-                w->SetSize(wxRect(pos, size));
-            }
-        }
-        if (it.style & DLG_DISABLED) w->Disable();
-    }
-    win.Centre();
-
-    m_result = IDCANCEL;
-    m_endRequested = false;
-    g_running.push_back(this);
-    OnInitDialog();
-    if (!m_endRequested && !g_quit.posted) win.ShowModal();
-    g_running.erase(std::remove(g_running.begin(), g_running.end(), this), g_running.end());
-
-    for (CWnd* c : m_attached) c->Detach();
-    m_attached.clear();
-    m_items.clear();
-    Detach();
-    m_window = nullptr;
-    return m_result;
-}
-
-void CDialog::EndDialog(int result)
-{
-    m_result = result;
-    m_endRequested = true;
-    if (m_window && m_window->IsModal()) m_window->EndModal(toWxId(result));
-}
-
-BOOL CDialog::UpdateData(BOOL saveAndValidate)
-{
-    CDataExchange dx(this, saveAndValidate);
-    bool wasIn = m_inExchange;
-    m_inExchange = true;
-    BOOL ok = TRUE;
-    try {
-        DoDataExchange(&dx);
-    } catch (const CUserException&) {
-        ok = FALSE;
-    }
-    m_inExchange = wasIn;
-    return ok;
-}
-
-CWnd* CDialog::GetDlgItem(int id)
-{
-    if (!m_window) return nullptr;
-    wxWindow* w = m_window->FindWindow(toWxId(id));
-    if (!w) return nullptr;
-    auto& slot = m_items[id];
-    if (!slot) slot = std::make_unique<CWnd>();
-    slot->Attach(w);
-    return slot.get();
-}
-
-void CDialog::SetDlgItemText(int id, const std::string& text) { SetItemText(id, text); }
-
-std::string CDialog::GetDlgItemText(int id) { return GetItemText(id); }
-
-int CDialog::MessageBox(const std::string& text, const std::string& caption, UINT type)
-{
-    return showMessageBox(m_window, text, caption, type);
-}
-
-void CDialog::UpdateWindow()
-{
-    if (m_window) wxSafeYield(nullptr, true);
-}
-
-BOOL CDialog::OnInitDialog()
-{
-    UpdateData(FALSE);
-    return TRUE;
-}
-
-void CDialog::OnOK()
-{
-    if (!UpdateData(TRUE)) return;
-    EndDialog(IDOK);
-}
-
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
-
-void CDialog::OnCommand(int id, int code)
-{
-    if (code != BN_CLICKED) return;
-    if (id == IDOK)
-        OnOK();
-    else if (id == IDCANCEL)
-        OnCancel();
-}
-
-void CDialog::Dispatch(int id, int code)
-{
-    if (m_inExchange) return;
-    OnCommand(id, code);
-}
-
-void CDialog::Paint(wxDC* dc)
-{
-    CDC cdc(dc);
-    OnPaint(cdc);
-}
-
-std::string CDialog::GetItemText(int id)
-{
-    return m_window ? getText(m_window->FindWindow(toWxId(id))) : std::string();
-}
-
-void CDialog::SetItemText(int id, const std::string& text)
-{
-    if (m_window) setText(m_window->FindWindow(toWxId(id)), text);
-}
-
-int CDialog::GetItemCheck(int id)
-{
-    auto* c = m_window ? dynamic_cast<wxCheckBox*>(m_window->FindWindow(toWxId(id))) : nullptr;
-    return c && c->GetValue() ? BST_CHECKED : BST_UNCHECKED;
-}
-
-void CDialog::SetItemCheck(int id, int state)
-{
-    if (auto* c = m_window ? dynamic_cast<wxCheckBox*>(m_window->FindWindow(toWxId(id))) : nullptr)
-        c->SetValue(state == BST_CHECKED);
-}
-
-void CDialog::FocusItem(int id)
-{
-    wxWindow* w = m_window ? m_window->FindWindow(toWxId(id)) : nullptr;
-    if (!w) return;
-    w->SetFocus();
-    if (auto* t = dynamic_cast<wxTextCtrl*>(w)) t->SelectAll();
-}
-
-bool CDialog::AttachItem(int id, CWnd& control)
-{
-    wxWindow* w = m_window ? m_window->FindWindow(toWxId(id)) : nullptr;
-    if (!w) return false;
-    control.Attach(w);
-    if (std::find(m_attached.begin(), m_attached.end(), &control) == m_attached.end())
-        m_attached.push_back(&control);
-    return true;
-}
-
-int CDialog::GetItemSel(int id)
-{
-    if (!m_window) return -1;
-    auto group = m_radioGroups.find(id);
-    if (group != m_radioGroups.end()) {
-        for (size_t i = 0; i < group->second.size(); ++i) {
-            auto* r = dynamic_cast<wxRadioButton*>(m_window->FindWindow(toWxId(group->second[i])));
-            if (r && r->GetValue()) return static_cast<int>(i);
-        }
-        return -1;
-    }
-    auto* c = dynamic_cast<wxItemContainer*>(m_window->FindWindow(toWxId(id)));
-    return c ? c->GetSelection() : -1;
-}
-
-void CDialog::SetItemSel(int id, int index)
-{
-    if (!m_window) return;
-    auto group = m_radioGroups.find(id);
-    if (group != m_radioGroups.end()) {
-        for (size_t i = 0; i < group->second.size(); ++i) {
-            if (auto* r = dynamic_cast<wxRadioButton*>(m_window->FindWindow(toWxId(group->second[i]))))
-                r->SetValue(static_cast<int>(i) == index);
-        }
-        return;
-    }
-    if (auto* c = dynamic_cast<wxItemContainer*>(m_window->FindWindow(toWxId(id))))
-        c->SetSelection(index >= 0 && index < static_cast<int>(c->GetCount()) ? index : wxNOT_FOUND);
-}
-
-void CDialog::SetItemStrings(int id, const std::vector<std::string>& items)
-{
-    auto* c = m_window ? dynamic_cast<wxItemContainer*>(m_window->FindWindow(toWxId(id))) : nullptr;
-    if (!c) return;
-    std::vector<std::string> ordered = items;
-    for (const DlgItem& it : m_template.items) {
-        if (it.id == id && (it.style & DLG_SORT)) SortDialogStrings(ordered);
-    }
-    c->Clear();
-    for (const std::string& item : ordered) c->Append(W(item));
-}
-
-int CDialog::GetItemCount(int id)
-{
-    auto* c = m_window ? dynamic_cast<wxItemContainer*>(m_window->FindWindow(toWxId(id))) : nullptr;
-    return c ? static_cast<int>(c->GetCount()) : 0;
-}
-
-std::string CDialog::GetItemString(int id, int index)
-{
-    auto* c = m_window ? dynamic_cast<wxItemContainer*>(m_window->FindWindow(toWxId(id))) : nullptr;
-    if (!c || index < 0 || index >= static_cast<int>(c->GetCount())) return std::string();
-    return U(c->GetString(static_cast<unsigned>(index)));
-}
-
-void CDialog::ShowExchangeMessage(const std::string& text)
-{
-    showMessageBox(m_window, text, g_app ? g_app->GetAppName() : std::string(), MB_OK | MB_ICONEXCLAMATION);
+    long style = m_open ? wxFD_OPEN : wxFD_SAVE;
+    if (m_flags & OFN_OVERWRITEPROMPT) style |= wxFD_OVERWRITE_PROMPT;
+    if (m_flags & OFN_FILEMUSTEXIST) style |= wxFD_FILE_MUST_EXIST;
+    if (!(m_flags & OFN_NOCHANGEDIR)) style |= wxFD_CHANGE_DIR;
+    wxString dir = m_initialDir.empty() ? wxGetCwd() : W(m_initialDir);
+    wxFileDialog dlg(m_parent ? m_parent->GetSafeWnd() : nullptr, wxFileSelectorPromptStr, dir, W(m_fileName),
+                     W(m_filter), style);
+    if (dlg.ShowModal() != wxID_OK) return IDCANCEL;
+    wxFileName chosen(dlg.GetPath());
+    if (!m_defExt.empty() && !chosen.HasExt()) chosen.SetExt(W(m_defExt));
+    m_path = U(chosen.GetFullPath());
+    return IDOK;
 }
 
 // ---------------------------------------------------------------------------
@@ -610,12 +366,27 @@ int AfxMessageBox(const std::string& text, UINT type)
     return showMessageBox(owner, text, g_app ? g_app->GetAppName() : std::string(), type);
 }
 
+void UiPumpMessages()
+{
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (!loop) return;
+    // Not wxSafeYield: it disables every window, Stop included.
+    while (loop->Pending()) {
+        if (!loop->Dispatch()) break;
+    }
+    // Queued events (CallAfter, posted notifications) are messages too.
+    if (wxTheApp) wxTheApp->ProcessPendingEvents();
+    loop->ProcessIdle();
+}
+
+void UiSetKeyStateHook(void (*hook)(int vk, bool down)) { g_keyHook = hook; }
+
 void AfxPostQuitMessage(int exitCode)
 {
     g_quit.posted = true;
     g_quit.code = exitCode;
-    std::vector<CDialog*> running = g_running;
-    for (auto it = running.rbegin(); it != running.rend(); ++it) (*it)->EndDialog(IDCANCEL);
+    std::vector<CDialog*> dialogs = running();
+    for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it) (*it)->EndDialog(IDCANCEL);
 }
 
 bool AfxIsQuitPosted(int* exitCode)

@@ -7,26 +7,33 @@
 
 class wxWindow;
 
-// Message box styles and answers, with their Windows values.
+// Message box styles and answers, with their Windows values. The graphics
+// programs' window header (platform/win/Window.h) gives some of them as macros
+// of the same values; either header may come first.
+#ifndef MB_OK
 enum : UINT {
     MB_OK = 0x0,
     MB_OKCANCEL = 0x1,
-    MB_YESNOCANCEL = 0x3,
     MB_YESNO = 0x4,
     MB_ICONERROR = 0x10,
     MB_ICONQUESTION = 0x20,
-    MB_ICONEXCLAMATION = 0x30,
     MB_ICONINFORMATION = 0x40,
 };
 enum { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+#endif
+enum : UINT { MB_YESNOCANCEL = 0x3, MB_ICONEXCLAMATION = 0x30 };
 
 // Notification codes passed to CDialog::OnCommand.
 enum {
-    BN_CLICKED = 0,
-    LBN_SELCHANGE = 1, // also a folder tree's selection change
+    BN_CLICKED = 0,     // also a menu item
+    LBN_SELCHANGE = 1,  // also a folder tree's and a tab control's selection change
     LBN_DBLCLK = 2,
+    LBN_SETFOCUS = 4,   // a list or any other control got the input focus
     EN_CHANGE = 0x300,
 };
+
+// Mouse button flags of a canvas's mouse move, with their Windows values.
+enum : UINT { MK_LBUTTON = 0x1, MK_RBUTTON = 0x2, MK_MBUTTON = 0x10 };
 
 class CWnd {
 public:

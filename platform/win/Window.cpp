@@ -13,6 +13,7 @@
 
 struct WinWindow {
     SDL_Window* sdl = nullptr;
+    HostedGLSurface* hosted = nullptr;
     std::string className;
     WNDPROC proc = nullptr;
     bool visible = false;
@@ -87,13 +88,28 @@ void DestroyGameWindow(HWND hwnd)
         }
     }
     if (g_main == hwnd) g_main = nullptr;
-    SDL_DestroyWindow(hwnd->sdl);
+    if (hwnd->sdl) SDL_DestroyWindow(hwnd->sdl);
     delete hwnd;
 }
 
 SDL_Window* GetSDLWindow(HWND hwnd)
 {
     return hwnd ? hwnd->sdl : nullptr;
+}
+
+HWND CreateHostedWindow(HostedGLSurface* surface, const char* className)
+{
+    if (!surface) return nullptr;
+    auto* w = new WinWindow;
+    w->hosted = surface;
+    w->className = className ? className : "";
+    w->visible = true;  // the host shows it
+    return w;
+}
+
+HostedGLSurface* GetHostedSurface(HWND hwnd)
+{
+    return hwnd ? hwnd->hosted : nullptr;
 }
 
 const char* GetWindowClassName(HWND hwnd)
@@ -105,6 +121,7 @@ BOOL ShowWindow(HWND hwnd, int cmd)
 {
     if (!hwnd) return FALSE;
     BOOL was = hwnd->visible;
+    if (!hwnd->sdl) return was;  // a hosted surface is shown by its host
     if (cmd == SW_HIDE) {
         SDL_HideWindow(hwnd->sdl);
         hwnd->visible = false;
@@ -124,21 +141,24 @@ BOOL GetClientRect(HWND hwnd, RECT* rect)
 {
     if (!hwnd || !rect) return FALSE;
     int w = 0, h = 0;
-    SDL_GetWindowSize(hwnd->sdl, &w, &h);
+    if (hwnd->hosted)
+        hwnd->hosted->GetDrawableSize(&w, &h);
+    else
+        SDL_GetWindowSize(hwnd->sdl, &w, &h);
     *rect = RECT{0, 0, w, h};
     return TRUE;
 }
 
 BOOL SetClientSize(HWND hwnd, int width, int height)
 {
-    if (!hwnd || width <= 0 || height <= 0) return FALSE;
+    if (!hwnd || !hwnd->sdl || width <= 0 || height <= 0) return FALSE;
     SDL_SetWindowSize(hwnd->sdl, width, height);
     return TRUE;
 }
 
 BOOL SetFocus(HWND hwnd)
 {
-    if (!hwnd) return FALSE;
+    if (!hwnd || !hwnd->sdl) return FALSE;
     SDL_RaiseWindow(hwnd->sdl);
     return TRUE;
 }

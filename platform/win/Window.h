@@ -55,6 +55,24 @@ struct WinWindowDesc {
 HWND CreateGameWindow(const WinWindowDesc& desc);
 void DestroyGameWindow(HWND hwnd);
 SDL_Window* GetSDLWindow(HWND hwnd);
+
+// A GL drawable that another toolkit owns (the editor's preview canvas). The
+// graphics device draws through it instead of an SDL window: the host makes
+// its context current, swaps, and tells the drawable's size in pixels.
+class HostedGLSurface {
+public:
+    virtual ~HostedGLSurface() = default;
+    // Makes the host's context current on this thread (cheap when it is).
+    virtual bool MakeCurrent() = 0;
+    virtual void SwapBuffers() = 0;
+    virtual void GetDrawableSize(int* width, int* height) = 0;
+    virtual void* GetProcAddress(const char* name) = 0;
+};
+// A window handle on a hosted surface; the surface outlives the handle.
+// DestroyGameWindow releases the handle, never the surface.
+HWND CreateHostedWindow(HostedGLSurface* surface, const char* className);
+// The hosted surface of a window, or null for an SDL window.
+HostedGLSurface* GetHostedSurface(HWND hwnd);
 BOOL ShowWindow(HWND hwnd, int cmd);
 BOOL IsWindowVisible(HWND hwnd);
 BOOL GetClientRect(HWND hwnd, RECT* rect);
