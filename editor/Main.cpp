@@ -1,0 +1,60 @@
+// The editor's entry: its logs and settings, then the main window's loop.
+#include <cstdio>
+
+#include "base/EZConfig.h"
+#include "base/LogFile.h"
+#include "editor/app/VostrelDlg.h"
+#include "platform/ui/App.h"
+#include "platform/win/Keyboard.h"
+
+namespace {
+
+CLogFile g_messageLog;
+CLogFile g_errorLog;
+
+bool SetUpLog(CLogFile& log, const char* name)
+{
+    remove(name);  // a failure to delete is no matter
+    if (!log.SetFilename(name)) return false;
+    log.SetLevel(1);
+    return true;
+}
+
+class CVostrelApp : public CWinApp {
+public:
+    CVostrelApp() : CWinApp(CVostrelDocument::kAppName) {}
+    BOOL InitInstance() override
+    {
+        UiEnableGLCanvas();
+        // The dummy ship's arrow keys reach the input controller as the game's keys do.
+        UiSetKeyStateHook(SetForcedKeyState);
+        CVostrelDlg dlg;
+        m_pMainWnd = &dlg;
+        dlg.DoModal();
+        m_pMainWnd = nullptr;
+        return FALSE;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (!SetUpLog(g_messageLog, "debug.log") || !SetUpLog(g_errorLog, "error.log")) return 1;
+    SetMessageLog(&g_messageLog);
+    SetErrorLog(&g_errorLog);
+    CGEZConfig settings;
+    settings.Initialize();
+    SetSettingsInstance(&settings);
+    int code = 0;
+    {
+        CVostrelApp app;
+        code = app.Run(argc, argv);
+    }
+    SetSettingsInstance(nullptr);
+    SetMessageLog(nullptr);
+    SetErrorLog(nullptr);
+    g_messageLog.Close();
+    g_errorLog.Close();
+    return code;
+}

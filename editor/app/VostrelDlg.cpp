@@ -1,0 +1,907 @@
+// The main window: template and menus, start-up, the document's host, the
+// selection shown in the combos, lists and fields, and shut-down.
+// VostrelDlgPreview.cpp holds the preview canvas, Play and Stop.
+#include "editor/app/VostrelDlg.h"
+
+#include <cstdio>
+
+#include "base/EZConfig.h"
+#include "editor/core/DataFile.h"
+#include "editor/dialogs/CodeViewDlg.h"
+#include "editor/dialogs/OpenFilesDlg.h"
+#include "editor/dialogs/RotationDlg.h"
+#include "editor/preview/CmpPreviewCamera.h"
+#include "editor/preview/StageVLX.h"
+#include "media/av/SoundUnit.h"
+#include "media/av/AVConfig.h"
+#include "media/graphics/DGConfig.h"
+#include "media/graphics/DGControl.h"
+#include "platform/Cp932.h"
+#include "platform/d3dx/FontFace.h"
+#include "platform/ui/App.h"
+#include "platform/ui/FileDialog.h"
+#include "scene/core/HitAreaModel.h"
+#include "scene/core/Mover.h"
+#include "scene/script/ComSet.h"
+#include "scene/script/DrawerDesc.h"
+#include "scene/script/MTCData.h"
+#include "scene/script/MoverDesc.h"
+#include "scene/script/Prop.h"
+#include "scene/script/PropManager.h"
+#include "scene/script/SystemConfig.h"
+
+using D = CVostrelDlg;
+
+namespace {
+
+// Template 102 (dialog units). The frame list, its combo and buttons come
+// before the tab control: the pages carry controls of the same ids, and a
+// lookup by id finds the window's own first.
+const DlgTemplate kTemplate = {"Vostrel", 637, 469, {
+    {-1, DLG_GROUPBOX, 7, 3, 290, 46, "Prop", 0},
+    {D::IDC_PROP, DLG_COMBO, 14, 15, 120, 120, "", DLG_SORT},
+    {D::IDC_PROP_ADD, DLG_BUTTON, 140, 14, 36, 14, "追加", 0},
+    {D::IDC_PROP_DELETE, DLG_BUTTON, 178, 14, 36, 14, "削除", 0},
+    {D::IDC_PROP_CHANGE, DLG_BUTTON, 216, 14, 36, 14, "変更", 0},
+    {D::IDC_PROP_COPY, DLG_BUTTON, 254, 14, 36, 14, "複製", 0},
+    {D::IDC_COPY_WHOLE, DLG_CHECKBOX, 14, 33, 200, 10, "\"複製\"は全体を対象とする", 0},
+    {-1, DLG_GROUPBOX, 7, 51, 290, 30, "MoverDesc", 0},
+    {D::IDC_MOVER, DLG_COMBO, 14, 63, 120, 120, "", DLG_SORT},
+    {D::IDC_MOVER_ADD, DLG_BUTTON, 140, 62, 36, 14, "追加", 0},
+    {D::IDC_MOVER_DELETE, DLG_BUTTON, 178, 62, 36, 14, "削除", 0},
+    {D::IDC_MOVER_CHANGE, DLG_BUTTON, 216, 62, 36, 14, "変更", 0},
+    {D::IDC_MOVER_COPY, DLG_BUTTON, 254, 62, 36, 14, "複製", 0},
+    {-1, DLG_GROUPBOX, 7, 83, 290, 30, "DrawerDesc", 0},
+    {D::IDC_DRAWER, DLG_COMBO, 14, 95, 120, 120, "", DLG_SORT},
+    {D::IDC_DRAWER_ADD, DLG_BUTTON, 140, 94, 36, 14, "追加", 0},
+    {D::IDC_DRAWER_DELETE, DLG_BUTTON, 178, 94, 36, 14, "削除", 0},
+    {D::IDC_DRAWER_CHANGE, DLG_BUTTON, 216, 94, 36, 14, "変更", 0},
+    {D::IDC_DRAWER_COPY, DLG_BUTTON, 254, 94, 36, 14, "複製", 0},
+    {-1, DLG_GROUPBOX, 7, 270, 290, 192, "タイムチャート", 0},
+    {D::IDC_FRAME_LIST, DLG_LIST, 14, 282, 276, 140, "", DLG_MONO},
+    {D::IDC_FRAME_CODE, DLG_COMBO, 14, 427, 120, 120, "", 0},
+    {D::IDC_FRAME_ADD, DLG_BUTTON, 140, 426, 36, 14, "追加", 0},
+    {D::IDC_FRAME_CHANGE, DLG_BUTTON, 178, 426, 74, 14, "実行Frame変更", 0},
+    {D::IDC_FRAME_COPY, DLG_BUTTON, 254, 426, 36, 14, "複製", 0},
+    {D::IDC_FRAME_DELETE, DLG_BUTTON, 14, 444, 36, 14, "削除", 0},
+    {D::IDC_FRAME_UP, DLG_BUTTON, 52, 444, 36, 14, "↑", 0},
+    {D::IDC_FRAME_DOWN, DLG_BUTTON, 90, 444, 36, 14, "↓", 0},
+    {D::IDC_TAB, DLG_TAB, 7, 116, 290, 150, "", 0},
+    {D::IDC_PREVIEW, DLG_GLCANVAS, 304, 7, 326, 245, "", 0},
+    {-1, DLG_GROUPBOX, 304, 256, 160, 150, "属性", 0},
+    {-1, DLG_STATIC, 310, 269, 34, 10, "幅", 0},
+    {D::IDC_HIT_XFROM, DLG_EDIT, 346, 267, 48, 12, "", 0},
+    {-1, DLG_STATIC, 397, 269, 8, 10, "～", 0},
+    {D::IDC_HIT_XTO, DLG_EDIT, 407, 267, 48, 12, "", 0},
+    {-1, DLG_STATIC, 310, 284, 34, 10, "高さ", 0},
+    {D::IDC_HIT_YFROM, DLG_EDIT, 346, 282, 48, 12, "", 0},
+    {-1, DLG_STATIC, 397, 284, 8, 10, "～", 0},
+    {D::IDC_HIT_YTO, DLG_EDIT, 407, 282, 48, 12, "", 0},
+    {-1, DLG_STATIC, 310, 299, 34, 10, "奥行き", 0},
+    {D::IDC_HIT_ZFROM, DLG_EDIT, 346, 297, 48, 12, "", 0},
+    {-1, DLG_STATIC, 397, 299, 8, 10, "～", 0},
+    {D::IDC_HIT_ZTO, DLG_EDIT, 407, 297, 48, 12, "", 0},
+    {D::IDC_HIT_ZROTATE, DLG_CHECKBOX, 346, 312, 80, 10, "Z軸回転", 0},
+    {-1, DLG_STATIC, 310, 327, 60, 10, "シールド量", 0},
+    {D::IDC_SHIELD, DLG_EDIT, 380, 325, 75, 12, "", 0},
+    {-1, DLG_STATIC, 310, 342, 60, 10, "攻撃力", 0},
+    {D::IDC_POWER, DLG_EDIT, 380, 340, 75, 12, "", 0},
+    {-1, DLG_STATIC, 310, 357, 60, 10, "スコア基底値", 0},
+    {D::IDC_SCORE, DLG_EDIT, 380, 355, 75, 12, "", 0},
+    {D::IDC_DAMAGE, DLG_CHECKBOX, 310, 371, 140, 10, "ダメージ受け入れ判定", 0},
+    {D::IDC_ATTACK, DLG_CHECKBOX, 310, 382, 140, 10, "攻撃判定", 0},
+    {D::IDC_SHOW_ALL_HIT, DLG_CHECKBOX, 310, 393, 150, 10, "問答無用で当たり判定領域を表示", 0},
+    {-1, DLG_GROUPBOX, 468, 256, 162, 46, "実行", 0},
+    {D::IDC_PLAY, DLG_BUTTON, 474, 267, 36, 14, "再生", 0},
+    {D::IDC_STOP, DLG_BUTTON, 513, 267, 36, 14, "停止", DLG_DISABLED},
+    {D::IDC_CODE_VIEW, DLG_BUTTON, 552, 267, 72, 14, "コード参照", 0},
+    {D::IDC_BLAST, DLG_BUTTON, 474, 284, 36, 14, "爆破", DLG_DISABLED},
+    {-1, DLG_GROUPBOX, 468, 304, 162, 102, "ビュー設定", 0},
+    {D::IDC_VIEW_CUBE, DLG_CHECKBOX, 474, 316, 100, 10, "参照CUBE表示", 0},
+    {D::IDC_VIEW_CLIP, DLG_CHECKBOX, 474, 328, 100, 10, "CLIP領域表示", 0},
+    {-1, DLG_STATIC, 474, 342, 120, 10, "アニメーションFrame数", 0},
+    {-1, DLG_STATIC, 474, 356, 30, 10, "最小", 0},
+    {D::IDC_MIN_FRAME, DLG_EDIT, 506, 354, 60, 12, "", 0},
+    {-1, DLG_STATIC, 474, 371, 30, 10, "最大", 0},
+    {D::IDC_MAX_FRAME, DLG_EDIT, 506, 369, 60, 12, "", 0},
+    {-1, DLG_GROUPBOX, 304, 408, 326, 54, "初期状態", 0},
+    {-1, DLG_STATIC, 360, 418, 40, 9, "X", 0},
+    {-1, DLG_STATIC, 405, 418, 40, 9, "Y", 0},
+    {-1, DLG_STATIC, 450, 418, 40, 9, "Z", 0},
+    {-1, DLG_STATIC, 495, 418, 40, 9, "Rx", 0},
+    {-1, DLG_STATIC, 540, 418, 40, 9, "Ry", 0},
+    {-1, DLG_STATIC, 585, 418, 40, 9, "Rz", 0},
+    {-1, DLG_STATIC, 308, 430, 50, 10, "敵出現位置", 0},
+    {D::IDC_START_X, DLG_EDIT, 360, 428, 42, 12, "", 0},
+    {D::IDC_START_Y, DLG_EDIT, 405, 428, 42, 12, "", 0},
+    {D::IDC_START_Z, DLG_EDIT, 450, 428, 42, 12, "", 0},
+    {D::IDC_START_RX, DLG_EDIT, 495, 428, 42, 12, "", 0},
+    {D::IDC_START_RY, DLG_EDIT, 540, 428, 42, 12, "", 0},
+    {D::IDC_START_RZ, DLG_EDIT, 585, 428, 42, 12, "", 0},
+    {-1, DLG_STATIC, 308, 446, 50, 10, "自機出現位置", 0},
+    {D::IDC_JIKI_X, DLG_EDIT, 360, 444, 42, 12, "", 0},
+    {D::IDC_JIKI_Y, DLG_EDIT, 405, 444, 42, 12, "", 0},
+    {D::IDC_JIKI_Z, DLG_EDIT, 450, 444, 42, 12, "", 0},
+    {D::IDC_JIKI_RX, DLG_EDIT, 495, 444, 42, 12, "", 0},
+    {D::IDC_JIKI_RY, DLG_EDIT, 540, 444, 42, 12, "", 0},
+    {D::IDC_JIKI_RZ, DLG_EDIT, 585, 444, 42, 12, "", 0},
+}};
+
+const MenuTemplate kMenu = {
+    {"ファイル", {
+        {D::ID_FILE_OPEN, "開く(&O)"},
+        {D::ID_LOAD_DGCONTROL, "DGControlデータ読み込み"},
+        {D::ID_FILE_SAVE, "保存(&S)"},
+        {D::ID_FILE_OVERWRITE, "上書き保存"},
+        {0, ""},
+        {D::ID_FILE_CLOSE, "閉じる(&C)"},
+    }},
+    {"設定", {
+        {D::ID_REFER_CUBE, "参照キューブ設定(&R)"},
+        {D::ID_CLIP_AREA, "クリッピングエリア設定(&C)"},
+        {D::ID_ROTATION, "回転設定(&T)"},
+        {D::ID_ROT_ORDER, "回転評価順設定"},
+        {D::ID_HIT_AREA, "あたり判定設定"},
+    }},
+};
+
+// Controls and menu items whose editing operations this window does not
+// have yet: they stay disabled rather than do nothing.
+const int kNotBuilt[] = {
+    D::IDC_PROP_ADD, D::IDC_PROP_DELETE, D::IDC_PROP_CHANGE, D::IDC_PROP_COPY,
+    D::IDC_MOVER_ADD, D::IDC_MOVER_DELETE, D::IDC_MOVER_CHANGE, D::IDC_MOVER_COPY,
+    D::IDC_DRAWER_ADD, D::IDC_DRAWER_DELETE, D::IDC_DRAWER_CHANGE, D::IDC_DRAWER_COPY,
+    D::IDC_FRAME_ADD, D::IDC_FRAME_CHANGE, D::IDC_FRAME_COPY, D::IDC_FRAME_DELETE, D::IDC_FRAME_UP,
+    D::IDC_FRAME_DOWN, D::IDC_SHOW_ALL_HIT,
+};
+const int kNotBuiltMenu[] = {D::ID_REFER_CUBE, D::ID_CLIP_AREA, D::ID_ROT_ORDER, D::ID_HIT_AREA};
+const int kNotBuiltPage[] = {CEventComSetPage::IDC_ADD, CEventComSetPage::IDC_DELETE, CEventComSetPage::IDC_UP,
+                             CEventComSetPage::IDC_DOWN, CEventComSetPage::IDC_COPY};
+
+
+// The command combos: text and code, in the order the combos show them.
+struct CodeEntry {
+    int32_t code;
+    const char* text;
+};
+const CodeEntry kCodes[] = {
+    {0, "存在フラグ設定"}, {13, "フレームカウント指定"}, {1, "移動停止"}, {2, "座標値設定"},
+    {4, "座標値加算"}, {18, "目標値へ移動"}, {19, "目標値へ加速移動"}, {6, "速度値設定"},
+    {7, "速度加算"}, {20, "速度目標値へ移動"}, {9, "加速度値設定"}, {11, "加速度加算"},
+    {3, "α値指定"}, {5, "α値加算"}, {8, "α値増分加算"}, {10, "α値加速度設定"},
+    {12, "α値加速度加算"}, {14, "座標系種別変更"}, {15, "敵出現"}, {16, "敵弾出現"},
+    {17, "オブジェクト出現"}, {21, "当たり判定領域設定"}, {23, "ダメージ受け入れ設定"}, {24, "攻撃有効設定"},
+    {25, "シールド値変更"}, {26, "攻撃力設定"}, {27, "効果音再生"},
+};
+
+const char* const kEventNames[3] = {"初期化", "破壊", "ダメージ"};
+
+// The float edits and the integer edits that the tidying before an exchange looks at.
+const int kFloatEdits[] = {1002, 1003, 1004, 1005, 1006, 1007, 1014, 1015, 1016,
+                           1017, 1018, 1027, 1056, 1057, 1058, 1059, 1060, 1061};
+const int kIntEdits[] = {1008, 1009, 1010, 1021, 1031};
+
+std::string utf8(const CGStr& s)
+{
+    return Cp932ToUtf8(s.GetText() ? s.GetText() : "");
+}
+
+std::string frameLine(const CGFrameDesc* frame, const CGComSet* comSet)
+{
+    char prefix[64] = "";
+    if (frame) {
+        if (frame->GetEndFrameSpec() == EndFrame_Single)
+            snprintf(prefix, sizeof prefix, "[%10d] ", static_cast<int>(frame->GetStartFrame()));
+        else if (frame->GetEndFrameSpec() == EndFrame_Infinite)
+            snprintf(prefix, sizeof prefix, "[%4d～  ∞] ", static_cast<int>(frame->GetStartFrame()));
+        else
+            snprintf(prefix, sizeof prefix, "[%4d～%4d] ", static_cast<int>(frame->GetStartFrame()),
+                     static_cast<int>(frame->GetEndFrame()));
+    }
+    std::string line = prefix;
+    if (comSet) {
+        CGStr desc = comSet->GetDescription();
+        if (desc.GetText()) line += desc.GetText();
+    }
+    return Cp932ToUtf8(line);
+}
+
+// Index of the registry entry named exactly name, or -1 (no error line for a miss).
+template <typename Count, typename Name>
+int32_t findExact(const std::string& name, Count count, Name nameAt)
+{
+    if (name.empty()) return -1;
+    for (int32_t i = 0; i < count(); ++i) {
+        CGStr n = nameAt(i);
+        if (n.GetText() && name == n.GetText()) return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+CVostrelDlg::CVostrelDlg() : CDialog(kTemplate), m_doc(*this)
+{
+    ShareFontconfigWithToolkit();
+    SetMenu(&kMenu);
+}
+
+CVostrelDlg::~CVostrelDlg()
+{
+    ReleaseEngine();
+}
+
+bool CVostrelDlg::IsNotBuilt(int id)
+{
+    for (int n : kNotBuilt)
+        if (n == id) return true;
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Start-up and shut-down
+
+BOOL CVostrelDlg::OnInitDialog()
+{
+    m_play = CPlayRequest();
+    CDialog::OnInitDialog();
+    for (int id : kNotBuilt) EnableItem(id, false);
+    for (int id : kNotBuiltMenu) EnableMenuItem(id, false);
+    CreateEventPages();
+    FillComSetCodeCombo(*this, IDC_FRAME_CODE);
+
+    CGEZConfig* settings = GetSettingsInstance();
+    if (settings) {
+        settings->SetFilename(kSettingsFile);
+        if (!settings->ReadFile()) {
+            Message("設定ファイルの読み込みに失敗しました。\nデフォルトを設定します。");
+            settings->AddData("RESOURCE_PATH", "");
+            settings->AddData("PRAV_PATH", "");
+            settings->SetKeywordCondition("RESOURCE_PATH", "Save");
+            settings->SetKeywordCondition("PRAV_PATH", "Save");
+            settings->SaveFile();
+        }
+    }
+    m_doc.ClearPath();
+    m_doc.SetModified(0);
+
+    if (CGSystemConfig* config = CGSystemConfig::GetInstance()) config->LoadConfig(CGStageVLX::kResourceScript);
+    UpdateData(FALSE);
+    RefreshLists();
+    return TRUE;
+}
+
+void CVostrelDlg::OnCanvasReady(int id)
+{
+    if (id == IDC_PREVIEW && !m_stage && !m_released) StartPreview();
+}
+
+// The graphics layer on the preview canvas, then the preview stage: these
+// need the canvas on the display, so they run once it is.
+int CVostrelDlg::StartPreview()
+{
+    WinWindow* window = GetCanvasWindow(IDC_PREVIEW);
+    CGSoundUnit* sound = GetSoundUnit();
+    if (sound) sound->SetWindow(window);
+    if (!sound || !sound->Initialize(128)) {
+        Message("CVostrelDlg::OnInitDialog : SoundUnitの初期化に失敗しました。\n");
+        AfxPostQuitMessage(1);
+        return 0;
+    }
+    CGSystemConfig* config = CGSystemConfig::GetInstance();
+    if (window && config) {
+        RECT rc{};
+        GetClientRect(window, &rc);
+        GetDGControl()->Initialize(window, FALSE, rc.right, rc.bottom, 0, 0, config->GetForce16bit(),
+                                   config->GetGDIText(), config->GetStencilDepth16bit(), nullptr);
+    }
+    CGComSetMover::SetPreviewMode(1);
+    std::unique_ptr<CGStageVLX> stage(new (std::nothrow) CGStageVLX());
+    if (!stage) {
+        Message("CVostrelDlg::OnInitDialog : ステージの構築に失敗しました。\n");
+        AfxPostQuitMessage(1);
+        return 0;
+    }
+    if (!stage->Initialize()) {
+        Message("CVostrelDlg::OnInitDialog : ステージの初期化に失敗しました。\n");
+        AfxPostQuitMessage(1);
+        return 0;
+    }
+    m_stage = std::move(stage);
+    SetStageClientSize();
+    RefreshSelection();
+    return 1;
+}
+
+int CVostrelDlg::SetStageClientSize()
+{
+    if (!m_stage) return 1;
+    RECT rc{};
+    if (WinWindow* window = GetCanvasWindow(IDC_PREVIEW)) GetClientRect(window, &rc);
+    m_stage->SetViewSize(rc.right, rc.bottom);
+    return 1;
+}
+
+void CVostrelDlg::ReleaseEngine()
+{
+    if (m_released) return;
+    m_released = true;
+    m_stage.reset();
+    CGPropManager::ReleaseInstance();
+    CGSystemConfig::ReleaseInstance();
+    ReleaseDGControl();
+}
+
+void CVostrelDlg::OnDestroy()
+{
+    // The graphics device draws through the canvas: it goes before the canvas does.
+    ReleaseEngine();
+}
+
+int CVostrelDlg::CanClose()
+{
+    if (m_play.playing) {
+        Message("アニメーション再生中は終了できません。");
+        return 0;
+    }
+    if (!m_doc.IsModified()) return 1;
+    return ShowMessage("保存されていないデータがあります。\r\n終了しますか？", "確認", MB_YESNO | MB_ICONQUESTION) ==
+                   IDYES
+               ? 1
+               : 0;
+}
+
+void CVostrelDlg::OnClose()
+{
+    if (!CanClose()) return;
+    EndDialog(IDCANCEL);
+}
+
+void CVostrelDlg::OnFileClose()
+{
+    if (!CanClose()) return;
+    if (!UpdateData(TRUE)) return;
+    EndDialog(IDOK);
+}
+
+BOOL CVostrelDlg::PreTranslateKey(int vk, BOOL ctrl)
+{
+    if (vk == 0x0D || vk == 0x1B) return TRUE;
+    if (vk == 'S' && ctrl) {
+        m_doc.Overwrite();
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// ---------------------------------------------------------------------------
+// The document's host
+
+int CVostrelDlg::Message(const char* cp932, const char* caption, UINT type)
+{
+    return ShowMessage(cp932, caption ? caption : CVostrelDocument::kAppName, type);
+}
+
+int CVostrelDlg::ShowMessage(const std::string& text, const std::string& caption, unsigned type)
+{
+    std::string shown = Cp932ToUtf8(text);
+    for (size_t at; (at = shown.find("\r\n")) != std::string::npos;) shown.erase(at, 1);
+    return ShowMessageBox(shown, Cp932ToUtf8(caption), type);
+}
+
+bool CVostrelDlg::AskSavePath(std::string& path)
+{
+    CFileDialog dlg(FALSE, "cfg", "*.cfg", OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR,
+                    "ConfigFile (*.cfg)|*.cfg;*.CFG|All Files (*.*)|*", this);
+    if (RunFileDialog(dlg) != IDOK) return false;
+    if (!Utf8ToCp932(dlg.GetPathName(), path)) {
+        Message("このパスには使えない文字が含まれています。");
+        return false;
+    }
+    return true;
+}
+
+void CVostrelDlg::SetTitle(const std::string& title)
+{
+    SetWindowTitle(Cp932ToUtf8(title));
+}
+
+bool CVostrelDlg::AskOpenPaths(std::string& resourcePath, std::string& dataPath)
+{
+    CGEZConfig* settings = GetSettingsInstance();
+    if (!settings) return false;
+    COpenFilesDlg dlg(*settings, this);
+    if (RunChildDialog(dlg) != IDOK) return false;
+    resourcePath = dlg.m_resourcePath;
+    dataPath = dlg.m_dataPath;
+    return true;
+}
+
+bool CVostrelDlg::LoadGraphics(const std::string& resourcePath)
+{
+    return LoadDGControlData(resourcePath) == 1;
+}
+
+int CVostrelDlg::LoadDGControlData(const std::string& path)
+{
+    if (!m_stage) return 0;
+    GetDGControl()->RemoveAllResources();
+    if (!m_stage->Initialize()) {
+        Message("ステージ初期化に失敗しました。");
+        return 0;
+    }
+    SetStageClientSize();
+    CGSystemConfig* config = CGSystemConfig::GetInstance();
+    CGStr base = config ? config->GetPath() : CGStr("");
+    CGDGConfig graphics;
+    if (!graphics.Initialize() || !graphics.SetBaseDirectory(base.GetText() ? base.GetText() : "")) return 0;
+    if (!graphics.LoadFile(path.c_str()) || !graphics.Exec()) return 0;
+    // The sounds of the same script, so the data's PlayWav commands find them
+    // (the preview stage reads its own script the same way).
+    CGAVConfig media;
+    if (media.Initialize() && media.LoadFile(path.c_str())) media.Exec();
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Menus
+
+int CVostrelDlg::OnFileOpen()
+{
+    if (m_play.playing) return 0;
+    m_busy = 1;
+    const int opened = m_doc.Open();
+    m_busy = 0;
+    RefreshLists();
+    return opened;
+}
+
+int CVostrelDlg::OnLoadDGControlData()
+{
+    if (m_play.playing) return 0;
+    m_busy = 1;
+    if (m_doc.IsModified() &&
+        ShowMessage("現在使用中のDGControlリソースは解放されます。\n続行しますか？", "確認",
+                    MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        m_busy = 0;
+        return 0;
+    }
+    CFileDialog dlg(TRUE, "cfg", "", OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR,
+                    "DGControl設定ファイル(*.cfg)|*.cfg;*.CFG|全てのファイル(*.*)|*", this);
+    // The filter's text is shown: it goes to the widget as UTF-8.
+    dlg = CFileDialog(TRUE, "cfg", "", OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR,
+                      Cp932ToUtf8("DGControl設定ファイル(*.cfg)|*.cfg;*.CFG|全てのファイル(*.*)|*"), this);
+    std::string path;
+    if (RunFileDialog(dlg) != IDOK || !Utf8ToCp932(dlg.GetPathName(), path)) {
+        m_busy = 0;
+        return 0;
+    }
+    const int loaded = LoadDGControlData(path);
+    if (!loaded) Message("読み込みに失敗しました。");
+    m_busy = 0;
+    RefreshSelection();
+    if (loaded) OnPropSelChange();
+    return loaded;
+}
+
+int CVostrelDlg::OnFileSave()
+{
+    return m_doc.SaveAs();
+}
+
+int CVostrelDlg::OnFileOverwrite()
+{
+    return m_doc.Overwrite();
+}
+
+void CVostrelDlg::OnCodeView()
+{
+    vlxfile::Lines lines = vlxfile::GenerateDataFile(m_doc.Settings());
+    CCodeViewDlg dlg(this);
+    for (int32_t i = 0; i < lines.GetCount(); ++i)
+        if (const CGStr* line = lines.GetAt(i); line && line->GetText()) dlg.m_text += line->GetText();
+    RunChildDialog(dlg);
+}
+
+void CVostrelDlg::OnRotationSetting()
+{
+    CVLXSetting* setting = GetSelectedViewSetting();
+    if (!setting) {
+        ShowMessage("Moverが選択されていません。\r\nMoverを選択した状態で実行してください。", "確認", MB_OK);
+        return;
+    }
+    CRotationDlg dlg(this);
+    if (RunChildDialog(dlg) != IDOK) return;
+    const float toRadians = 3.141592653589793f * 0.0055555557f;
+    setting->SetViewRotation(dlg.m_rx * toRadians, dlg.m_ry * toRadians, dlg.m_rz * toRadians, dlg.m_distance);
+    m_doc.SetModified(1);
+    RefreshSelection();
+}
+
+void CVostrelDlg::OnCommand(int id, int code)
+{
+    if (code == LBN_SELCHANGE) {
+        if (id == IDC_PROP) OnPropSelChange();
+        if ((id == IDC_MOVER || id == IDC_DRAWER) && GetSelectedProp()) {
+            RelinkProp();
+            RefreshSelection();
+        }
+        return;
+    }
+    if (code == EN_CHANGE) {
+        if (id == IDC_MAX_FRAME || id == IDC_MIN_FRAME || (id >= IDC_START_X && id <= IDC_START_RZ) ||
+            (id >= IDC_JIKI_X && id <= IDC_JIKI_RY) || id == IDC_JIKI_RZ)
+            OnViewFieldChange();
+        else if ((id >= IDC_HIT_XFROM && id <= IDC_HIT_ZTO) || id == IDC_SHIELD || id == IDC_POWER ||
+                 id == IDC_SCORE)
+            OnAttributeChange(id);
+        return;
+    }
+    if (code != BN_CLICKED) return;
+    switch (id) {
+    case ID_FILE_OPEN: OnFileOpen(); break;
+    case ID_LOAD_DGCONTROL: OnLoadDGControlData(); break;
+    case ID_FILE_SAVE: OnFileSave(); break;
+    case ID_FILE_OVERWRITE: OnFileOverwrite(); break;
+    case ID_FILE_CLOSE: OnFileClose(); break;
+    case ID_ROTATION: OnRotationSetting(); break;
+    case IDC_PLAY: OnPlay(); break;
+    case IDC_STOP: OnStop(); break;
+    case IDC_CODE_VIEW: OnCodeView(); break;
+    case IDC_BLAST:
+        if (m_stage) m_stage->BlastEnemies();
+        break;
+    case IDC_VIEW_CUBE:
+    case IDC_VIEW_CLIP: OnViewFieldChange(); break;
+    case IDC_HIT_ZROTATE:
+    case IDC_DAMAGE:
+    case IDC_ATTACK: OnAttributeChange(id); break;
+    default: break;
+    }
+}
+
+void CVostrelDlg::OnEventPageCommand(CDialog&, int)
+{
+    // Editing the event lists comes with the command-set editing.
+}
+
+// ---------------------------------------------------------------------------
+// Exchange
+
+void CVostrelDlg::TidyEdits()
+{
+    for (int id : kFloatEdits) {
+        if (GetItemText(id) == "-") {
+            SetItemText(id, "-1");
+            SelectItemText(id, 1, 2);
+        }
+    }
+    for (int id : kIntEdits) {
+        const std::string text = GetItemText(id);
+        int value = 0;
+        if (text == "-" || (ParseDialogInt(text, value) && value < 0)) {
+            SetItemText(id, "0");
+            SelectItemText(id, 0, 1);
+        }
+    }
+}
+
+void CVostrelDlg::DoDataExchange(CDataExchange* pDX)
+{
+    TidyEdits();
+    DDX_Check(pDX, IDC_VIEW_CUBE, m_viewReferCube);
+    DDX_Text(pDX, IDC_MAX_FRAME, m_maxFrame);
+    DDV_MinMaxInt(pDX, m_maxFrame, 0, 10000000);
+    DDX_Text(pDX, IDC_START_X, m_start[0]);
+    DDX_Text(pDX, IDC_START_Z, m_start[2]);
+    DDX_Text(pDX, IDC_START_Y, m_start[1]);
+    DDX_Text(pDX, IDC_START_RX, m_start[3]);
+    DDX_Text(pDX, IDC_START_RY, m_start[4]);
+    DDX_Text(pDX, IDC_START_RZ, m_start[5]);
+    DDX_Check(pDX, IDC_VIEW_CLIP, m_viewClipArea);
+    DDX_Text(pDX, IDC_JIKI_RY, m_jiki[4]);
+    DDX_Text(pDX, IDC_JIKI_RX, m_jiki[3]);
+    DDX_Text(pDX, IDC_JIKI_RZ, m_jiki[5]);
+    DDX_Text(pDX, IDC_JIKI_X, m_jiki[0]);
+    DDX_Text(pDX, IDC_JIKI_Y, m_jiki[1]);
+    DDX_Text(pDX, IDC_JIKI_Z, m_jiki[2]);
+    DDX_Check(pDX, IDC_ATTACK, m_attack);
+    DDX_Check(pDX, IDC_DAMAGE, m_damage);
+    DDX_Text(pDX, IDC_HIT_YFROM, m_hit[1]);
+    DDX_Text(pDX, IDC_HIT_YTO, m_hit[4]);
+    DDX_Text(pDX, IDC_HIT_ZFROM, m_hit[2]);
+    DDX_Text(pDX, IDC_HIT_ZTO, m_hit[5]);
+    DDX_Text(pDX, IDC_HIT_XFROM, m_hit[0]);
+    DDX_Text(pDX, IDC_HIT_XTO, m_hit[3]);
+    DDX_Text(pDX, IDC_SHIELD, m_shield);
+    DDX_Text(pDX, IDC_SCORE, m_score);
+    DDX_Text(pDX, IDC_POWER, m_power);
+    DDX_Check(pDX, IDC_COPY_WHOLE, m_copyWhole);
+    DDX_Text(pDX, IDC_MIN_FRAME, m_minFrame);
+    DDV_MinMaxInt(pDX, m_minFrame, 0, 10000000);
+    DDX_Check(pDX, IDC_SHOW_ALL_HIT, m_showAllHitAreas);
+    DDX_Check(pDX, IDC_HIT_ZROTATE, m_zRotate);
+}
+
+// The view setting of the selected mover from the fields.
+void CVostrelDlg::OnViewFieldChange()
+{
+    UpdateData(TRUE);
+    CVLXSetting* setting = GetSelectedViewSetting();
+    if (!setting) return;
+    setting->SetMaxFrame(m_maxFrame);
+    setting->SetMinFrame(m_minFrame);
+    setting->SetViewReferCube(m_viewReferCube);
+    setting->SetViewClipArea(m_viewClipArea);
+    setting->SetStartPosition(m_start[0], m_start[1], m_start[2], m_start[3], m_start[4], m_start[5]);
+    setting->SetJikiPosition(m_jiki[0], m_jiki[1], m_jiki[2], m_jiki[3], m_jiki[4], m_jiki[5]);
+    m_doc.SetModified(1);
+    Redraw();
+}
+
+// The selected property's attributes from the fields.
+void CVostrelDlg::OnAttributeChange(int id)
+{
+    UpdateData(TRUE);
+    CGProp* prop = GetSelectedProp();
+    if (!prop) return;
+    if ((id >= IDC_HIT_XFROM && id <= IDC_HIT_ZTO) || id == IDC_HIT_ZROTATE) {
+        CGHitAreaModel* model = m_zRotate ? static_cast<CGHitAreaModel*>(new CGHitAreaModelZRotateBox())
+                                          : static_cast<CGHitAreaModel*>(new CGHitAreaModelBoundaryBox());
+        model->SetBox(m_hit[0], m_hit[1], m_hit[2], m_hit[3], m_hit[4], m_hit[5]);
+        prop->SetHitAreaModel(0, model);
+    } else if (id == IDC_SHIELD) {
+        prop->SetShield(m_shield);
+    } else if (id == IDC_POWER) {
+        prop->SetPower(m_power);
+    } else if (id == IDC_SCORE) {
+        prop->SetScore(m_score);
+    } else if (id == IDC_DAMAGE) {
+        prop->SetEnableDamaging(m_damage);
+    } else if (id == IDC_ATTACK) {
+        prop->SetEnableAttacking(m_attack);
+    }
+    m_doc.SetModified(1);
+    Redraw();
+}
+
+// ---------------------------------------------------------------------------
+// Pages, combos and lists
+
+void CVostrelDlg::CreateEventPages()
+{
+    for (int tab = 0; tab < 3; ++tab) {
+        m_pages[tab] = std::make_unique<CEventComSetPage>(*this);
+        if (!CreatePage(IDC_TAB, *m_pages[tab], Cp932ToUtf8(kEventNames[tab]))) {
+            m_pages[tab].reset();
+            Message("フォームの構築に失敗しました。");
+            return;
+        }
+        FillComSetCodeCombo(*m_pages[tab], CEventComSetPage::IDC_CODE);
+        for (int id : kNotBuiltPage) m_pages[tab]->EnableItem(id, false);
+    }
+    ShowEventPage(0);
+}
+
+void CVostrelDlg::ShowEventPage(int tab)
+{
+    SetItemSel(IDC_TAB, tab);
+}
+
+void CVostrelDlg::FillComSetCodeCombo(CDataExchangeHost& host, int id)
+{
+    std::vector<std::string> texts;
+    for (const CodeEntry& e : kCodes) texts.push_back(Cp932ToUtf8(e.text));
+    host.SetItemStrings(id, texts);
+    for (size_t i = 0; i < std::size(kCodes); ++i) host.SetItemData(id, static_cast<int>(i), kCodes[i].code);
+    host.SetItemSel(id, 0);
+}
+
+void CVostrelDlg::FillCommandLists(CGMTCData* chart)
+{
+    std::vector<std::string> frames, events[3];
+    if (chart) {
+        for (int32_t i = 0; i < chart->GetComSetCount(); ++i)
+            frames.push_back(frameLine(chart->GetFrameDesc(i), chart->GetComSet(i)));
+        const int32_t kinds[3] = {MTCEvent_Initialize, MTCEvent_Destruct, MTCEvent_Damage};
+        for (int e = 0; e < 3; ++e) {
+            if (!chart->GetEventComSets(kinds[e])) continue;
+            for (int32_t i = 0; i < chart->GetEventComSetCount(kinds[e]); ++i)
+                events[e].push_back(frameLine(nullptr, chart->GetEventComSet(kinds[e], i)));
+        }
+    }
+    SetItemStrings(IDC_FRAME_LIST, frames);
+    for (int e = 0; e < 3; ++e)
+        if (m_pages[e]) m_pages[e]->SetItemStrings(CEventComSetPage::IDC_LIST, events[e]);
+    if (!chart) ClearPreview();
+}
+
+std::string CVostrelDlg::ComboText(int id)
+{
+    const int sel = GetItemSel(id);
+    if (sel < 0) return std::string();
+    std::string out;
+    Utf8ToCp932(GetItemString(id, sel), out);
+    return out;
+}
+
+void CVostrelDlg::SelectExact(int id, const std::string& cp932)
+{
+    SetItemSel(id, FindDialogString(*this, id, Cp932ToUtf8(cp932)));
+}
+
+std::string CVostrelDlg::GetSelectedPropName()
+{
+    return ComboText(IDC_PROP);
+}
+std::string CVostrelDlg::GetSelectedMoverDescName()
+{
+    return ComboText(IDC_MOVER);
+}
+std::string CVostrelDlg::GetSelectedDrawerDescName()
+{
+    return ComboText(IDC_DRAWER);
+}
+
+CGProp* CVostrelDlg::GetSelectedProp()
+{
+    CGPropManager* pm = CGPropManager::GetInstance();
+    const int32_t i = findExact(
+        GetSelectedPropName(), [pm] { return pm->GetPropCount(); }, [pm](int32_t k) { return pm->GetPropName(k); });
+    return i < 0 ? nullptr : pm->GetPropByIndex(i);
+}
+
+CGMoverDesc* CVostrelDlg::GetSelectedMoverDesc()
+{
+    CGPropManager* pm = CGPropManager::GetInstance();
+    const int32_t i = findExact(
+        GetSelectedMoverDescName(), [pm] { return pm->GetMoverDescCount(); },
+        [pm](int32_t k) { return pm->GetMoverDescName(k); });
+    return i < 0 ? nullptr : pm->GetMoverDescByIndex(i);
+}
+
+CGDrawerDesc* CVostrelDlg::GetSelectedDrawerDesc()
+{
+    CGPropManager* pm = CGPropManager::GetInstance();
+    const int32_t i = findExact(
+        GetSelectedDrawerDescName(), [pm] { return pm->GetDrawerDescCount(); },
+        [pm](int32_t k) { return pm->GetDrawerDescName(k); });
+    return i < 0 ? nullptr : pm->GetDrawerDescByIndex(i);
+}
+
+CGMTCData* CVostrelDlg::GetSelectedTimeChart()
+{
+    CGMoverDesc* mover = GetSelectedMoverDesc();
+    if (!mover || mover->GetType() != MoverDesc_TimeChart) return nullptr;
+    CGPropManager* pm = CGPropManager::GetInstance();
+    const CGStr& chartName = mover->GetTimeChartName();
+    const int32_t i = findExact(
+        chartName.GetText() ? chartName.GetText() : "", [pm] { return pm->GetMTCDataCount(); },
+        [pm](int32_t k) { return pm->GetMTCDataName(k); });
+    return i < 0 ? nullptr : pm->GetMTCDataByIndex(i);
+}
+
+CVLXSetting* CVostrelDlg::GetSelectedViewSetting()
+{
+    const std::string name = GetSelectedMoverDescName();
+    if (name.empty() || !m_doc.Settings().Contains(name.c_str())) return nullptr;
+    return &m_doc.Settings().Find(name.c_str());
+}
+
+int CVostrelDlg::RefreshLists()
+{
+    CGPropManager* pm = CGPropManager::GetInstance();
+    std::vector<std::string> props, movers{""}, drawers{""};
+    for (int32_t i = 0; pm && i < pm->GetPropCount(); ++i)
+        if (CGStr n = pm->GetPropName(i); n.GetLength() > 0) props.push_back(utf8(n));
+    for (int32_t i = 0; pm && i < pm->GetMoverDescCount(); ++i)
+        if (CGStr n = pm->GetMoverDescName(i); n.GetLength() > 0) movers.push_back(utf8(n));
+    for (int32_t i = 0; pm && i < pm->GetDrawerDescCount(); ++i)
+        if (CGStr n = pm->GetDrawerDescName(i); n.GetLength() > 0) drawers.push_back(utf8(n));
+    SetItemStrings(IDC_PROP, props);
+    SetItemStrings(IDC_MOVER, movers);
+    SetItemStrings(IDC_DRAWER, drawers);
+    SetItemSel(IDC_PROP, props.empty() ? -1 : 0);
+    OnPropSelChange();
+    return 1;
+}
+
+void CVostrelDlg::EnableMoverDrawerGroups(bool enable)
+{
+    for (int id : {IDC_MOVER, IDC_DRAWER}) EnableItem(id, enable);
+}
+
+// Shows the selected property's mover and drawer, matched by exact name.
+// Selecting a property never rewrites its links: only a choice in the mover
+// or drawer combo does (RelinkProp).
+void CVostrelDlg::OnPropSelChange()
+{
+    SetItemSel(IDC_MOVER, 0);
+    SetItemSel(IDC_DRAWER, 0);
+    CGProp* prop = GetSelectedProp();
+    if (!prop || prop->GetType() != 1) {
+        EnableMoverDrawerGroups(false);
+        FillCommandLists(nullptr);
+        ShowAttributes();
+        return;
+    }
+    EnableMoverDrawerGroups(!m_play.playing);
+    if (prop->GetMoverDescCount() > 0) SelectExact(IDC_MOVER, prop->GetMoverDesc(0).GetText());
+    if (prop->GetDrawerDescCount() > 0) SelectExact(IDC_DRAWER, prop->GetDrawerDesc(0).GetText());
+    if (GetItemSel(IDC_MOVER) < 0) SetItemSel(IDC_MOVER, 0);
+    if (GetItemSel(IDC_DRAWER) < 0) SetItemSel(IDC_DRAWER, 0);
+    if (CGMoverDesc* mover = GetSelectedMoverDesc(); mover && mover->GetType() != MoverDesc_TimeChart)
+        EnableItem(IDC_MOVER, false);
+    RefreshSelection();
+}
+
+void CVostrelDlg::RelinkProp()
+{
+    CGProp* prop = GetSelectedProp();
+    if (!prop) return;
+    prop->RemoveAllMoverDescs();
+    prop->RemoveAllDrawerDescs();
+    const std::string mover = GetSelectedMoverDescName(), drawer = GetSelectedDrawerDescName();
+    if (!mover.empty()) prop->AddMoverDesc(mover.c_str());
+    if (!drawer.empty()) prop->AddDrawerDesc(drawer.c_str());
+    m_doc.SetModified(1);
+}
+
+int CVostrelDlg::RefreshSelection()
+{
+    const std::string name = GetSelectedMoverDescName();
+    if (name.empty()) {
+        ShowAttributes();
+        FillCommandLists(nullptr);
+        return 1;
+    }
+    FillCommandLists(GetSelectedTimeChart());
+    ShowViewSetting(name);
+    ShowAttributes();
+    CVLXSetting* setting = GetSelectedViewSetting();
+    if (m_stage && setting) {
+        if (CGCmpPreviewCamera* camera = m_stage->GetPreviewCamera()) {
+            D3DXMATRIX m = setting->GetTransformMatrix();
+            camera->SetTransformMatrix(&m);
+            camera->SetPosition(m._41, m._42, m._43);
+        }
+    }
+    Redraw();
+    return 1;
+}
+
+void CVostrelDlg::ShowViewSetting(const std::string& name)
+{
+    CVLXSettingTable& table = m_doc.Settings();
+    if (!table.Contains(name.c_str())) table.SetAt(name.c_str(), CVLXSetting::NewMoverRecord());
+    const CVLXSetting& s = table.Find(name.c_str());
+    m_viewReferCube = s.GetViewReferCube();
+    m_viewClipArea = s.GetViewClipArea();
+    m_maxFrame = s.GetMaxFrame();
+    m_minFrame = s.GetMinFrame();
+    for (int i = 0; i < 6; ++i) {
+        m_start[i] = s.GetStartPosition()[i];
+        m_jiki[i] = s.GetJikiPosition()[i];
+    }
+    UpdateData(FALSE);
+}
+
+void CVostrelDlg::ShowAttributes()
+{
+    for (float& v : m_hit) v = 0.0f;
+    CGProp* prop = GetSelectedProp();
+    if (prop) {
+        if (prop->GetHitAreaModelCount() > 0) {
+            if (CGHitAreaModel* model = prop->GetHitAreaModel(0)) {
+                m_zRotate = model->GetType() == HITAREA_BOUNDARYBOX ? 0 : 1;
+                for (int i = 0; i < 6; ++i) m_hit[i] = model->GetValue(i);
+            }
+        }
+        m_shield = prop->GetShield();
+        m_power = prop->GetPower();
+        m_score = prop->GetScore();
+        m_damage = prop->GetEnableDamaging();
+        m_attack = prop->GetEnableAttacking();
+    }
+    UpdateData(FALSE);
+}

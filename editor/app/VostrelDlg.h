@@ -1,0 +1,168 @@
+// The editor's main window: the definition combos, the command lists of the
+// selected time chart on three event pages and the frame list, the attribute
+// and view-setting fields, the preview canvas with Play and Stop, and the
+// menus. The data as a whole (file name, modified flag, saving, opening) is
+// the document's (editor/core/Document.h); this window is its host.
+//
+// Texts handed to the document and read from the engine are code page 932;
+// the window converts at its widgets.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "editor/core/Document.h"
+#include "editor/dialogs/EventComSetPage.h"
+#include "editor/preview/PlayLoop.h"
+#include "platform/ui/Dialog.h"
+
+class CGStageVLX;
+class CGProp;
+class CGMoverDesc;
+class CGDrawerDesc;
+class CGMTCData;
+class CVLXSetting;
+
+class CVostrelDlg : public CDialog, public CDocumentHost, public CPlayHost, public CEventPageOwner {
+public:
+    enum {
+        IDC_PROP = 1053, IDC_PROP_ADD = 1026, IDC_PROP_DELETE = 1050, IDC_PROP_CHANGE = 1051, IDC_PROP_COPY = 1052,
+        IDC_COPY_WHOLE = 1090,
+        IDC_MOVER = 1037, IDC_MOVER_ADD = 1020, IDC_MOVER_DELETE = 1033, IDC_MOVER_CHANGE = 1038,
+        IDC_MOVER_COPY = 1040,
+        IDC_DRAWER = 1045, IDC_DRAWER_ADD = 1022, IDC_DRAWER_DELETE = 1044, IDC_DRAWER_CHANGE = 1046,
+        IDC_DRAWER_COPY = 1047,
+        IDC_TAB = 1091,
+        IDC_FRAME_LIST = 1023, IDC_FRAME_CODE = 1034, IDC_FRAME_ADD = 1024, IDC_FRAME_CHANGE = 1048,
+        IDC_FRAME_COPY = 1096, IDC_FRAME_DELETE = 1028, IDC_FRAME_UP = 1035, IDC_FRAME_DOWN = 1036,
+        IDC_PREVIEW = 1001,
+        IDC_HIT_XFROM = 1056, IDC_HIT_XTO = 1057, IDC_HIT_YFROM = 1058, IDC_HIT_YTO = 1059, IDC_HIT_ZFROM = 1060,
+        IDC_HIT_ZTO = 1061, IDC_HIT_ZROTATE = 1104,
+        IDC_SHIELD = 1008, IDC_POWER = 1009, IDC_SCORE = 1010,
+        IDC_DAMAGE = 1087, IDC_ATTACK = 1088, IDC_SHOW_ALL_HIT = 1102,
+        IDC_START_X = 1002, IDC_START_Y = 1003, IDC_START_Z = 1004, IDC_START_RX = 1005, IDC_START_RY = 1006,
+        IDC_START_RZ = 1007,
+        IDC_JIKI_X = 1014, IDC_JIKI_Y = 1015, IDC_JIKI_Z = 1016, IDC_JIKI_RX = 1017, IDC_JIKI_RY = 1018,
+        IDC_JIKI_RZ = 1027,
+        IDC_PLAY = 1032, IDC_STOP = 1039, IDC_CODE_VIEW = 1030, IDC_BLAST = 1092,
+        IDC_VIEW_CUBE = 1019, IDC_VIEW_CLIP = 1049, IDC_MIN_FRAME = 1031, IDC_MAX_FRAME = 1021,
+    };
+    // Menu items.
+    enum {
+        ID_FILE_OPEN = 32001, ID_LOAD_DGCONTROL, ID_FILE_SAVE, ID_FILE_OVERWRITE, ID_FILE_CLOSE,
+        ID_REFER_CUBE, ID_CLIP_AREA, ID_ROTATION, ID_ROT_ORDER, ID_HIT_AREA,
+    };
+    static constexpr const char* kSettingsFile = "Vostrel.cfg";
+
+    CVostrelDlg();
+    ~CVostrelDlg() override;
+
+    CVostrelDocument& Document() { return m_doc; }
+    CGStageVLX* GetStage() { return m_stage.get(); }
+    const CPlayRequest& GetPlayRequest() const { return m_play; }
+    // Frames the last play showed.
+    int32_t GetFramesPlayed() const { return m_framesPlayed; }
+    // True once the preview canvas carries the graphics layer and the stage.
+    bool IsPreviewReady() const { return m_stage != nullptr; }
+
+    // Selection (code page 932 names; "" for none).
+    std::string GetSelectedPropName();
+    std::string GetSelectedMoverDescName();
+    std::string GetSelectedDrawerDescName();
+    CGProp* GetSelectedProp();
+    CGMoverDesc* GetSelectedMoverDesc();
+    CGDrawerDesc* GetSelectedDrawerDesc();
+    CGMTCData* GetSelectedTimeChart();
+    CVLXSetting* GetSelectedViewSetting();
+
+    int RefreshLists();
+    int RefreshSelection();
+    void OnPropSelChange();
+    int Redraw();
+    int ClearPreview();
+
+    // Menus and buttons.
+    int OnFileOpen();
+    int OnLoadDGControlData();
+    int LoadDGControlData(const std::string& path);
+    int OnFileSave();
+    int OnFileOverwrite();
+    void OnFileClose();
+    int CanClose();
+    int OnPlay();
+    void OnStop();
+    void OnCodeView();
+    void OnRotationSetting();
+    void ShowEventPage(int tab);
+
+    // CDocumentHost (code page 932 texts).
+    int ShowMessage(const std::string& text, const std::string& caption, unsigned type) override;
+    bool AskSavePath(std::string& path) override;
+    void SetTitle(const std::string& title) override;
+    bool AskOpenPaths(std::string& resourcePath, std::string& dataPath) override;
+    bool LoadGraphics(const std::string& resourcePath) override;
+
+    // CPlayHost
+    void PumpMessages() override;
+    void Present() override;
+
+    // CEventPageOwner
+    void OnEventPageCommand(CDialog& page, int id) override;
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnCommand(int id, int code) override;
+    void OnOK() override {}
+    void OnCancel() override {}
+    void OnClose() override;
+    BOOL PreTranslateKey(int vk, BOOL ctrl) override;
+    void OnCanvasPaint(int id) override;
+    void OnCanvasMouseMove(int id, UINT flags, int x, int y) override;
+    void OnCanvasReady(int id) override;
+    void OnDestroy() override;
+
+private:
+    static bool IsNotBuilt(int id);
+    int StartPreview();
+    void ReleaseEngine();
+    int SetStageClientSize();
+    void TidyEdits();
+    void CreateEventPages();
+    void FillComSetCodeCombo(CDataExchangeHost& host, int id);
+    void FillCommandLists(CGMTCData* chart);
+    void ShowViewSetting(const std::string& name);
+    void ShowAttributes();
+    void RelinkProp();
+    void SelectExact(int id, const std::string& cp932);
+    void EnableMoverDrawerGroups(bool enable);
+    void EnableControlsForPlay(bool playing);
+    int DrawPreview(CGMTCData* chart, CVLXSetting* setting);
+    void OnViewFieldChange();
+    void OnAttributeChange(int id);
+    std::string ComboText(int id);
+    int Message(const char* cp932, const char* caption = nullptr, UINT type = MB_OK);
+
+    CVostrelDocument m_doc;
+    std::unique_ptr<CGStageVLX> m_stage;
+    std::unique_ptr<CEventComSetPage> m_pages[3];
+    CPlayRequest m_play;
+    int32_t m_framesPlayed = 0;
+    int m_busy = 0;
+    int m_lastX = 0, m_lastY = 0;
+    bool m_released = false;
+
+    // The exchanged values.
+    int m_viewReferCube = 0;
+    int m_maxFrame = 0;
+    float m_start[6] = {};  // X, Y, Z, Rx, Ry, Rz
+    int m_viewClipArea = 0;
+    float m_jiki[6] = {};
+    int m_attack = 0;
+    int m_damage = 0;
+    float m_hit[6] = {};  // X, Y, Z from, X, Y, Z to
+    int m_shield = 0, m_score = 0, m_power = 0;
+    int m_copyWhole = 1;
+    int m_minFrame = 0;
+    int m_showAllHitAreas = 0;
+    int m_zRotate = 0;
+};

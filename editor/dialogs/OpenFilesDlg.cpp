@@ -1,0 +1,110 @@
+#include "editor/dialogs/OpenFilesDlg.h"
+
+#include <sys/stat.h>
+
+#include "base/EZConfig.h"
+#include "editor/core/Document.h"
+#include "platform/Cp932.h"
+#include "platform/Path.h"
+#include "platform/ui/FileDialog.h"
+
+namespace {
+const DlgTemplate kTemplate = {"ファイルオープン", 260, 86, {
+    {-1, DLG_STATIC, 7, 7, 100, 10, "DGControlデータ", 0},
+    {COpenFilesDlg::IDC_RESOURCE, DLG_EDIT, 7, 18, 200, 12, "", 0},
+    {COpenFilesDlg::IDC_BROWSE_RESOURCE, DLG_BUTTON, 212, 17, 40, 14, "参照", 0},
+    {-1, DLG_STATIC, 7, 35, 100, 10, "特性データ", 0},
+    {COpenFilesDlg::IDC_DATA, DLG_EDIT, 7, 46, 200, 12, "", 0},
+    {COpenFilesDlg::IDC_BROWSE_DATA, DLG_BUTTON, 212, 45, 40, 14, "参照", 0},
+    {IDOK, DLG_DEFBUTTON, 148, 66, 50, 14, "OK", 0},
+    {IDCANCEL, DLG_BUTTON, 202, 66, 50, 14, "キャンセル", 0},
+}};
+
+bool fileExists(const std::string& cp932)
+{
+    struct stat st;
+    return stat(ResolvePath(cp932.c_str()).c_str(), &st) == 0;
+}
+}  // namespace
+
+void DDX_Cp932Path(CDataExchange* pDX, int id, std::string& cp932)
+{
+    std::string utf8 = Cp932ToUtf8(cp932);
+    DDX_Text(pDX, id, utf8);
+    if (!pDX->m_bSaveAndValidate) return;
+    std::string out;
+    if (!Utf8ToCp932(utf8, out)) {
+        pDX->PrepareEditCtrl(id);
+        pDX->m_pDlgWnd->ShowExchangeMessage(Cp932ToUtf8("このパスには使えない文字が含まれています。"));
+        pDX->Fail();
+    }
+    cp932 = out;
+}
+
+COpenFilesDlg::COpenFilesDlg(CGEZConfig& settings, CWnd* parent)
+    : CExchangeDialog(kTemplate, parent), m_settings(settings)
+{
+}
+
+BOOL COpenFilesDlg::OnInitDialog()
+{
+    m_resourcePath = m_settings.GetValue("RESOURCE_PATH");
+    m_dataPath = m_settings.GetValue("PRAV_PATH");
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void COpenFilesDlg::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Cp932Path(pDX, IDC_RESOURCE, m_resourcePath);
+    DDX_Cp932Path(pDX, IDC_DATA, m_dataPath);
+}
+
+void COpenFilesDlg::Browse(std::string& path)
+{
+    if (!UpdateData(TRUE)) return;
+    CFileDialog dlg(TRUE, "", "*.cfg", OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST,
+                    "ConfigFile (*.cfg)|*.cfg;*.CFG|All Files (*.*)|*", this);
+    if (RunFileDialog(dlg) != IDOK) return;
+    std::string chosen;
+    if (!Utf8ToCp932(dlg.GetPathName(), chosen)) {
+        ShowMessageBox(Cp932ToUtf8("このパスには使えない文字が含まれています。"), CVostrelDocument::kAppName, MB_OK);
+        return;
+    }
+    path = chosen;
+    UpdateData(FALSE);
+}
+
+void COpenFilesDlg::OnCommand(int id, int code)
+{
+    if (code == BN_CLICKED && id == IDC_BROWSE_RESOURCE)
+        Browse(m_resourcePath);
+    else if (code == BN_CLICKED && id == IDC_BROWSE_DATA)
+        Browse(m_dataPath);
+    else
+        CExchangeDialog::OnCommand(id, code);
+}
+
+void COpenFilesDlg::OnOK()
+{
+    if (!UpdateData(TRUE)) return;
+    const char* refusal = nullptr;
+    if (m_resourcePath.empty())
+        refusal = "DGControlリソースが指定されていません。\n";
+    else if (m_dataPath.empty())
+        refusal = "特性定義ファイルが指定されていません。\n";
+    else if (!fileExists(m_resourcePath))
+        refusal = "DGControlリソースの指定が不正です。\n";
+    else if (!fileExists(m_dataPath))
+        refusal = "特性定義ファイルの指定が不正です。\n";
+    if (refusal) {
+        ShowMessageBox(Cp932ToUtf8(refusal), CVostrelDocument::kAppName, MB_OK);
+        return;
+    }
+    m_settings.AddData("RESOURCE_PATH", m_resourcePath.c_str());
+    m_settings.AddData("PRAV_PATH", m_dataPath.c_str());
+    m_settings.SetKeywordCondition("RESOURCE_PATH", "Save");
+    m_settings.SetKeywordCondition("PRAV_PATH", "Save");
+    m_settings.SaveFile();
+    EndDialog(IDOK);
+}

@@ -1,0 +1,332 @@
+// The editor's main window on the display (Xvfb): its first start, opening
+// a property script through the open dialog, the preview's
+// pixels, a play with the controls it locks, Stop, save-as and reopening,
+// and the questions before closing. Each case runs in its own folder, with
+// the working folder's resources linked in.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+
+#include "base/EZConfig.h"
+#include "editor/app/VostrelDlg.h"
+#include "editor/dialogs/OpenFilesDlg.h"
+#include "editor/preview/StageVLX.h"
+#include "media/graphics/DGControl.h"
+#include "platform/Cp932.h"
+#include "platform/ui/App.h"
+#include "scene/script/Prop.h"
+#include "scene/script/PropManager.h"
+#include "tests/support/Logs.h"
+#include "tests/support/UiDriver.h"
+
+#include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/listbox.h>
+#include <wx/menu.h>
+
+namespace fs = std::filesystem;
+using namespace uidriver;
+
+namespace {
+
+std::string J(const char* cp932)
+{
+    return Cp932ToUtf8(cp932);
+}
+
+std::string ReadAll(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class TestApp : public CWinApp {
+public:
+    TestApp() : CWinApp("Vostrel") {}
+    BOOL InitInstance() override { return FALSE; }
+};
+
+// The window with a script run once the preview is ready; the save dialog
+// answers with savePath.
+class ScriptedDlg : public CVostrelDlg {
+public:
+    std::function<void(ScriptedDlg&, wxFrame*)> script;
+    std::string savePath;  // code page 932; "" cancels
+    int saveAsked = 0;
+
+    bool AskSavePath(std::string& path) override
+    {
+        ++saveAsked;
+        path = savePath;
+        return !path.empty();
+    }
+    wxFrame* Frame() { return dynamic_cast<wxFrame*>(GetSafeWnd()); }
+
+protected:
+    void OnCanvasReady(int id) override
+    {
+        CVostrelDlg::OnCanvasReady(id);
+        if (script) wxTheApp->CallAfter([this] { script(*this, Frame()); });
+    }
+};
+
+bool Select(wxWindow* top, int id, const std::string& utf8)
+{
+    auto* c = dynamic_cast<wxChoice*>(top->FindWindow(id));
+    if (!c || !c->IsEnabled()) return false;
+    const int i = c->FindString(wxString::FromUTF8(utf8.c_str()), true);
+    if (i < 0) return false;
+    c->SetSelection(i);
+    wxCommandEvent e(wxEVT_CHOICE, id);
+    e.SetEventObject(c);
+    e.SetInt(i);
+    c->ProcessWindowEvent(e);
+    return true;
+}
+
+void Menu(wxFrame* frame, int id)
+{
+    wxCommandEvent e(wxEVT_MENU, id);
+    frame->ProcessWindowEvent(e);
+}
+
+bool MenuEnabled(wxFrame* frame, int id)
+{
+    return frame->GetMenuBar()->IsEnabled(id);
+}
+
+bool Enabled(wxWindow* top, int id)
+{
+    wxWindow* w = top->FindWindow(id);
+    return w && w->IsEnabled();
+}
+
+int ListCount(wxWindow* top, int id)
+{
+    auto* l = dynamic_cast<wxListBox*>(top->FindWindow(id));
+    return l ? static_cast<int>(l->GetCount()) : -1;
+}
+
+void Close(wxFrame* frame)
+{
+    frame->Close();  // the close box: a close event that may be vetoed
+}
+
+// Pixels of the preview's back buffer that are not the cleared black.
+int LitPixels()
+{
+    CDGControl* dg = GetDGControl();
+    IDirect3DDevice9* device = dg && dg->GetDeviceInfo() ? dg->GetDeviceInfo()->pDevice : nullptr;
+    if (!device) return -1;
+    IDirect3DSurface9* target = nullptr;
+    if (device->GetRenderTarget(0, &target) != D3D_OK) return -1;
+    D3DSURFACE_DESC desc{};
+    target->GetDesc(&desc);
+    int lit = 0;
+    D3DLOCKED_RECT lr{};
+    if (target->LockRect(&lr, nullptr, D3DLOCK_READONLY) == D3D_OK) {
+        for (UINT y = 0; y < desc.Height; ++y)
+            for (UINT x = 0; x < desc.Width; ++x)
+                lit += (static_cast<const uint32_t*>(lr.pBits)[y * (lr.Pitch / 4) + x] & 0xFFFFFF) != 0;
+        target->UnlockRect();
+    }
+    target->Release();
+    return lit;
+}
+
+class VostrelWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(ensureUi());
+        UiEnableGLCanvas();
+        std::error_code ec;
+        fs::create_directory_symlink(fs::path(MZ_RUN_DIR) / "Resource", "Resource", ec);
+        ASSERT_TRUE(fs::exists("Resource/StageVLX/StageVLX.cfg"));
+        // Stage 1's first enemy with its chart, drawn with the preview's own
+        // model, so the preview's resource script is all it needs.
+        data = fs::absolute("zako1.cfg");
+        fs::copy_file(fs::path(MZ_SOURCE_DIR) / "tests/editor/app/Zako1.cfg", data);
+        resource = fs::absolute("Resource/StageVLX/StageVLX.cfg");
+        settings.Initialize();
+        SetSettingsInstance(&settings);
+    }
+    void TearDown() override { SetSettingsInstance(nullptr); }
+
+    // The open dialog filled in and confirmed.
+    void AnswerOpen(const fs::path& res, const fs::path& dat)
+    {
+        driver.actions[J("ファイルオープン")] = [res, dat](wxDialog* d) {
+            type(d, COpenFilesDlg::IDC_RESOURCE, res.string());
+            type(d, COpenFilesDlg::IDC_DATA, dat.string());
+            EXPECT_TRUE(click(d, wxID_OK));
+        };
+    }
+
+    mztest::LogCapture logs{"vostrel"};
+    TestApp app;
+    DialogDriver driver;
+    CGEZConfig settings;
+    fs::path data, resource;
+};
+
+}  // namespace
+
+TEST_F(VostrelWindowTest, FirstStartWritesTheSettingsAndOpeningShowsThePropertiesInThePreview)
+{
+    ScriptedDlg dlg;
+    std::vector<std::string> titles;
+    int litEmpty = -1, litShown = -1, frames = -1, mover = -1;
+    dlg.script = [&](ScriptedDlg& d, wxFrame* f) {
+        titles.push_back(U(f->GetTitle()));
+        // The open dialog refuses a missing file before it closes.
+        driver.actions[J("ファイルオープン")] = [&](wxDialog* od) {
+            type(od, COpenFilesDlg::IDC_RESOURCE, resource.string());
+            type(od, COpenFilesDlg::IDC_DATA, "missing.cfg");
+            EXPECT_TRUE(click(od, wxID_OK));
+            type(od, COpenFilesDlg::IDC_DATA, data.string());
+            EXPECT_TRUE(click(od, wxID_OK));
+        };
+        GetDGControl()->Clear();
+        litEmpty = LitPixels();
+        Menu(f, CVostrelDlg::ID_FILE_OPEN);
+        titles.push_back(U(f->GetTitle()));
+        EXPECT_TRUE(Select(f, CVostrelDlg::IDC_PROP, "Zako1"));
+        mover = ListCount(f, CVostrelDlg::IDC_FRAME_LIST);
+        // The picture the window's still preview presents, drawn again to read it back.
+        d.GetStage()->DrawStillPreview(d.GetSelectedTimeChart(), d.GetSelectedViewSetting(), d.GetSelectedProp());
+        litShown = LitPixels();
+        frames = ListCount(f, CVostrelDlg::IDC_FRAME_LIST);
+        Menu(f, CVostrelDlg::ID_FILE_CLOSE);
+    };
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+
+    for (const Box& b : driver.boxes) std::cerr << b.text << "\n";
+    std::cerr << logs.Errors();
+    ASSERT_GE(driver.boxes.size(), 2u);
+    EXPECT_EQ(driver.boxes[0].text, J("設定ファイルの読み込みに失敗しました。\nデフォルトを設定します。"));
+    EXPECT_EQ(driver.boxes[1].text, J("特性定義ファイルの指定が不正です。\n"));
+    const std::string cfg = ReadAll("Vostrel.cfg");
+    EXPECT_NE(cfg.find("PRAV_PATH " + data.string()), std::string::npos) << cfg;
+    EXPECT_NE(cfg.find("RESOURCE_PATH " + resource.string()), std::string::npos) << cfg;
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_EQ(titles[0], "Vostrel");
+    EXPECT_EQ(titles[1], "Vostrel [" + data.string() + "]");
+    EXPECT_GT(mover, 0) << "the frame list shows Zako1's chart";
+    EXPECT_GT(litShown, litEmpty + 50) << "the still preview draws the trace and the ship";
+    EXPECT_EQ(frames, mover);
+}
+
+TEST_F(VostrelWindowTest, PlayLocksTheEditingControlsUntilItEndsAndStopEndsItEarly)
+{
+    ScriptedDlg dlg;
+    int played = -1, stopped = -1;
+    bool playOff = false, stopOn = false, pagesOff = false, openOff = false, copyOff = false;
+    bool afterPlayOn = false, afterStopOff = false, closedDuringPlay = false;
+    size_t boxesBeforeClose = 0;
+    AnswerOpen(resource, data);
+    dlg.script = [&](ScriptedDlg& d, wxFrame* f) {
+        Menu(f, CVostrelDlg::ID_FILE_OPEN);
+        ASSERT_TRUE(Select(f, CVostrelDlg::IDC_PROP, "Zako1"));
+        type(f, CVostrelDlg::IDC_MIN_FRAME, "20");
+        type(f, CVostrelDlg::IDC_MAX_FRAME, "20");
+        EXPECT_EQ(d.Document().IsModified(), 1);
+        // Checked from inside the play, through its message pump.
+        wxTheApp->CallAfter([&, f] {
+            playOff = !Enabled(f, CVostrelDlg::IDC_PLAY);
+            stopOn = Enabled(f, CVostrelDlg::IDC_STOP) && Enabled(f, CVostrelDlg::IDC_BLAST);
+            pagesOff = !Enabled(f, CVostrelDlg::IDC_TAB) && !Enabled(f, CVostrelDlg::IDC_PROP);
+            copyOff = !Enabled(f, CVostrelDlg::IDC_FRAME_COPY);
+            openOff = !MenuEnabled(f, CVostrelDlg::ID_FILE_OPEN) && !MenuEnabled(f, CVostrelDlg::ID_LOAD_DGCONTROL);
+            boxesBeforeClose = driver.boxes.size();
+            Close(f);
+            closedDuringPlay = d.IsEnded();
+        });
+        EXPECT_TRUE(click(f, CVostrelDlg::IDC_PLAY));
+        played = d.GetFramesPlayed();
+        afterPlayOn = Enabled(f, CVostrelDlg::IDC_PLAY) && !Enabled(f, CVostrelDlg::IDC_STOP) &&
+                      Enabled(f, CVostrelDlg::IDC_PROP) && MenuEnabled(f, CVostrelDlg::ID_FILE_OPEN);
+        wxTheApp->CallAfter([f] { EXPECT_TRUE(click(f, CVostrelDlg::IDC_STOP)); });
+        EXPECT_TRUE(click(f, CVostrelDlg::IDC_PLAY));
+        stopped = d.GetFramesPlayed();
+        afterStopOff = !Enabled(f, CVostrelDlg::IDC_STOP);
+        driver.answer = [](const Box&) { return int(wxID_YES); };
+        Close(f);
+    };
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(played, 21) << "frames 0 to 20";
+    EXPECT_TRUE(playOff && stopOn && pagesOff && openOff && copyOff);
+    EXPECT_FALSE(closedDuringPlay);
+    ASSERT_GT(driver.boxes.size(), boxesBeforeClose);
+    EXPECT_EQ(driver.boxes[boxesBeforeClose].text, J("アニメーション再生中は終了できません。"));
+    EXPECT_TRUE(afterPlayOn);
+    EXPECT_GE(stopped, 0);
+    EXPECT_LT(stopped, 3) << "Stop ends the play at the next frame";
+    EXPECT_TRUE(afterStopOff);
+}
+
+TEST_F(VostrelWindowTest, SaveAsWritesWhatReopensAndClosingAsksOnlyForUnsavedData)
+{
+    ScriptedDlg dlg;
+    const fs::path saved = fs::absolute("saved.cfg");
+    dlg.savePath = saved.string();
+    std::string before, reopened;
+    int askedByKeys = -1, enterEnded = -1;
+    size_t boxesAtNo = 0;
+    AnswerOpen(resource, data);
+    dlg.script = [&](ScriptedDlg& d, wxFrame* f) {
+        // Ctrl+S on unmodified unnamed data writes nothing and asks nothing.
+        wxKeyEvent ctrlS(wxEVT_CHAR_HOOK);
+        ctrlS.m_keyCode = 'S';
+        ctrlS.m_controlDown = true;
+        f->ProcessWindowEvent(ctrlS);
+        askedByKeys = d.saveAsked;
+        // Enter and Esc end nothing.
+        wxKeyEvent enter(wxEVT_CHAR_HOOK);
+        enter.m_keyCode = WXK_RETURN;
+        f->ProcessWindowEvent(enter);
+        wxKeyEvent esc(wxEVT_CHAR_HOOK);
+        esc.m_keyCode = WXK_ESCAPE;
+        f->ProcessWindowEvent(esc);
+        enterEnded = d.IsEnded();
+
+        Menu(f, CVostrelDlg::ID_FILE_OPEN);
+        ASSERT_TRUE(Select(f, CVostrelDlg::IDC_PROP, "Zako1"));
+        type(f, CVostrelDlg::IDC_SHIELD, "77");
+        EXPECT_EQ(CGPropManager::GetInstance()->GetProp("Zako1")->GetShield(), 77);
+        Menu(f, CVostrelDlg::ID_FILE_SAVE);
+        EXPECT_EQ(U(f->GetTitle()), "Vostrel [" + saved.string() + "]");
+        before = ReadAll(saved);
+        // Reopened from the saved file, then saved again: the same text.
+        AnswerOpen(resource, saved);
+        Menu(f, CVostrelDlg::ID_FILE_OPEN);
+        fs::remove(saved);
+        Menu(f, CVostrelDlg::ID_FILE_OVERWRITE);
+        reopened = ReadAll(saved);
+        // Unsaved data: No keeps the window, Yes ends it.
+        type(f, CVostrelDlg::IDC_SHIELD, "78");
+        driver.answer = [](const Box&) { return int(wxID_NO); };
+        boxesAtNo = driver.boxes.size();
+        Close(f);
+        EXPECT_FALSE(d.IsEnded());
+        driver.answer = [](const Box&) { return int(wxID_YES); };
+        Close(f);
+    };
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(askedByKeys, 0);
+    EXPECT_EQ(enterEnded, 0);
+    EXPECT_NE(before.find("Shield( 77 )"), std::string::npos);
+    EXPECT_NE(before.find("VostrelSetting{"), std::string::npos);
+    EXPECT_EQ(reopened, before);
+    ASSERT_GT(driver.boxes.size(), boxesAtNo);
+    EXPECT_EQ(driver.boxes[boxesAtNo].text, J("保存されていないデータがあります。\n終了しますか？"));
+    EXPECT_EQ(driver.boxes[boxesAtNo].caption, J("確認"));
+}
