@@ -136,6 +136,17 @@ int32_t CGDGConfig::TextureIndex(const CGStr& name, int32_t line, const char* en
     return 0;
 }
 
+bool CGDGConfig::RectFits(int64_t left, int64_t top, int64_t right, int64_t bottom, int32_t line, const char* entry)
+{
+    bool fits = true;
+    for (int64_t v : {left, top, right, bottom}) fits = fits && v >= INT32_MIN && v <= INT32_MAX;
+    if (!fits)
+        PrintError("CGDGConfig::%s : %s(%d):矩形(%lld , %lld)-(%lld , %lld)が扱える範囲を超えています。\n", entry,
+                   FileText(m_fileName), line, static_cast<long long>(left), static_cast<long long>(top),
+                   static_cast<long long>(right), static_cast<long long>(bottom));
+    return fits;
+}
+
 int32_t CGDGConfig::OnDGResourceRenderTarget(int32_t i, bool surface)
 {
     const int32_t line = GetLine(i);
@@ -243,11 +254,15 @@ int32_t CGDGConfig::OnDGResourceSprite(int32_t i)
         (i = GetLong(i, h)) < 0 || (i = JudgeToken(i, ",")) < 0 || (i = GetCenter(i, w, cx)) < 0 ||
         (i = JudgeToken(i, ",")) < 0 || (i = GetCenter(i, h, cy)) < 0 || (i = JudgeToken(i, ")")) < 0)
         return -1;
+    const int64_t right = int64_t{x} + w - 1, bottom = int64_t{y} + h - 1;
+    if (!RectFits(x, y, right, bottom, line, "OnDGResourceSprite")) return -1;
     CDGControl* dg = GetDGControl();
     int32_t index = dg->AddSprite(name.GetText(), TextureIndex(texture, line, "OnDGResourceSprite"), nullptr);
     if (index < 0) return -1;
     m_sprites.SetAt(name, index);
-    if (!dg->SetSpriteRect(index, x, y, x + w - 1, y + h - 1) || !dg->SetSpriteCenter(index, cx, cy)) return -1;
+    if (!dg->SetSpriteRect(index, x, y, static_cast<int32_t>(right), static_cast<int32_t>(bottom)) ||
+        !dg->SetSpriteCenter(index, cx, cy))
+        return -1;
     return i;
 }
 
@@ -271,6 +286,19 @@ int32_t CGDGConfig::OnDGResourceSpriteMatrix(int32_t i)
                    omitted, columns, rows);
         return -1;
     }
+    const int64_t cells = static_cast<int64_t>(rows) * columns;
+    if (cells > kMaxSpriteCells) {
+        PrintError("CGDGConfig::OnDGResourceSpriteMatrix : %s(%d):[Ｘ方向個数(%d)]×[Ｙ方向個数(%d)]が上限(%lld)を超えています。\n",
+                   FileText(m_fileName), line, columns, rows, static_cast<long long>(kMaxSpriteCells));
+        return -1;
+    }
+    // Edges move linearly with the cell: the first and the last cell bound them all.
+    if (rows > 0 && columns > 0) {
+        const int64_t lastLeft = x0 + int64_t{columns - 1} * w, lastTop = y0 + int64_t{rows - 1} * h;
+        if (!RectFits(x0, y0, int64_t{x0} + w - 1, int64_t{y0} + h - 1, line, "OnDGResourceSpriteMatrix") ||
+            !RectFits(lastLeft, lastTop, lastLeft + w - 1, lastTop + h - 1, line, "OnDGResourceSpriteMatrix"))
+            return -1;
+    }
     CDGControl* dg = GetDGControl();
     int32_t tex = TextureIndex(texture, line, "OnDGResourceSpriteMatrix");
     int64_t n = 0;
@@ -283,8 +311,9 @@ int32_t CGDGConfig::OnDGResourceSpriteMatrix(int32_t i)
             int32_t index = dg->AddSprite(cellName.GetText(), tex, nullptr);
             if (index < 0) return -1;
             m_sprites.SetAt(cellName, index);
-            int32_t left = x0 + c * w, top = y0 + r * h;
-            if (!dg->SetSpriteRect(index, left, top, left + w - 1, top + h - 1) ||
+            const int64_t left = x0 + int64_t{c} * w, top = y0 + int64_t{r} * h;
+            if (!dg->SetSpriteRect(index, static_cast<int32_t>(left), static_cast<int32_t>(top),
+                                   static_cast<int32_t>(left + w - 1), static_cast<int32_t>(top + h - 1)) ||
                 !dg->SetSpriteCenter(index, cx, cy))
                 return -1;
             ++n;
@@ -352,7 +381,7 @@ int32_t CGDGConfig::OnDGResourcePlate(int32_t i)
     }
     const float W = static_cast<float>(tw), H = static_cast<float>(th);
     if (!dg->AddNLImageVertex(object, primitive, l, t, r, b, static_cast<float>(x) / W, static_cast<float>(y) / H,
-                              static_cast<float>(x + w) / W, static_cast<float>(y + h) / H)) {
+                              static_cast<float>(int64_t{x} + w) / W, static_cast<float>(int64_t{y} + h) / H)) {
         PrintError("CGDGRexourceReader::OnDGResourcePlate : 頂点を追加できませんでした。\n");
         return -1;
     }
@@ -540,12 +569,18 @@ int32_t CGDGConfig::OnParaWorldParaObjSUF(int32_t i)
 
 int32_t CGDGConfig::OnParaWorldParaWorld(int32_t i)
 {
+    const int32_t line = GetLine(i);
     CGStr name, mapName;
     int32_t columns = 0, rows = 0;
     if ((i = ReadHead(i, "ParaWorld", name)) < 0 || (i = GetToken(i, mapName)) < 0 || (i = JudgeToken(i, ",")) < 0 ||
         (i = GetLong(i, columns)) < 0 || (i = JudgeToken(i, ",")) < 0 || (i = GetLong(i, rows)) < 0 ||
         (i = JudgeToken(i, ")")) < 0)
         return -1;
+    if (static_cast<int64_t>(columns) * rows > CGParaWorld::kMaxGridCells) {
+        PrintError("CGDGConfig::OnParaWorldParaWorld : %s(%d):分割数 (%d , %d) が上限(%d)を超えています。\n",
+                   FileText(m_fileName), line, columns, rows, CGParaWorld::kMaxGridCells);
+        return -1;
+    }
     if (!m_maps.Contains(mapName)) {
         PrintError("CGDGConfig::OnParaWorldParaWorld : マップ[%s]が未定義です。\n", mapName.GetText());
         return -1;

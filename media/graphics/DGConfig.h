@@ -10,6 +10,9 @@
 
 class CGDGConfig : public CVELTRA2 {
 public:
+    // Far above any real sheet: the cells one SpriteMatrix cuts (columns x rows).
+    static constexpr int64_t kMaxSpriteCells = 65536;
+
     CGDGConfig();
     ~CGDGConfig() override;
     int Exec() override;
@@ -53,6 +56,8 @@ private:
     // An integer, or "center" for half of size.
     int32_t GetCenter(int32_t i, int32_t size, int32_t& value);
     int32_t TextureIndex(const CGStr& name, int32_t line, const char* entry);
+    // False, with a message, when a rectangle's edges pass 32 bits.
+    bool RectFits(int64_t left, int64_t top, int64_t right, int64_t bottom, int32_t line, const char* entry);
 
     CGStr m_baseDirectory;
     CGHash<int32_t> m_renderTargets;

@@ -3,6 +3,12 @@
 #include "base/LogFile.h"
 #include "media/graphics/DGControl.h"
 
+namespace {
+
+const char* FileText(const CGStr& s) { return s.GetText() ? s.GetText() : ""; }
+
+} // namespace
+
 CGChipMap::CGChipMap() : m_lines(10), m_stopLines(10), m_loops(10) { Initialize(); }
 
 CGChipMap::~CGChipMap() { Initialize(); }
@@ -40,7 +46,7 @@ int CGChipMap::SetChipSize(float width, float height)
 
 int32_t CGChipMap::AddLine(int32_t stop)
 {
-    CDArray<int32_t> line(10);
+    CDArray<int32_t> line(m_columns > 0 ? m_columns : 10);
     for (int32_t i = 0; i < m_columns; ++i)
         if (line.Add(0) < 0) return -1;
     int32_t index = m_lines.Add(line);
@@ -217,7 +223,12 @@ int32_t CGChipMapReader::OnDispSize(int32_t i)
     // A ring of no slots, or lines of no chips, cannot be scrolled or drawn.
     if (lines < 1 || columns < 1) {
         PrintError("CGChipMapReader::OnDispSize : %s(%d):表示ライン数(%d)と列数(%d)には 1 以上を指定してください。\n",
-                   GetFileName().GetText() ? GetFileName().GetText() : "", line, lines, columns);
+                   FileText(GetFileName()), line, lines, columns);
+        return -1;
+    }
+    if (lines > CGChipMap::kMaxDispLines || columns > CGChipMap::kMaxColumns) {
+        PrintError("CGChipMapReader::OnDispSize : %s(%d):表示ライン数(%d)と列数(%d)が上限(%d , %d)を超えています。\n",
+                   FileText(GetFileName()), line, lines, columns, CGChipMap::kMaxDispLines, CGChipMap::kMaxColumns);
         return -1;
     }
     if (!m_map->SetDispSize(lines, columns)) return -1;
@@ -285,6 +296,12 @@ int32_t CGChipMapReader::ExecMapData(int32_t i)
 
 int32_t CGChipMapReader::OnMapData_Data_Line(int32_t i)
 {
+    const int32_t fileLine = GetLine(i);
+    if ((int64_t{m_map->GetLineCount()} + 1) * m_map->GetColumnCount() > CGChipMap::kMaxChips) {
+        PrintError("CGChipMapReader::OnMapData_Data_Line : %s(%d):チップの数が上限(%lld)を超えています。\n",
+                   FileText(GetFileName()), fileLine, static_cast<long long>(CGChipMap::kMaxChips));
+        return -1;
+    }
     if ((i = JudgeToken(i, "(")) < 0) return -1;
     CDArray<int32_t> values(10);
     CDGControl* dg = GetDGControl();

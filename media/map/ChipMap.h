@@ -10,6 +10,11 @@
 
 class CGChipMap : public CUtils {
 public:
+    // Far above any real map: one typo must not make the stage load eat memory.
+    static constexpr int32_t kMaxDispLines = 1024;
+    static constexpr int32_t kMaxColumns = 1024;
+    static constexpr int64_t kMaxChips = int64_t{1} << 22; // lines x columns of the whole map
+
     CGChipMap();
     ~CGChipMap() override;
 

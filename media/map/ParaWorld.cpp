@@ -241,6 +241,25 @@ int CGParaWorld::MakePolyBoundingBox()
     return 1;
 }
 
+namespace {
+
+// The cell of v on an axis of n cells from lo to hi. A zero (or unusable)
+// extent and values outside fall into a border cell; the float is compared
+// before conversion, so no out-of-range conversion can happen.
+int32_t CellOf(float v, float lo, float hi, int32_t n)
+{
+    if (n < 1) return 0;
+    float width = (hi - lo) / static_cast<float>(n);
+    if (!(width > 0.0f) || !std::isfinite(width)) return 0;
+    float q = (v - lo) / width;
+    if (!(q >= 0.0f)) return 0;
+    if (q >= static_cast<float>(n)) return n - 1;
+    int32_t c = static_cast<int32_t>(q);
+    return c < n ? c : n - 1;
+}
+
+} // namespace
+
 int CGParaWorld::MakeBGMesh(int32_t columns, int32_t rows)
 {
     m_grid.RemoveAll();
@@ -248,6 +267,25 @@ int CGParaWorld::MakeBGMesh(int32_t columns, int32_t rows)
     if (columns < 1 || rows < 1) {
         PrintError("CGParaWorld::MakeBGMesh : 分割数 (%d , %d) が不正です。1 以上を指定してください。\n", columns,
                    rows);
+        return 0;
+    }
+    if (static_cast<int64_t>(columns) * rows > kMaxGridCells) {
+        PrintError("CGParaWorld::MakeBGMesh : 分割数 (%d , %d) が上限(%d)を超えています。\n", columns, rows, kMaxGridCells);
+        return 0;
+    }
+    // Counted before anything is built: big polygons in a fine grid multiply.
+    int64_t entries = 0;
+    for (int32_t i = 0; i < m_polys.GetCount(); ++i) {
+        const CGParaPoly* p = m_polys.GetAt(i);
+        const int64_t across = int64_t{CellOf(p->GetMaxX(), m_min.x, m_max.x, columns)} -
+                               CellOf(p->GetMinX(), m_min.x, m_max.x, columns) + 1;
+        const int64_t down = int64_t{CellOf(p->GetMaxY(), m_min.y, m_max.y, rows)} -
+                             CellOf(p->GetMinY(), m_min.y, m_max.y, rows) + 1;
+        entries += across > 0 && down > 0 ? across * down : 0;
+    }
+    if (entries > kMaxGridEntries) {
+        PrintError("CGParaWorld::MakeBGMesh : 分割数 (%d , %d) ではセルに入るポリゴンの数(%lld)が上限(%lld)を超えています。\n",
+                   columns, rows, static_cast<long long>(entries), static_cast<long long>(kMaxGridEntries));
         return 0;
     }
     for (int32_t y = 0; y < rows; ++y) {
@@ -276,24 +314,6 @@ int CGParaWorld::MakeBGMesh(int32_t columns, int32_t rows)
     return 1;
 }
 
-namespace {
-
-// The cell of v on an axis of n cells from lo to hi. A zero (or unusable)
-// extent and values outside fall into a border cell; the float is compared
-// before conversion, so no out-of-range conversion can happen.
-int32_t CellOf(float v, float lo, float hi, int32_t n)
-{
-    if (n < 1) return 0;
-    float width = (hi - lo) / static_cast<float>(n);
-    if (!(width > 0.0f) || !std::isfinite(width)) return 0;
-    float q = (v - lo) / width;
-    if (!(q >= 0.0f)) return 0;
-    if (q >= static_cast<float>(n)) return n - 1;
-    int32_t c = static_cast<int32_t>(q);
-    return c < n ? c : n - 1;
-}
-
-} // namespace
 
 int32_t CGParaWorld::GetColumn(float x) const { return CellOf(x, m_min.x, m_max.x, GetColumnCount()); }
 

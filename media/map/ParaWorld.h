@@ -64,6 +64,10 @@ private:
 class CGParaWorld : public CUtils {
 public:
     using Cell = CDArray<CGParaPoly*>;
+    // Far above any real ground: cells of the grid, and polygons listed in
+    // cells (a polygon is listed in every cell its box touches).
+    static constexpr int32_t kMaxGridCells = 65536;
+    static constexpr int64_t kMaxGridEntries = int64_t{1} << 22;
 
     CGParaWorld();
     ~CGParaWorld() override;

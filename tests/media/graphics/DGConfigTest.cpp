@@ -155,6 +155,39 @@ TEST_F(DGConfigTest, BrokenEntriesFailWithTheirMessages)
     }
 }
 
+// Sizes and sums a typo away from real ones: refused with file and line before
+// anything is made, instead of overflowing or cutting millions of sprites.
+TEST_F(DGConfigTest, RectanglesAndGridsPastTheirLimitsAreRefused)
+{
+    const std::string head = "DGResource { TextureForSP ( T ) = ( 'tex.png' )\n";
+    struct Case {
+        std::string text;
+        const char* message; // empty: loads
+    } cases[] = {
+        {head + " Sprite ( S ) = ( T , 2147483647 , 0 , 2 , 1 , 0 , 0 ) }",
+         "OnDGResourceSprite : s.cfg(2):矩形(2147483647 , 0)-(2147483648 , 0)が扱える範囲を超えています。"},
+        {head + " Sprite ( S ) = ( T , 0 , -2147483648 , 1 , -1 , 0 , 0 ) }", "(0 , -2147483648)-(0 , -2147483650)"},
+        {head + " SpriteMatrix ( E ) = ( T , 0 , 0 , 1 , 1 , 0 , 0 , 46341 , 46341 , 0 ) }",
+         "s.cfg(2):[Ｘ方向個数(46341)]×[Ｙ方向個数(46341)]が上限(65536)を超えています。"},
+        {head + " SpriteMatrix ( E ) = ( T , 0 , 0 , 1073741824 , 16 , 0 , 0 , 4 , 1 , 0 ) }",
+         "OnDGResourceSpriteMatrix : s.cfg(2):矩形(3221225472 , 0)"},
+        {head + " SpriteMatrix ( E ) = ( T , 0 , 0 , 8 , 8 , 0 , 0 , 16 , 16 , 0 ) }", ""},
+        // Texture coordinates are sums of 32-bit values: made in 64 bits, they load.
+        {head + " Plate ( P ) = ( T , -1 , 1 , 1 , -1 , 2147483647 , 2147483647 , 2147483647 , 2147483647 ) }", ""},
+        {"ParaWorld {\n ParaWorld ( W ) = ( Town , 65537 , 1 ) }",
+         "OnParaWorldParaWorld : s.cfg(2):分割数 (65537 , 1) が上限(65536)を超えています。"},
+    };
+    for (const Case& k : cases) {
+        CGDGConfig c;
+        const bool loads = *k.message == '\0';
+        EXPECT_EQ(Run(c, k.text), loads ? 1 : 0) << k.text;
+        const std::string errors = log.Take();
+        if (loads) EXPECT_EQ(errors, "") << k.text;
+        else EXPECT_NE(errors.find(k.message), std::string::npos) << k.text << "\n" << errors;
+        layer->RemoveAllResources();
+    }
+}
+
 TEST_F(DGConfigTest, AttributesAndMapsBelowTheDoGAFolder)
 {
     namespace fs = std::filesystem;

@@ -254,6 +254,34 @@ TEST(ParaWorld, FindPolyGivesTheHighestGroundBelow)
     EXPECT_EQ(w.GetParaPoly(3)->ContainsXY(22, 2), 0);
 }
 
+// A grid past its cell limit, or one so fine that big polygons would be listed
+// millions of times, is refused before any cell is built.
+TEST(ParaWorld, GridsPastTheirLimitsAreRefused)
+{
+    ErrorLog log;
+    CGParaWorld w;
+    // 65 triangles each spanning the whole ground: 65 x 65536 entries in a 256 x 256 grid.
+    for (int i = 0; i < 65; ++i) w.AddParaPoly(Tri(0, 0, 0, 0, 1000, 0, 1000, 1000, 0));
+    ASSERT_EQ(w.MakeNormals(), 1);
+    ASSERT_EQ(w.MakePolyBoundingBox(), 1);
+    struct Case {
+        int columns, rows;
+        const char* message; // empty: built
+    } cases[] = {
+        {65537, 1, "分割数 (65537 , 1) が上限(65536)を超えています。"},
+        {46341, 46341, "分割数 (46341 , 46341) が上限(65536)"},
+        {256, 256, "ポリゴンの数(4259840)が上限(4194304)を超えています。"},
+        {64, 64, ""},
+    };
+    for (const Case& c : cases) {
+        const bool builds = *c.message == '\0';
+        EXPECT_EQ(w.MakeBGMesh(c.columns, c.rows), builds ? 1 : 0) << c.columns << " x " << c.rows;
+        const std::string errors = log.Take();
+        EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+        EXPECT_EQ(w.GetCell(500, 500) != nullptr, builds) << c.columns << " x " << c.rows;
+    }
+}
+
 TEST(ParaObj, TransformPlacesByRowVectors)
 {
     CGParaObj obj;
@@ -331,6 +359,10 @@ TEST_F(ChipMapTest, SizesAndLines)
 
 TEST_F(ChipMapTest, RefusedScripts)
 {
+    // 4097 lines of 1024 chips: one line more than a map may hold.
+    std::string manyLines = "ChipMapSetting {\n DispSize = ( 4 , 1024 )\n MapData = {\n";
+    for (int i = 0; i < 4097; ++i) manyLines += "( ) , FALSE\n";
+    manyLines += "}\n}\n";
     struct Case {
         std::string text;
         const char* message;
@@ -342,6 +374,10 @@ TEST_F(ChipMapTest, RefusedScripts)
         {Lines("( A ) , FALSE LOOP"), "LOOPSTART"},
         {Lines("( A ) , MAYBE"), "GetBool"},
         {"ChipMapSetting { DispSize = ( 4 , 5 ) Speed = ( 1 ) }", "[Speed]"},
+        // Sizes past their limits, a typo away from real ones, name the file and line.
+        {"ChipMapSetting {\n DispSize = ( 1025 , 5 ) }", "c.cfg(2):表示ライン数(1025)と列数(5)が上限(1024 , 1024)"},
+        {"ChipMapSetting { DispSize = ( 8 , 2147483647 ) }", "c.cfg(1):表示ライン数(8)と列数(2147483647)が上限"},
+        {manyLines, "c.cfg(4100):チップの数が上限(4194304)を超えています。"},
     };
     for (const Case& c : cases) {
         Chips m(c.text);
