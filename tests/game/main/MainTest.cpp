@@ -57,7 +57,9 @@ protected:
         fs::create_directories(dir / "SaveData");
     }
 
-    // Starts the game; after `stopAfterMs` (if >= 0) sends `sig`. Waits at most 20 s.
+    // Starts the game; `stopAfterMs` (if >= 0) after its frame loop has begun, sends
+    // `sig`. The loop's start is seen in the per-frame input lines that "/T" writes,
+    // so a slow start-up on a loaded machine is not mistaken for a hang. Waits at most 60 s.
     RunResult Start(std::vector<std::string> args, int stopAfterMs = -1, int sig = SIGINT)
     {
         std::string exe = std::string(MZ_RUN_DIR) + "/Marzolet";
@@ -76,16 +78,20 @@ protected:
         posix_spawn_file_actions_destroy(&fa);
         long start = NowMs();
         bool signalled = false;
+        long running = -1;  // when the first frame was seen
         int status = 0;
         for (;;) {
             pid_t w = waitpid(pid, &status, WNOHANG);
             if (w == pid) break;
             long ms = NowMs() - start;
-            if (!signalled && stopAfterMs >= 0 && ms >= stopAfterMs) {
+            if (stopAfterMs >= 0 && running < 0 && ReadAll(dir / "debug.log").find("DIControl :") != std::string::npos) {
+                running = ms;
+            }
+            if (!signalled && running >= 0 && ms - running >= stopAfterMs) {
                 kill(pid, sig);
                 signalled = true;
             }
-            if (ms > 20000) {
+            if (ms > 60000) {
                 kill(pid, SIGKILL);
                 waitpid(pid, &status, 0);
                 ADD_FAILURE() << "the game did not end";
@@ -137,7 +143,7 @@ TEST_F(GameProgram, RunsUntilInterruptedAndEndsCleanly)
     // Stale logs from an earlier run are deleted at start.
     std::ofstream(dir / "error.log") << "old";
     std::ofstream(dir / "debug.log") << "old";
-    RunResult r = Start({"/W"}, 1500, SIGINT);
+    RunResult r = Start({"/W", "/T"}, 500, SIGINT);
     EXPECT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_FALSE(fs::exists(dir / "error.log")) << ReadAll(dir / "error.log");
     EXPECT_NE(ReadAll(dir / "debug.log"), "old");
@@ -145,7 +151,7 @@ TEST_F(GameProgram, RunsUntilInterruptedAndEndsCleanly)
 
 TEST_F(GameProgram, TerminateEndsCleanlyToo)
 {
-    RunResult r = Start({}, 1000, SIGTERM);
+    RunResult r = Start({"/T"}, 500, SIGTERM);
     EXPECT_EQ(r.exitCode, 0) << r.stderrText;
 }
 
@@ -231,7 +237,7 @@ TEST(ScreenRules, DestinationRectangleIsCentred)
 TEST_F(GameProgram, FramesRunOnTheGraphicsDevice)
 {
     // "/T" writes debug text: the device's creation and one input poll per frame.
-    RunResult r = Start({"/T"}, 1500, SIGINT);
+    RunResult r = Start({"/T"}, 500, SIGINT);
     EXPECT_EQ(r.exitCode, 0) << r.stderrText;
     std::string debug = ReadAll(dir / "debug.log");
     EXPECT_NE(debug.find("CDGControlBody::InitializeCore : デバイスの作成に成功しました。"), std::string::npos) << debug;
