@@ -7,5 +7,6 @@
 // (also 1, at once, while the pacer is not armed).
 int WaitFrame(DWORD period);
 
-// Replaces the timer and the sleep for tests; null restores the real ones.
-void SetWaitFrameClock(DWORD (*timer)(), void (*sleeper)(DWORD));
+// Replaces the timer and the wait for tests; null restores the real ones. The
+// wait returns once the timer reads `deadline` (a timer value, wrapping).
+void SetWaitFrameClock(DWORD (*timer)(), void (*waitUntil)(DWORD deadline));

@@ -103,8 +103,12 @@ void BM_StageDraw(benchmark::State& state)
         return;
     }
     CDGControl* dg = GetDGControl();
-    scene.stage->DrawQueue();
     for (auto _ : state) {
+        // A fresh queue each frame, as the game builds it: sorting the sorted
+        // queue of the last frame again would flatter the sort.
+        state.PauseTiming();
+        scene.stage->DrawQueue();
+        state.ResumeTiming();
         dg->StartToDraw();
         if (!scene.stage->Draw(16)) state.SkipWithError("Draw failed");
         dg->EndToDraw();

@@ -8,30 +8,26 @@
 
 namespace {
 
-// A fake millisecond clock: each read returns the time and then advances it by
-// one millisecond (so the final spin ends); sleeps advance it and are recorded.
+// A fake millisecond clock; a wait records its deadline and moves the clock there.
 DWORD g_now = 0;
-DWORD g_lastRead = 0;
-std::vector<DWORD> g_sleeps;
+std::vector<DWORD> g_waits;
 
 DWORD FakeTimer()
 {
-    g_lastRead = g_now;
-    ++g_now;
-    return g_lastRead;
+    return g_now;
 }
-void FakeSleep(DWORD ms)
+void FakeWait(DWORD deadline)
 {
-    g_sleeps.push_back(ms);
-    g_now += ms;
+    g_waits.push_back(deadline);
+    g_now = deadline;
 }
 
 class WaitFrameTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        SetWaitFrameClock(FakeTimer, FakeSleep);
-        g_sleeps.clear();
+        SetWaitFrameClock(FakeTimer, FakeWait);
+        g_waits.clear();
     }
     void TearDown() override { SetWaitFrameClock(nullptr, nullptr); }
     // Arms the pacer at `start` with `period`.
@@ -47,8 +43,7 @@ TEST_F(WaitFrameTest, UnarmedReturnsAtOnce)
 {
     g_now = 100;
     EXPECT_EQ(WaitFrame(static_cast<DWORD>(-1)), 1);
-    EXPECT_EQ(g_now, 100u);  // the clock was not even read
-    EXPECT_TRUE(g_sleeps.empty());
+    EXPECT_TRUE(g_waits.empty());
 }
 
 TEST_F(WaitFrameTest, ShortFramesAcrossTheTimerWrap)
@@ -57,12 +52,11 @@ TEST_F(WaitFrameTest, ShortFramesAcrossTheTimerWrap)
     Arm(start, 16);
     for (DWORD slot = 1; slot <= 3; ++slot) {
         SCOPED_TRACE(slot);
-        g_sleeps.clear();
+        g_waits.clear();
         g_now = start + (slot - 1) * 16 + 10;  // the frame took 10 ms of its slot
         EXPECT_EQ(WaitFrame(static_cast<DWORD>(-1)), 1);
-        ASSERT_EQ(g_sleeps.size(), 1u);
-        EXPECT_EQ(g_sleeps[0], 3u);                // wakes 3 ms early ...
-        EXPECT_EQ(g_lastRead, start + slot * 16);  // ... and spins to the slot start
+        ASSERT_EQ(g_waits.size(), 1u);
+        EXPECT_EQ(g_waits[0], start + slot * 16);  // waits for the next slot's start
     }
 }
 
@@ -71,26 +65,26 @@ TEST_F(WaitFrameTest, BoundaryCases)
     struct Case {
         DWORD period, frame;  // frame: ms since the slot start at the call
         int result;
-        bool slept;
+        bool waited;
     };
     const std::vector<Case> cases = {
         {16, 16, 1, false},  // elapsed == period: no wait, still on time
         {16, 17, 0, false},  // late by one
         {16, 40, 0, false},  // a 40 ms frame
-        {16, 12, 1, false},  // 4 ms left: spin only
-        {16, 11, 1, true},   // 5 ms left: sleep 2, then spin
+        {16, 15, 1, true},   // 1 ms left
+        {16, 0, 1, true},    // the whole slot left
         {0, 0, 1, false},    // period 0 returns at once
         {0, 5, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "period " << c.period << " frame " << c.frame);
         Arm(5000, c.period);
-        g_sleeps.clear();
+        g_waits.clear();
         g_now = 5000 + c.frame;
         EXPECT_EQ(WaitFrame(static_cast<DWORD>(-1)), c.result);
-        EXPECT_EQ(!g_sleeps.empty(), c.slept);
-        if (c.slept) {
-            EXPECT_EQ(g_sleeps[0], 16 - c.frame - 3);
+        EXPECT_EQ(!g_waits.empty(), c.waited);
+        if (c.waited) {
+            EXPECT_EQ(g_waits[0], 5000 + c.period);
         }
     }
 }
@@ -107,13 +101,13 @@ TEST_F(WaitFrameTest, LateFramesCatchUpOnePeriodAtATime)
     // At 1042 the slot 1032 is 10 ms old: wait to 1048.
     g_now = 1042;
     EXPECT_EQ(WaitFrame(static_cast<DWORD>(-1)), 1);
-    EXPECT_EQ(g_lastRead, 1048u);
+    EXPECT_EQ(g_now, 1048u);
     // Re-arming restarts the schedule from now.
     g_now = 9000;
     EXPECT_EQ(WaitFrame(16), 1);
     g_now = 9010;
     EXPECT_EQ(WaitFrame(static_cast<DWORD>(-1)), 1);
-    EXPECT_EQ(g_lastRead, 9016u);
+    EXPECT_EQ(g_now, 9016u);
 }
 
 TEST(WaitFrameRealClockTest, WaitsAtLeastOnePeriod)
@@ -121,9 +115,12 @@ TEST(WaitFrameRealClockTest, WaitsAtLeastOnePeriod)
     SetWaitFrameClock(nullptr, nullptr);
     DWORD start = timeGetTime();
     WaitFrame(20);
-    // Under heavy load the call may already be late (0); on time it ends the slot.
-    if (WaitFrame(static_cast<DWORD>(-1)) == 1) {
-        EXPECT_GE(timeGetTime() - start, 20u);
+    // Under heavy load the call may already be late (0); on time it ends the
+    // slot, by the same timer the game reads.
+    for (int slot = 1; slot <= 2; ++slot) {
+        if (WaitFrame(static_cast<DWORD>(-1)) == 1) {
+            EXPECT_GE(timeGetTime() - start, 20u * slot);
+        }
     }
 }
 
