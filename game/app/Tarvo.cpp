@@ -11,6 +11,12 @@
 #include "game/scenes/Ending.h"
 #include "game/scenes/NameEntry.h"
 #include "game/scenes/Ranking.h"
+#include "game/scenes/Stage1.h"
+#include "game/scenes/Stage2.h"
+#include "game/scenes/Stage3.h"
+#include "game/scenes/Stage4.h"
+#include "game/scenes/Stage5.h"
+#include "game/scenes/Stage6.h"
 #include "game/scenes/StageCommon.h"
 #include "game/scenes/Title.h"
 #include "media/graphics/DGControlBody.h"
@@ -215,12 +221,12 @@ CGStageCommon* CGTarvo::PrepareCharacterSelect()
 {
     return Built(new (std::nothrow) CGCharacterSelect(), "PrepareCharacterSelect");
 }
-CGStageCommon* CGTarvo::PrepareStage1() { return NotBuilt("PrepareStage1"); }
-CGStageCommon* CGTarvo::PrepareStage2() { return NotBuilt("PrepareStage2"); }
-CGStageCommon* CGTarvo::PrepareStage3() { return NotBuilt("PrepareStage3"); }
-CGStageCommon* CGTarvo::PrepareStage4() { return NotBuilt("PrepareStage4"); }
-CGStageCommon* CGTarvo::PrepareStage5() { return NotBuilt("PrepareStage5"); }
-CGStageCommon* CGTarvo::PrepareStage6() { return NotBuilt("PrepareStage6"); }
+CGStageCommon* CGTarvo::PrepareStage1() { return Built(new (std::nothrow) CGStage1(), "PrepareStage1"); }
+CGStageCommon* CGTarvo::PrepareStage2() { return Built(new (std::nothrow) CGStage2(), "PrepareStage2"); }
+CGStageCommon* CGTarvo::PrepareStage3() { return Built(new (std::nothrow) CGStage3(), "PrepareStage3"); }
+CGStageCommon* CGTarvo::PrepareStage4() { return Built(new (std::nothrow) CGStage4(), "PrepareStage4"); }
+CGStageCommon* CGTarvo::PrepareStage5() { return Built(new (std::nothrow) CGStage5(), "PrepareStage5"); }
+CGStageCommon* CGTarvo::PrepareStage6() { return Built(new (std::nothrow) CGStage6(), "PrepareStage6"); }
 CGStageCommon* CGTarvo::PrepareEnding() { return Built(new (std::nothrow) CGEnding(), "PrepareEnding"); }
 CGStageCommon* CGTarvo::PrepareNameEntry() { return Built(new (std::nothrow) CGNameEntry(), "PrepareNameEntry"); }
 CGStageCommon* CGTarvo::PrepareRanking() { return Built(new (std::nothrow) CGRanking(), "PrepareRanking"); }

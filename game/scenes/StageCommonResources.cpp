@@ -127,9 +127,9 @@ const char* const kCharacterErrors[] = {
     "CGStageCommon::ReadCharacterRelatedResources : 瞳用キャラクタ依存ステージ共通リソースの読み込み中にエラーが発生しました。\n",
 };
 
-// Both passes over one resource file: the graphics blocks, then the sound and
-// movie block; the readers keep the name tables until the caller is done.
-bool ReadBoth(const char* path, CGDGConfig& dg, CGAVConfig& av)
+}  // namespace
+
+bool ReadResourceScript(const char* path, CGDGConfig& dg, CGAVConfig& av)
 {
     CGSystemConfig* config = CGSystemConfig::GetInstance();
     CGStr base = config ? config->GetPath() : CGStr("");
@@ -139,15 +139,13 @@ bool ReadBoth(const char* path, CGDGConfig& dg, CGAVConfig& av)
     return av.Initialize() && av.LoadFile(path) && av.Exec();
 }
 
-}  // namespace
-
 int CGStageCommon::ReadCommonResources(const char* path)
 {
     // The item-model list holds this scene's two entries only.
     ClearCommonResources();
     CGDGConfig dg;
     CGAVConfig av;
-    if (!path || !ReadBoth(path, dg, av)) return 0;
+    if (!path || !ReadResourceScript(path, dg, av)) return 0;
     TakeInCommonResources(path, dg, av);
     return 1;
 }
@@ -163,7 +161,7 @@ int CGStageCommon::ReadCharacterRelatedResources(int32_t character)
     }
     CGDGConfig dg;
     CGAVConfig av;
-    if (!ReadBoth(kCharacterFiles[character], dg, av)) {
+    if (!ReadResourceScript(kCharacterFiles[character], dg, av)) {
         PrintError("%s", kCharacterErrors[character]);
         return 0;
     }

@@ -96,5 +96,9 @@ CDArray<int32_t>& GetItemModelList();
 void TakeInCommonResources(const char* path, CGDGConfig& dg, CGAVConfig& av);
 void TakeInCharacterResources(const char* path, int32_t character, CGDGConfig& dg, CGAVConfig& av);
 // Every common or character index back to -1.
+// Both passes over one resource file: the graphics blocks (base directory the
+// system configuration's DoGA folder), then the sound and movie block; the
+// readers keep their name tables for the caller.
+bool ReadResourceScript(const char* path, CGDGConfig& dg, CGAVConfig& av);
 void ClearCommonResources();
 void ClearCharacterResources();
