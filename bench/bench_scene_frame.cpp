@@ -72,7 +72,7 @@ struct Crowd {
         if (!dg.Initialize() || !dg.LoadFile(file) || !dg.Exec() || !av.Initialize() || !av.LoadFile(file) || !av.Exec())
             return false;
         if (!stage->ReadPropData("Resource/Stage1/Stage1Prop.cfg")) return false;
-        shotProp = CGPropManager::GetInstance()->GetProp("Zako1Shot");
+        shotProp = CGPropManager::GetInstance()->GetProp("ShotA");
         if (!shotProp || !stage->AppearJiki()) return false;
         for (int i = 0; i < 70; ++i) Frame(true);  // the ship flies in
         ready = true;

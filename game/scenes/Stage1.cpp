@@ -44,20 +44,12 @@ void CGStage1::CommonCameraPlace(float eye[3], float target[3])
 
 int CGStage1::ExecEvent(int32_t step)
 {
-    const int32_t conversations = GetEventFlag();
     switch (step) {
-    case 0: return StepStart();
-    case 1: return StepOpeningWait(120);
-    case 2: return StepTitleCard();
-    case 3: return StepOpeningWait(380);
-    case 4: return StepShip();
+    case 0: case 1: case 2: case 3: case 4: return StepOpening(step, 380);
     case 5: return StepOpeningWait(120);
     case 6:
-        if (conversations == 1) {
-            SetJikiForcedPos(-1);
-            RequestEvent1();
-        }
-        return Advance();
+        if (GetEventFlag() == 1) SetJikiForcedPos(-1);
+        return StepConversation(this, &CGStage1::RequestEvent1);
     case 7: return StepConversationWait();
     case 8: return StepRelease();
     case 9:
@@ -69,20 +61,14 @@ int CGStage1::ExecEvent(int32_t step)
     case 10: return 1;  // the back ball advances the script
     case 11: return Appear(m_midBoss, "MBoss_Appear", kMidAppearFailed);
     case 12: return StepUntil(GetEventFrame() >= 120);
-    case 13:
-        if (conversations == 1) RequestEvent2();
-        return Advance();
+    case 13: return StepConversation(this, &CGStage1::RequestEvent2);
     case 14: return StepConversationWait();
     case 15:
         if (!m_midBoss.FrameExceeds(270) || GetEventFrame() <= 120) return 1;
         SetJikiForcedPos(0);
         return Advance();
     case 16: return Swap(m_midBoss, "MBoss", kMidMainFailed);
-    case 17:
-        if (!Cleared()) return 1;
-        AfterClear(1);
-        CountUpBall();
-        return Advance();
+    case 17: return StepClearWait(1, true);
     case 18:
         if (!TimerDue(GameRules.STAGE1_BOSS)) return 1;
         CountUpBall();
@@ -94,23 +80,15 @@ int CGStage1::ExecEvent(int32_t step)
         return CountUpBall();
     case 21:
         BossMusic();
-        if (conversations == 1) RequestEvent6();
-        return Advance();
+        return StepConversation(this, &CGStage1::RequestEvent6);
     case 22: return StepConversationWait();
     case 23:
         SetJikiForcedPos(0);
         return Swap(m_boss, "Boss", kBossMainFailed);
-    case 24:
-        if (!Cleared()) return 1;
-        AfterClear(0);
-        CountUpBall();
-        return Advance();
+    case 24: return StepClearWait(0, true);
     case 25: return StepUntil(GetEventFrame() > 120);
     case 26: return ClearTurn();
-    case 27:
-        if (!FlownOut()) return 1;
-        Advance();
-        return CountUpBall();
+    case 27: return StepFlyOut(true);
     case 28: return StepUntil(GetEventFrame() > 120);
     case 29: case 30: case 31: case 32: case 33: return StepClosing(step - 29, STAGE_2);
     default: return 1;  // past the last step the script stays

@@ -34,20 +34,13 @@ void CGStage3::CommonCameraPlace(float eye[3], float target[3])
 
 int CGStage3::ExecEvent(int32_t step)
 {
-    const int32_t conversations = GetEventFlag();
     switch (step) {
-    case 0: return StepStart();
-    case 1: return StepOpeningWait(120);
-    case 2: return StepTitleCard();
-    case 3: return StepOpeningWait(380);
-    case 4: return StepShip();
+    case 0: case 1: case 2: case 3: case 4: return StepOpening(step, 380);
     case 5:
         if (!Opening(120)) return 1;
         SetJikiForcedPos(-1);
         return Advance();
-    case 6:
-        if (conversations == 1) RequestEvent1();
-        return Advance();
+    case 6: return StepConversation(this, &CGStage3::RequestEvent1);
     case 7: return StepConversationWait();
     case 8: return StepRelease();
     case 9:
@@ -61,11 +54,7 @@ int CGStage3::ExecEvent(int32_t step)
     case 12:
         SetJikiForcedPos(0);
         return Swap(m_midBoss, "MBoss", kMidMainFailed);
-    case 13:
-        if (!Cleared()) return 1;
-        AfterClear(1);
-        CountUpBall();
-        return Advance();
+    case 13: return StepClearWait(1, true);
     case 14:
         if (!TimerDue(GameRules.STAGE3_BOSS)) return 1;
         CountUpBall();
@@ -77,24 +66,16 @@ int CGStage3::ExecEvent(int32_t step)
     case 16: return StepUntil(m_boss.FrameExceeds(300));
     case 17:
         BossMusic();
-        if (conversations == 1) RequestEvent6();
-        return Advance();
+        return StepConversation(this, &CGStage3::RequestEvent6);
     case 18: return StepConversationWait();
     case 19: return StepUntil(m_boss.FrameExceeds(300));
     case 20:
         SetJikiForcedPos(0);
         return Swap(m_boss, "Boss", kBossMainFailed);
-    case 21:
-        if (!Cleared()) return 1;
-        AfterClear(0);
-        CountUpBall();
-        return Advance();
+    case 21: return StepClearWait(0, true);
     case 22: return StepUntil(GetEventFrame() > 120);
     case 23: return ClearTurn();
-    case 24:
-        if (!FlownOut()) return 1;
-        Advance();
-        return CountUpBall();
+    case 24: return StepFlyOut(true);
     case 25: return StepUntil(GetEventFrame() > 120);
     case 26: case 27: case 28: case 29: case 30: return StepClosing(step - 26, STAGE_4);
     default: return 1;  // past the last step the script stays

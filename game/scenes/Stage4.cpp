@@ -95,18 +95,13 @@ void CGStage4::CommonCameraPlace(float eye[3], float target[3])
 
 int CGStage4::ExecEvent(int32_t step)
 {
-    const int32_t conversations = GetEventFlag();
     if (step >= kMidBosses[0].first && step < 33) {
         const MidBoss& m = step < kMidBosses[1].first ? kMidBosses[0] : step < kMidBosses[2].first ? kMidBosses[1] : kMidBosses[2];
         int32_t base = m.first;
         return ExecEventMBoss(step, base, GameRules.*m.key, m.appear, kMidBossWait, m.main, m.mode);
     }
     switch (step) {
-    case 0: return StepStart();
-    case 1: return StepOpeningWait(120);
-    case 2: return StepTitleCard();
-    case 3: return StepOpeningWait(600);
-    case 4: return StepShip();
+    case 0: case 1: case 2: case 3: case 4: return StepOpening(step, 600);
     case 5:
         if (!Opening(120)) return 1;
         if (Character() == CHARACTER_ZOUNDS) {
@@ -116,9 +111,7 @@ int CGStage4::ExecEvent(int32_t step)
             SetJikiForcedPos(-1);
         }
         return Advance();
-    case 6:
-        if (conversations == 1) RequestEvent1();
-        return Advance();
+    case 6: return StepConversation(this, &CGStage4::RequestEvent1);
     case 7: return StepConversationWait();
     case 8:
         SetJikiForcedPos(0);
@@ -133,8 +126,7 @@ int CGStage4::ExecEvent(int32_t step)
     case 34: return Appear(m_boss, "Boss_Appear", kBossAppearFailed);
     case 35:
         BossMusic();
-        if (conversations == 1) RequestEvent6();
-        return Advance();
+        return StepConversation(this, &CGStage4::RequestEvent6);
     case 36: return StepConversationWait();
     case 37: return StepUntil(GetEventFrame() >= 300);
     case 38:
@@ -146,17 +138,12 @@ int CGStage4::ExecEvent(int32_t step)
         if (Character() == CHARACTER_MISAKI) SetJikiForcedPos(-1);
         if (Character() == CHARACTER_SAYUKI) SetJikiForcedPos(1);
         return Advance();
-    case 41:
-        if (conversations == 1) RequestEvent7();
-        return Advance();
+    case 41: return StepConversation(this, &CGStage4::RequestEvent7);
     case 42: return StepConversationWait();
     case 43:
         SetJikiForcedPos(0);
         return ClearTurn();
-    case 44:
-        if (!FlownOut()) return 1;
-        Advance();
-        return CountUpBall();
+    case 44: return StepFlyOut(true);
     case 45: return StepUntil(GetEventFrame() > 120);
     case 46: case 47: case 48: case 49: case 50: return StepClosing(step - 46, STAGE_5);
     default: return 1;  // past the last step the script stays

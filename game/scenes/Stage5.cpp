@@ -172,48 +172,31 @@ int CGStage5::Resume()
 
 int CGStage5::ExecEvent(int32_t step)
 {
-    const int32_t conversations = GetEventFlag();
     switch (step) {
-    case 0: return StepStart();
-    case 1: return StepOpeningWait(120);
-    case 2: return StepTitleCard();
-    case 3: return StepOpeningWait(380);
-    case 4: return StepShip();
+    case 0: case 1: case 2: case 3: case 4: return StepOpening(step, 380);
     case 5:
         if (!Opening(120)) return 1;
         SetJikiForcedPos(-1);
         Advance();
         ChangeSchene(0);
         return 1;
-    case 6:
-        if (conversations == 1) RequestEvent1();
-        return Advance();
+    case 6: return StepConversation(this, &CGStage5::RequestEvent1);
     case 7: return StepConversationWait();
     case 8: return StepRelease();
-    case 9:
-        if (!TimerDue(GameRules.STAGE5_MBOSS1)) return 1;
-        if (!TimerWork(-1, false, kMidTimerFailed)) return 0;
-        return Advance();
+    case 9: return StepTimer(GameRules.STAGE5_MBOSS1, -1, false, kMidTimerFailed);
     case 10: return Appear(m_midBoss, "MBoss1_Appear", "Stage%d::ExecEvent : 中ボス１出現に失敗しました。\n");
     case 11: return StepUntil(GetEventFrame() >= 300);
     case 12: return Swap(m_midBoss, "MBoss1", "Stage%d::ExecEvent : 中ボス１(Main)出現に失敗しました。\n");
     case 13: return LeaveFor(2);
-    case 14:
-        if (conversations == 1) RequestEvent3();
-        return Advance();
+    case 14: return StepConversation(this, &CGStage5::RequestEvent3);
     case 15: return StepConversationWait();
     case 16: return Resume();
-    case 17:
-        if (!TimerDue(GameRules.STAGE5_MBOSS2)) return 1;
-        if (!TimerWork(-1, false, kMidTimerFailed)) return 0;
-        return Advance();
+    case 17: return StepTimer(GameRules.STAGE5_MBOSS2, -1, false, kMidTimerFailed);
     case 18: return Appear(m_midBoss, "MBoss2_Appear", "Stage%d::ExecEvent : 中ボス２出現に失敗しました。\n");
     case 19: return StepUntil(GetEventFrame() >= 300);
     case 20: return Swap(m_midBoss, "MBoss2", "Stage%d::ExecEvent : 中ボス２(Main)出現に失敗しました。\n");
     case 21: return LeaveFor(1);
-    case 22:
-        if (conversations == 1) RequestEvent5();
-        return Advance();
+    case 22: return StepConversation(this, &CGStage5::RequestEvent5);
     case 23: return StepConversationWait();
     case 24: return Resume();
     case 25:
@@ -226,9 +209,7 @@ int CGStage5::ExecEvent(int32_t step)
         BossMusic();
         return Advance();
     case 28: return StepUntil(m_boss.FrameExceeds(300));
-    case 29:
-        if (conversations == 1) RequestEvent6();
-        return Advance();
+    case 29: return StepConversation(this, &CGStage5::RequestEvent6);
     case 30: return StepConversationWait();
     case 31:
         SetJikiForcedPos(0);

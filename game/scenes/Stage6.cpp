@@ -106,45 +106,27 @@ int CGStage6::Move(uint32_t ms)
 
 int CGStage6::ExecEvent(int32_t step)
 {
-    const int32_t conversations = GetEventFlag();
     switch (step) {
-    case 0: return StepStart();
-    case 1: return StepOpeningWait(120);
-    case 2: return StepTitleCard();
-    case 3: return StepOpeningWait(380);
-    case 4: return StepShip();
+    case 0: case 1: case 2: case 3: case 4: return StepOpening(step, 380);
     case 5:
         if (!Opening(120)) return 1;
         SetJikiForcedPos(-1);
         return Advance();
-    case 6:
-        if (conversations == 1) RequestEvent1();
-        return Advance();
+    case 6: return StepConversation(this, &CGStage6::RequestEvent1);
     case 7: return StepConversationWait();
     case 8: return StepRelease();
-    case 9:
-        if (!TimerDue(GameRules.STAGE6_MBOSS)) return 1;
-        if (!TimerWork(-1, false, kMidTimerFailed)) return 0;
-        return Advance();
+    case 9: return StepTimer(GameRules.STAGE6_MBOSS, -1, false, kMidTimerFailed);
     case 10: return Appear(m_midBoss, "MBoss_Appear", kMidAppearFailed);
     case 11: return StepUntil(GetEventFrame() >= 350);
     case 12: return Swap(m_midBoss, "MBoss", kMidMainFailed);
-    case 13:
-        if (!Cleared()) return 1;
-        AfterClear(1);
-        return Advance();
-    case 14:
-        if (!TimerDue(GameRules.STAGE6_BOSS)) return 1;
-        if (!TimerWork(-1, true, kBossTimerFailed)) return 0;
-        return Advance();
+    case 13: return StepClearWait(1, false);
+    case 14: return StepTimer(GameRules.STAGE6_BOSS, -1, true, kBossTimerFailed);
     case 15: return Appear(m_boss, "Boss_Appear", kBossAppearFailed);
     case 16:
         BossMusic();
         return Advance();
     case 17: return StepUntil(m_boss.FrameExceeds(350));
-    case 18:
-        if (conversations == 1) RequestEvent6();
-        return Advance();
+    case 18: return StepConversation(this, &CGStage6::RequestEvent6);
     case 19: return StepConversationWait();
     case 20:
         SetJikiForcedPos(0);
@@ -154,16 +136,14 @@ int CGStage6::ExecEvent(int32_t step)
         AfterClear(0);
         SetJikiForcedPos(-1);
         return Advance();
-    case 22:
-        if (conversations == 1) RequestEvent7();
-        return Advance();
+    case 22: return StepConversation(this, &CGStage6::RequestEvent7);
     case 23: return StepConversationWait();
     case 24:
         if (GetEventFrame() <= 120) return 1;
         SetJikiForcedPos(0);
         return Advance();
     case 25: return ClearTurn();
-    case 26: return StepUntil(FlownOut());
+    case 26: return StepFlyOut(false);
     case 27: return StepUntil(GetEventFrame() > 120);
     case 28: case 29: case 30: case 31: case 32: return StepClosing(step - 28, STAGE_ENDING);
     default: return 1;  // past the last step the script stays

@@ -133,9 +133,24 @@ protected:
     int32_t BySide(int32_t zounds, int32_t sayuki, int32_t misaki, int32_t hitomi);
     bool Opening(int32_t n);
     int StepStart();
+    // Steps 0 to 4 of every script: start, opening wait 120, title card,
+    // opening wait (380, stage 4 600), ship.
+    int StepOpening(int32_t step, int32_t secondWait);
+    // A clear wait: once no enemy is left, counting on, the enemies on (1) or
+    // off (0), the back ball's phase on when asked, advance.
+    int StepClearWait(int32_t enemies, bool ball);
+    // The fly-out wait, the back ball's phase on after it when asked.
+    int StepFlyOut(bool ball);
     int StepOpeningWait(int32_t n) { return StepUntil(Opening(n)); }
     int StepUntil(bool done);
     int StepTitleCard();
+    // A conversation step: the stage's creator when conversations are on, then advance.
+    template <class S>
+    int StepConversation(S* stage, int (S::*creator)())
+    {
+        if (GetEventFlag() == 1) (stage->*creator)();
+        return Advance();
+    }
     int StepShip();
     int StepConversationWait();
     int StepRelease();
@@ -143,6 +158,8 @@ protected:
     // The phase timer's work: counting and enemies off (failure: the text,
     // when given, and 0), the warning, and the forced position when pulled.
     int TimerWork(int32_t side, bool pull, const char* failure);
+    // A phase timer with nothing before or after its work.
+    int StepTimer(int32_t key, int32_t side, bool pull, const char* failure);
     // Appear and swap; 0 only when the boss table or the property script
     // lacks what the entry names (one line naming both).
     int Appear(StageBossSlot& slot, const char* entry, const char* failure);

@@ -76,6 +76,32 @@ int CGStageBase::StepStart()
     return Advance();
 }
 
+int CGStageBase::StepOpening(int32_t step, int32_t secondWait)
+{
+    switch (step) {
+    case 0: return StepStart();
+    case 1: return StepOpeningWait(120);
+    case 2: return StepTitleCard();
+    case 3: return StepOpeningWait(secondWait);
+    default: return StepShip();
+    }
+}
+
+int CGStageBase::StepClearWait(int32_t enemies, bool ball)
+{
+    if (!Cleared()) return 1;
+    AfterClear(enemies);
+    if (ball) CountUpBall();
+    return Advance();
+}
+
+int CGStageBase::StepFlyOut(bool ball)
+{
+    if (!FlownOut()) return 1;
+    Advance();
+    return ball ? CountUpBall() : 1;
+}
+
 int CGStageBase::StepTitleCard()
 {
     if (GetEventFlag() == 1) RequestTTCall();
@@ -113,6 +139,13 @@ int CGStageBase::TimerWork(int32_t side, bool pull, const char* failure)
     RequestWarning(side);
     if (pull) SetJikiForcedPos(side);
     return 1;
+}
+
+int CGStageBase::StepTimer(int32_t key, int32_t side, bool pull, const char* failure)
+{
+    if (!TimerDue(key)) return 1;
+    if (!TimerWork(side, pull, failure)) return 0;
+    return Advance();
 }
 
 int CGStageBase::AfterClear(int32_t enemies)

@@ -47,7 +47,7 @@ std::string StageOneBossData(const std::string& bossProperty, bool dropLastKey)
         for (const char* l : {"Z", "S", "M", "H"}) {
             std::string key = std::string("ST1_") + e + "_" + l;
             if (dropLastKey && key == "ST1_Boss_H") continue;
-            std::string prop = std::string(e) == "Boss" && std::string(l) == "H" ? bossProperty : "MBoss1";
+            std::string prop = std::string(e) == "Boss" && std::string(l) == "H" ? bossProperty : "St1_MBoss";
             s += key + " = " + prop + " ( 400 , 0 , 0 )\r\n";
         }
     return s;
@@ -113,7 +113,7 @@ protected:
 
 TEST_F(ContentCheckTest, TheShippedTitleAndFirstStagePassWithTheirBossData)
 {
-    Write("Resource/BossData.cfg", StageOneBossData("MBoss1", false));
+    Write("Resource/BossData.cfg", StageOneBossData("St1_MBoss", false));
     std::vector<ContentFault> faults = Check({"title", "stage1"});
     EXPECT_TRUE(faults.empty()) << All(faults);
 }
@@ -143,7 +143,7 @@ TEST_F(ContentCheckTest, EachFaultIsNamedWithFileLineAndName)
         {"a boss-data key naming no property", {"stage1"},
          [] { Write("Resource/BossData.cfg", StageOneBossData("MBossGhost", false)); }, "Resource/BossData.cfg", "ST1_Boss_H",
          "names MBossGhost", [] { return LineOf("Resource/BossData.cfg", "ST1_Boss_H"); }},
-        {"a boss-data key left out", {"stage1"}, [] { Write("Resource/BossData.cfg", StageOneBossData("MBoss1", true)); },
+        {"a boss-data key left out", {"stage1"}, [] { Write("Resource/BossData.cfg", StageOneBossData("St1_MBoss", true)); },
          "Resource/BossData.cfg", "ST1_Boss_H", "key missing", [] { return 0; }},
         {"one Wav too many for a scene", {"title"},
          [] {
@@ -159,7 +159,7 @@ TEST_F(ContentCheckTest, EachFaultIsNamedWithFileLineAndName)
         SetUp();
         c.spoil();
         if (c.name != "ST1_Boss_H" && !fs::exists("Resource/BossData.cfg"))
-            Write("Resource/BossData.cfg", StageOneBossData("MBoss1", false));
+            Write("Resource/BossData.cfg", StageOneBossData("St1_MBoss", false));
         std::vector<ContentFault> faults = Check(c.scenes);
         auto f = std::find_if(faults.begin(), faults.end(), [&](const ContentFault& x) {
             return x.file == c.file && x.name == c.name && x.message.find(c.message) != std::string::npos;

@@ -53,9 +53,10 @@ private:
             if (step == 0) return s.AppearJiki() && s.NextEventStep();
             CGCmpJiki* ship = s.GetJikiShip();
             if (step == 1 && ship && ship->GetJikiState() == JIKI_NORMAL) {
-                CGComponent* enemy = s.ConfigureEnemy(CGPropManager::GetInstance()->GetProp("Zako1"), 1);
+                CGComponent* enemy = s.ConfigureEnemy(CGPropManager::GetInstance()->GetProp("Dart"), 1);
                 if (!enemy || !s.Request(MOVE_ENEMY, enemy)) return 0;
-                // In the ship's line of fire (its time chart sets X and the speeds).
+                // In the ship's line of fire (its time chart sets the speeds).
+                enemy->SetPos(AXIS_X, 300.0f);
                 enemy->SetPos(AXIS_Y, ship->GetPos(AXIS_Y));
                 s.NextEventStep();
             }

@@ -109,7 +109,7 @@ TEST_F(InRunFolder, Stage1ChipMapLoopsAndStops)
     ReleaseDGControl();
 }
 
-TEST_F(InRunFolder, Stage1EnemyMapNamesKnownProperties)
+TEST_F(InRunFolder, TheDemoEnemyMapNamesKnownProperties)
 {
     CGPropManager* props = CGPropManager::GetInstance();
     props->Initialize();
@@ -117,7 +117,7 @@ TEST_F(InRunFolder, Stage1EnemyMapNamesKnownProperties)
     props->AddProp("Item3");
     CGEneMapReader r;
     r.Initialize();
-    ASSERT_EQ(r.LoadFile("Resource/Stage1/EneMap.cfg"), 1);
+    ASSERT_EQ(r.LoadFile(MZ_SOURCE_DIR "/tests/support/data/DemoEneMap.cfg"), 1);
     ASSERT_EQ(r.Exec(), 1) << log.Take();
     auto& blocks = r.GetSessionBlocks();
     ASSERT_EQ(blocks.GetCount(), 4);

@@ -455,7 +455,7 @@ TEST_F(Build, DemoEnemyFollowsItsChart)
 {
     for (const char* o : {"Enemy1", "EnemyShot1", "EnemyLaser1", "MBoss1", "MBossCore", "Debris1"}) dg.objects[o] = 1;
     dg.sprites = {{"ExplodeS00", 2}, {"Pulse", 3}};
-    std::string path = std::string(MZ_SOURCE_DIR) + "/content/Resource/Stage1/Stage1Prop.cfg";
+    std::string path = std::string(MZ_SOURCE_DIR) + "/tests/support/data/DemoProp.cfg";
     ASSERT_EQ(stage.ReadPropData(path.c_str()), 1) << Errors();
     _ReqSheetComponent sheet;
     sheet.moveCategory = MOVE_ENEMY;

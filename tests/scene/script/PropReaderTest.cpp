@@ -14,7 +14,8 @@ using namespace mztest;
 
 namespace {
 
-const char kDemoScript[] = MZ_SOURCE_DIR "/content/Resource/Stage1/Stage1Prop.cfg";
+// The engine's example script (the first demo of stage 1), kept with the tests.
+const char kDemoScript[] = MZ_SOURCE_DIR "/tests/support/data/DemoProp.cfg";
 
 // 63 replicator floats written as text, all 0 unless overridden by position.
 std::string Floats(const std::map<int, std::string>& set = {})
