@@ -8,6 +8,7 @@
 #include "media/graphics/ScreenMode.h"
 #include "platform/Random.h"
 #include "scene/core/HitAreaModel.h"
+#include "scene/core/Mover.h"
 #include "scene/core/Stage.h"
 
 float ActorRand()
@@ -106,6 +107,17 @@ int SetCubeHitBox(CGComponent* component, float half)
         return 0;
     }
     return 1;
+}
+
+int AttachObjectDrawer(CGComponent* component, int32_t object)
+{
+    if (object < 0) return 1;
+    auto* drawer = new (std::nothrow) CGDrw3DObject();
+    if (!drawer || !drawer->SetComponent(component) || component->AddDrawer(drawer) < 0) {
+        delete drawer;
+        return 0;
+    }
+    return drawer->Configure(object, 1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 int IsOutsideShotArea(const CGComponent* c)

@@ -99,5 +99,10 @@ inline int32_t Series(int32_t base, int32_t n) { return base < 0 ? -1 : base + n
 // it could not be made or set.
 int SetCubeHitBox(CGComponent* component, float half);
 
+// A 3D-object drawer of `object` at scale 1 attached to the component, with
+// the configuration's result. A missing name attaches none: the engine's
+// drawer would ask the layer for object -1 and log it every frame.
+int AttachObjectDrawer(CGComponent* component, int32_t object);
+
 // The out-of-area test of the shots: beyond VW/2 + 80 or VH/2 + 40 on either side.
 int IsOutsideShotArea(const CGComponent* component);

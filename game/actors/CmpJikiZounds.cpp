@@ -80,12 +80,7 @@ int CGCmpJikiZounds::Initialize()
     if (flight && AddMover(flight) < 0) delete flight;
     auto* gun = new (std::nothrow) CGMovShotTrrigerZounds();
     if (gun && AddMover(gun) < 0) delete gun;
-    auto* drawer = new (std::nothrow) CGDrw3DObject();
-    if (!drawer || !drawer->SetComponent(this) || AddDrawer(drawer) < 0) {
-        delete drawer;
-        return 0;
-    }
-    return drawer->Configure(StageCommonResources.objJiki_zounds, 1.0f, 1.0f, 1.0f, 1.0f);
+    return AttachObjectDrawer(this, StageCommonResources.objJiki_zounds);
 }
 
 // ---- options ----

@@ -38,12 +38,7 @@ int CGCmpOptionMine::Initialize()
     if (follow && AddMover(follow) < 0) delete follow;
     auto* trigger = new (std::nothrow) CGMovOptionMineTrriger();
     if (trigger && AddMover(trigger) < 0) delete trigger;
-    auto* drawer = new (std::nothrow) CGDrw3DObject();
-    if (!drawer || !drawer->SetComponent(this) || AddDrawer(drawer) < 0) {
-        delete drawer;
-        return 0;
-    }
-    if (!drawer->Configure(StageCommonResources.objOption, 1.0f, 1.0f, 1.0f, 1.0f)) return 0;
+    if (!AttachObjectDrawer(this, StageCommonResources.objOption)) return 0;
     return SetRotSequence(0, 2, 1);
 }
 
