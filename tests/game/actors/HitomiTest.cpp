@@ -190,6 +190,78 @@ TEST_F(Hitomi, BothLasersBurnTheGaugeAndEndTogether)
     EXPECT_EQ(iruka->IsLaserActive(), 0);
 }
 
+TEST_F(Hitomi, LaserJitterDrawsHerXAndYThenTheDolphinsAndBothDrawWhereTheyShake)
+{
+    auto* ship = Normal();
+    CGCmpIruka* iruka = ship->GetIruka();
+    state->SetFlow(GameRules.HITOMI_GAUGE_MAX);
+    Keys laser;
+    laser.turn = true;
+    Frame(laser);
+    ASSERT_EQ(ship->IsLaserActive(), 1);
+    MzSrand(4242);
+    int j[4];
+    for (int& v : j) v = (MzRand() & 15) - 8;
+    MzSrand(4242);
+    layer.dg.draws.clear();
+    Frame();
+    const int32_t objLaser = StageCommonResources.objLaser;
+    std::vector<std::string> lasers = layer.dg.With(Format("obj %d ", objLaser));
+    ASSERT_EQ(lasers.size(), 2u);
+    // Hers 20 ahead, the dolphin's 20 ahead as it faces right; each shaken by its own pair.
+    const std::string hers = Format("obj %d @%g,%g,%g ", objLaser, ship->GetPos(AXIS_X) + static_cast<float>(j[0]) + 20.0f,
+                                    ship->GetPos(AXIS_Y) + static_cast<float>(j[1]), ship->GetPos(AXIS_Z));
+    const std::string its = Format("obj %d @%g,%g,%g ", objLaser, iruka->GetPos(AXIS_X) + static_cast<float>(j[2]) + 20.0f,
+                                   iruka->GetPos(AXIS_Y) + static_cast<float>(j[3]), iruka->GetPos(AXIS_Z));
+    int found = 0;
+    for (const std::string& l : lasers) found += (l.rfind(hers, 0) == 0 ? 1 : 0) + (l.rfind(its, 0) == 0 ? 2 : 0);
+    EXPECT_EQ(found, 3) << lasers[0] << "\n" << lasers[1] << "\nwanted " << hers << "\nand " << its;
+}
+
+TEST_F(Hitomi, SheAndHerWingsDrawWithoutTheZBufferWhichComesBackAfter)
+{
+    auto* ship = Normal();
+    ship->SetInvincible(0);
+    Frame();
+    layer.dg.draws.clear();
+    layer.dg.SetZBufferMode(1);
+    ASSERT_EQ(ship->DrawBody(), 1);
+    const _StageCommonResources& r = StageCommonResources;
+    const std::vector<std::string> d = layer.dg.With("obj ");
+    ASSERT_EQ(d.size(), 2u);
+    const int32_t s[6] = {0, 1, 2, 3, 2, 1}, c = ship->GetBodyCounter();
+    EXPECT_EQ(d[0].rfind(Format("obj %d @%g,%g,", r.objJiki_Hitomi + s[c / 2 % 6], ship->GetPos(AXIS_X) - 2,
+                                ship->GetPos(AXIS_Y) - 4),
+                         0),
+              0u)
+        << d[0];
+    EXPECT_NE(d[0].find(" z0 "), std::string::npos) << d[0];
+    EXPECT_EQ(d[1].rfind(Format("obj %d @%g,%g,", r.objJiki_Wing + s[c / 4 % 6], ship->GetPos(AXIS_X) - 14,
+                                ship->GetPos(AXIS_Y) + 32),
+                         0),
+              0u)
+        << d[1];
+    EXPECT_NE(d[1].find(" z0 "), std::string::npos) << d[1];
+    EXPECT_EQ(layer.dg.zbuffer, 1);
+}
+
+TEST_F(Hitomi, AtAStageClearThePlacedDolphinFollowsAgainAndLeavesWithHer)
+{
+    auto* ship = Normal();
+    CGCmpIruka* iruka = ship->GetIruka();
+    Keys place;
+    place.blade = true;
+    Frame(place);
+    ASSERT_EQ(iruka->IsSet(), 1);
+    ship->SetShield(2);
+    ship->SetJikiState(JIKI_STAGECLEAR);
+    Frame();
+    EXPECT_EQ(ship->GetJikiState(), JIKI_FRAMEOUT) << "her turn is over at once";
+    EXPECT_EQ(state->GetShield(), 2);
+    EXPECT_EQ(iruka->GetMode(), 0) << "following again";
+    EXPECT_FLOAT_EQ(iruka->GetAcc(AXIS_X), 0.2f) << "and speeding off";
+}
+
 TEST_F(Hitomi, TheDolphinIsPlacedByTheHeldDirectionAndRecalled)
 {
     auto* ship = Normal();

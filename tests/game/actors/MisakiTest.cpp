@@ -147,6 +147,51 @@ TEST_F(Misaki, ValcanAnglesAreDrawnFirstThenSecond)
     (void)ship;
 }
 
+TEST_F(Misaki, LaserPairsDrawAfterTheValcansFirstThenSecondAndFireBackwards)
+{
+    auto* ship = Normal(3);
+    Keys shot;
+    shot.shot = true;
+    PollKeys(shot);
+    // The frame's draws: a1, a2 of the valcans, then b1, b2 of the first
+    // laser pair (n = 0: no sweep yet).
+    MzSrand(7);
+    float u[4];
+    for (float& v : u) v = static_cast<float>(MzRand()) / 32767.0f;
+    MzSrand(7);
+    ASSERT_EQ(stage.Move(16), 1);
+    const float b1 = -0.1f + 0.2f * u[2] + 0.03f, b2 = -0.1f + 0.2f * u[3] + 0.03f;
+    const float pi = 3.14159265f;
+    std::vector<CGCmpShot*> shots = All<CGCmpShot>(stage, MOVE_JIKISHOT);
+    ASSERT_EQ(shots.size(), 4u);
+    CGCmpShot *l1 = shots[2], *l2 = shots[3];
+    EXPECT_FLOAT_EQ(l1->GetVel(AXIS_X), -24.0f * std::cos(b1));
+    EXPECT_FLOAT_EQ(l1->GetVel(AXIS_Y), 24.0f * std::sin(b1));
+    EXPECT_FLOAT_EQ(l2->GetVel(AXIS_X), -24.0f * std::cos(b2));
+    EXPECT_FLOAT_EQ(l2->GetVel(AXIS_Y), -24.0f * std::sin(b2));
+    EXPECT_NEAR(l1->GetPos(AXIS_RZ), pi - b1, 1e-6);
+    EXPECT_NEAR(l2->GetPos(AXIS_RZ), -(pi - b2), 1e-6);
+    // From 10 behind her, 16 above and below (full size at level 3), moved once.
+    EXPECT_FLOAT_EQ(l1->GetPos(AXIS_X) - l1->GetVel(AXIS_X), ship->GetPos(AXIS_X) - 10.0f);
+    EXPECT_FLOAT_EQ(l1->GetPos(AXIS_Y) - l1->GetVel(AXIS_Y), ship->GetPos(AXIS_Y) + 16.0f);
+    EXPECT_FLOAT_EQ(l2->GetPos(AXIS_Y) - l2->GetVel(AXIS_Y), ship->GetPos(AXIS_Y) - 16.0f);
+
+    // Every fourth frame a pair, turned pi / 32 further from straight back.
+    std::vector<float> upper;
+    for (int f = 1; f < 4 * 16; ++f) {
+        Frame(shot);
+        for (CGCmpShot* s : All<CGCmpShot>(stage, MOVE_JIKISHOT))
+            if (s->GetMoves() == 1 && s->GetVel(AXIS_X) < 0.0f && s->GetPos(AXIS_Y) - s->GetVel(AXIS_Y) > ship->GetPos(AXIS_Y))
+                upper.push_back(std::atan2(s->GetVel(AXIS_Y), -s->GetVel(AXIS_X)));
+    }
+    ASSERT_EQ(upper.size(), 15u);
+    for (size_t n = 1; n <= upper.size(); ++n) {
+        const float sweep = pi * static_cast<float>(n) / 32.0f;
+        EXPECT_GE(upper[n - 1], sweep - 0.07f - 1e-5f) << n;
+        EXPECT_LE(upper[n - 1], sweep + 0.13f + 1e-5f) << n;
+    }
+}
+
 TEST_F(Misaki, ABombCostsALevelAndRefillsTheShieldButNotAtLevelZero)
 {
     auto* ship = Normal(0);

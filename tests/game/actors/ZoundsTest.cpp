@@ -1,6 +1,7 @@
 // Zounds and its options on a test scene with scripted keys, frame by frame:
 // flight, damage and the game-over fall, the flow gauge and the options it
 // adds, the three formations, thrown mines, and the options' own movers.
+#include "base/Utils.h"
 #include "game/actors/CmpExp.h"
 #include "game/actors/CmpExplode.h"
 #include "game/actors/CmpJikiSmoke.h"
@@ -120,7 +121,9 @@ TEST_F(Zounds, ShieldGoneTheOptionsGoNothingFillsAndTheShipFallsOut)
         Frame(fall % 2 == 0 ? all : Keys{});
         if (PlayCount(StageCommonResources.wavZoundsDown) > before) explosions.push_back(fall);
         EXPECT_EQ(state->GetFlow(), 300) << fall;
-        if (CountIn(stage, MOVE_JIKI) > 0) EXPECT_EQ(ship->GetOptionCount(), 0) << fall;
+        if (CountIn(stage, MOVE_JIKI) > 0) {
+            EXPECT_EQ(ship->GetOptionCount(), 0) << fall;
+        }
     }
     stage.SetJiki(nullptr);
     EXPECT_EQ(state->GetScore(), score);
@@ -274,14 +277,66 @@ TEST_F(Zounds, AMineFiresOnItsMovesOneFourSevenAndExplodesInItsHundredAndTwentyF
             EXPECT_EQ(fresh, 4u) << move;
             volleys.push_back(move);
         }
-        if (move < 121) EXPECT_NE(mine->GetExist(), 0) << move;  // deleted at the end of its last frame
-        if (move == 120) ASSERT_EQ(All<CGCmpExp>(stage, MOVE_EXPLOSION).size(), 0u);
+        if (move < 121) {
+            EXPECT_NE(mine->GetExist(), 0) << move;  // deleted at the end of its last frame
+        }
+        if (move == 120) {
+            ASSERT_EQ(All<CGCmpExp>(stage, MOVE_EXPLOSION).size(), 0u);
+        }
     }
     ASSERT_EQ(volleys.size(), 41u) << "the last in the move it explodes";
     for (size_t i = 0; i < volleys.size(); ++i) EXPECT_EQ(volleys[i], static_cast<int>(1 + 3 * i));
     EXPECT_EQ(CountIn(stage, MOVE_JIKISHOT) > 0, true);
     EXPECT_TRUE(All<CGCmpOptionMine>(stage, MOVE_JIKISHOT).empty()) << "gone after its 121st move";
     EXPECT_EQ(All<CGCmpExplode>(stage, MOVE_EXPLOSION).size(), 3u) << "its three-part explosion";
+}
+
+TEST_F(Zounds, RandomDrawsComeInTheirOrderForAMineVolleyAndTheFallsExplosions)
+{
+    auto* ship = Normal();
+    // A volley: one heading per shot, in the order the shots are sent.
+    auto* mine = new CGCmpOptionMine();
+    ASSERT_EQ(mine->Initialize(), 1);
+    ASSERT_EQ(stage.Request(MOVE_JIKISHOT, mine), 1);
+    MzSrand(31);
+    float u[4];
+    for (float& v : u) v = static_cast<float>(MzRand()) / 32767.0f;
+    MzSrand(31);
+    Frame();
+    std::vector<CGCmpShot*> volley;
+    for (CGCmpShot* s : All<CGCmpShot>(stage, MOVE_JIKISHOT))
+        if (s->GetMoves() == 1) volley.push_back(s);
+    ASSERT_EQ(volley.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        const float h = 2.0f * static_cast<float>(GetPI()) * u[i];
+        EXPECT_FLOAT_EQ(volley[i]->GetPos(AXIS_RZ), h) << i;
+        EXPECT_FLOAT_EQ(volley[i]->GetVel(AXIS_X), 16.0f * std::cos(h)) << i;
+    }
+    mine->SetExist(0);
+    Frame();
+
+    // The fall's first explosion: the numbers its own set-up draws, then its
+    // velocity X, Y and Z.
+    MzSrand(55);
+    {
+        CGCmpExplode probe;
+        ASSERT_EQ(probe.Initialize(), 1);
+    }
+    const int own = DrawsSince(55);
+    ASSERT_GT(own, 0);
+    MzSrand(55);
+    std::vector<float> r;
+    for (int i = 0; i < own + 3; ++i) r.push_back(static_cast<float>(MzRand()) / 32767.0f);
+    Damageable(ship);
+    Hit(ship, 6000);
+    ASSERT_EQ(ship->IsGameOver(), 1);
+    MzSrand(55);
+    Frame();
+    auto explosions = All<CGCmpExplode>(stage, MOVE_EXPLOSION);
+    ASSERT_EQ(explosions.size(), 1u);
+    EXPECT_FLOAT_EQ(explosions[0]->GetVel(AXIS_X), (r[own] - 0.5f) * 32.0f);
+    EXPECT_FLOAT_EQ(explosions[0]->GetVel(AXIS_Y), (r[own + 1] - 0.5f) * 32.0f);
+    EXPECT_FLOAT_EQ(explosions[0]->GetVel(AXIS_Z), (r[own + 2] - 0.5f) * 32.0f);
 }
 
 TEST_F(Zounds, OptionsCloseOnTargetsByAnEighthAndFireOnlyWhenFree)
