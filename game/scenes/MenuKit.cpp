@@ -57,18 +57,26 @@ void FillSmallFont(int32_t font[256], int32_t small0)
     for (int d = 0; d < 10; ++d) font[static_cast<unsigned char>('0' + d)] = small0 + d;
 }
 
+uint32_t MusicSettleMs = 300;
+
 int PrerollMusic(int32_t music, const char* playError, const char* pauseError)
 {
     CDShowControl* movies = GetDShowControl();
     if (music < 0 || !movies) return 1;
-    Sleep(300);
+    if (MusicSettleMs) Sleep(MusicSettleMs);
     if (!movies->Play(music)) {
         PrintError("%s", playError);
         return 0;
     }
     if (!movies->Pause(music)) {
-        PrintError("%s", pauseError);
-        return 0;
+        // A pre-roll slower than the pause's own wait (a loaded machine):
+        // each query waits for the state change a while longer.
+        int paused = 0;
+        for (int i = 0; i < 25 && paused != 1; ++i) paused = movies->IsPause(music);
+        if (paused != 1) {
+            PrintError("%s", pauseError);
+            return 0;
+        }
     }
     for (int i = 0; i < 100 && movies->IsPause(music) != 1; ++i) Sleep(4);
     return 1;

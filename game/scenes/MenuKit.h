@@ -32,8 +32,13 @@ void FillLargeFont(int32_t font[256], int32_t letters0, int32_t bk, int32_t end)
 // The small font: '0'-'9' small0 + 0..9.
 void FillSmallFont(int32_t font[256], int32_t small0);
 
-// Waits 300 ms, plays the music and pauses it, then waits until the pause has
-// taken (at most 100 x 4 ms). -1 does nothing. 0 after the matching line.
+// The pause before a scene loads its music, 300 ms. The pre-roll itself waits
+// on the graph's state change, so tests that build many scenes set it to 0.
+extern uint32_t MusicSettleMs;
+// Waits MusicSettleMs, plays the music and pauses it, then waits until the
+// pause has taken (at most 100 x 4 ms). A pause that has not taken when Pause
+// gives up is asked after a while longer (25 state queries) before it counts
+// as failed. -1 does nothing. 0 after the matching line.
 int PrerollMusic(int32_t music, const char* playError, const char* pauseError);
 // Plays the paused music when BGM_SWITCH is on; -1 does nothing.
 int StartMusic(int32_t music, const char* error);

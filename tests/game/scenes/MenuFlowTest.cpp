@@ -271,7 +271,8 @@ TEST_F(MenuTest, TheConfigPanelChangesItsFourSettingsInMemoryOnly)
     EXPECT_EQ(panel->GetInputState(), CONFIG_CLOSING);
     ASSERT_TRUE(Until([&] { return panel->GetInputState() == CONFIG_IDLE; }, 60)) << Errors();
     EXPECT_EQ(title->GetSelector()->IsLocked(), 0);
-    if (title->GetMusic() >= 0) EXPECT_NE(GetDShowControl()->IsPlay(title->GetMusic()), 1) << "BGM OFF stopped it";
+    ASSERT_GE(title->GetMusic(), 0);
+    EXPECT_NE(GetDShowControl()->IsPlay(title->GetMusic()), 1) << "BGM OFF stopped it";
     EXPECT_EQ(ReadText("Resource/system.dat"), rules);
     EXPECT_EQ(Count(Errors(), "[error]"), 0u) << Errors();
 }

@@ -71,6 +71,16 @@ protected:
     }
 };
 
+// The name entry on an 800 x 480 back buffer, for its pixel check.
+class NameEntryPixels : public NameEntryScene {
+protected:
+    NameEntryPixels()
+    {
+        width = kW;
+        height = kH;
+    }
+};
+
 TEST_F(NameEntryScene, EndAtOnceSavesAnEmptyName)
 {
     ASSERT_EQ(game.Initialize(window), 1) << Errors();
@@ -169,7 +179,7 @@ TEST_F(NameEntryScene, AFailedWriteKeepsTheTenthPlaceAndTheRankingFollows)
     EXPECT_NE(SceneAs<CGRanking>(), nullptr);
 }
 
-TEST_F(NameEntryScene, TheLettersShowWhereTheNameIsTyped)
+TEST_F(NameEntryPixels, TheLettersShowWhereTheNameIsTyped)
 {
     ASSERT_EQ(game.Initialize(window), 1) << Errors();
     // A frame in the blink's dark half: nothing at the first name position.
@@ -239,7 +249,7 @@ TEST_F(MenuTest, AChosenReplayGoesToTheCharacterSelectAsAReplay)
     EXPECT_EQ(SceneAs<CGCharacterSelect>()->GetLinkCode(), STAGE_1);
 }
 
-TEST_F(MenuTest, TheRankingTableShowsTheTenNamesInTheirColour)
+TEST_F(MenuPixelTest, TheRankingTableShowsTheTenNamesInTheirColour)
 {
     GameRules.STARTING_STAGE = STAGE_RANKING;
     ASSERT_EQ(game.Initialize(window), 1) << Errors();
@@ -265,7 +275,7 @@ TEST_F(MenuTest, TheRankingTableShowsTheTenNamesInTheirColour)
 
 // ---- title ----
 
-TEST_F(MenuTest, TheTitleSelectorsBarFollowsTheCursor)
+TEST_F(MenuPixelTest, TheTitleSelectorsBarFollowsTheCursor)
 {
     ASSERT_EQ(game.Initialize(window), 1) << Errors();
     CGTitle* title = SceneAs<CGTitle>();

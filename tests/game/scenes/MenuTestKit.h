@@ -1,12 +1,16 @@
 // The menu scenes through the application's real frame loop: the demo
-// content of the build's working folder, an 800 x 480 layer (so screen and
-// virtual screen coincide for pixel checks), scripted keys, and an
-// application that logs every scene it builds. A stage can be a small test
-// scene whose script is a function.
+// content of the build's working folder, scripted keys, and an application
+// that logs every scene it builds. A stage can be a small test scene whose
+// script is a function. The back buffer is 200 x 120, a quarter of the 800 x
+// 480 virtual screen each way: the scenes draw as they would on any window,
+// at a sixteenth of the fill. MenuPixelTest makes it 800 x 480, so screen and
+// virtual screen coincide for pixel checks. The pause before each scene's
+// music is left out; the pre-roll still waits on the music's state change.
 #pragma once
 #include "tests/game/scenes/GameSceneKit.h"
 
 #include "game/app/Tarvo.h"
+#include "game/scenes/MenuKit.h"
 #include "media/av/DShowControl.h"
 #include "tests/support/Offscreen.h"
 
@@ -45,6 +49,7 @@ public:
 class MenuTest : public testing::Test {
 protected:
     static constexpr int kW = 800, kH = 480;
+    int width = kW / 4, height = kH / 4;  // the back buffer
 
     void SetUp() override
     {
@@ -63,14 +68,15 @@ protected:
         WriteText("Tarvo.cfg", "TrrigerSettings { Trriger( Shot ) = ( 0 , Z ) Trriger( Sub ) = ( 1 , X )\r\n"
                                " Trriger( Weapon ) = ( 2 , C ) Trriger( Pause ) = ( 3 , P ) Trriger( Skip ) = ( 4 , V ) }\r\n"
                                "InputSemantics { Semantics( Player1 ) = ( Shot , Sub , Weapon , Pause , Skip ) }\r\n");
-        window = mztest::MakeWindow(kW, kH);
+        menu::MusicSettleMs = 0;
+        window = mztest::MakeWindow(width, height);
         ASSERT_NE(window, nullptr);
         CGScreenMode* s = GetScreenMode();
-        s->SetWidth(kW);
-        s->SetHeight(kH);
+        s->SetWidth(width);
+        s->SetHeight(height);
         s->SetSurfaceWidth(kW);
         s->SetSurfaceHeight(kH);
-        s->SetDestRect(0, 0, kW, kH);
+        s->SetDestRect(0, 0, width, height);
         GetSoundUnit()->SetWindow(window);
         ASSERT_EQ(GetSoundUnit()->Initialize(128), 1);
         ASSERT_EQ(GetDShowControl()->SetWindow(window, WM_APP + 1), 1);
@@ -93,6 +99,7 @@ protected:
         ResetGameRules();
         SetErrorLog(nullptr);
         SetMessageLog(nullptr);
+        menu::MusicSettleMs = 300;
     }
 
     std::string Errors() const { return ReadText("scene.error.log"); }
@@ -125,12 +132,26 @@ protected:
     {
         return dynamic_cast<T*>(game.Scene());
     }
-    std::vector<uint32_t> Pixels() { return mztest::ReadTarget(static_cast<CDGControlBody*>(GetDGControl())->GetDeviceInfo()->pDevice); }
+    // The back buffer; only a MenuPixelTest's is the virtual screen.
+    std::vector<uint32_t> Pixels()
+    {
+        EXPECT_EQ(width, kW) << "pixel checks need a MenuPixelTest";
+        return mztest::ReadTarget(static_cast<CDGControlBody*>(GetDGControl())->GetDeviceInfo()->pDevice);
+    }
     static uint32_t At(const std::vector<uint32_t>& px, int x, int y) { return px.at(static_cast<size_t>(y) * kW + x) & 0xFFFFFF; }
 
     CLogFile errors, messages;
     HWND window = nullptr;
     MenuTarvo game;
+};
+
+class MenuPixelTest : public MenuTest {
+protected:
+    MenuPixelTest()
+    {
+        width = kW;
+        height = kH;
+    }
 };
 
 }  // namespace menutest
