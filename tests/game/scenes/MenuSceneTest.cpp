@@ -358,4 +358,80 @@ TEST_F(MenuTest, TheEndingsPagesEndOnceTheirChipsHaveFaded)
     EXPECT_EQ(Count(Errors(), "[error]"), 0u) << Errors();
 }
 
+// Each character's ending requests its own picture after 200 frames, from
+// its own resource script read without a complaint.
+TEST_F(MenuTest, EachCharacterHasItsOwnEndingPicture)
+{
+    GameRules.STARTING_STAGE = STAGE_ENDING;
+    const struct {
+        int32_t character;
+        bool (*is)(CGComponent*);
+    } cases[] = {
+        {CHARACTER_ZOUNDS, [](CGComponent* c) { return dynamic_cast<CGCmpZoundsEnd*>(c) != nullptr; }},
+        {CHARACTER_SAYUKI, [](CGComponent* c) { return dynamic_cast<CGCmpSayukiEnd*>(c) != nullptr; }},
+        {CHARACTER_MISAKI, [](CGComponent* c) { return dynamic_cast<CGCmpMisakiEnd*>(c) != nullptr; }},
+        {CHARACTER_HITOMI, [](CGComponent* c) { return dynamic_cast<CGCmpHitomiEnd*>(c) != nullptr; }},
+    };
+    for (const auto& k : cases) {
+        GameRules.SELECTED_CHARACTER = k.character;
+        ASSERT_EQ(game.Initialize(window), 1) << Errors();
+        CGEnding* ending = SceneAs<CGEnding>();
+        ASSERT_NE(ending, nullptr);
+        EXPECT_GE(ending->GetMusic(), 0);
+        ASSERT_TRUE(Until([&] { return ending->GetEventStep() == 2; }, 205)) << k.character;
+        int pictures = 0, theirs = 0;
+        CGComponentList* list = ending->GetMoveCategory(MOVE_EFFECT);
+        for (CGComponent* c = list ? list->GetHead() : nullptr; c; c = c->GetNext()) {
+            pictures += dynamic_cast<CGCmpEndPicture*>(c) != nullptr;
+            theirs += k.is(c);
+        }
+        EXPECT_EQ(pictures, 1) << k.character;
+        EXPECT_EQ(theirs, 1) << k.character;
+        game.Release();
+    }
+    EXPECT_EQ(Count(Errors(), "[error]"), 0u) << Errors();
+}
+
+// The picture's sequence: A fades in a step every fourth frame, then B two a
+// frame, a hold of 200, B out a step every other frame, a hold of 100.
+TEST(EndPicture, RunsItsFivePhasesAndSaysWhenItIsOver)
+{
+    EndPictureFinished = 0;
+    CGCmpSayukiEnd picture;
+    ASSERT_EQ(picture.Initialize(), 1);
+    std::vector<int> firstFrameOf(6, -1);
+    int frame = 0;
+    for (; frame < 3000 && EndPictureFinished == 0; ++frame) {
+        ASSERT_EQ(picture.Move(16, 1.0f), 1);
+        if (firstFrameOf[picture.GetPhase()] == -1) firstFrameOf[picture.GetPhase()] = frame;
+        if (picture.GetPhase() == 2) {
+            EXPECT_EQ(picture.GetLevelA(), 255);
+            EXPECT_EQ(picture.GetLevelB(), 255);
+        }
+    }
+    EXPECT_EQ(EndPictureFinished, 1);
+    EXPECT_EQ(picture.GetExist(), 0);
+    EXPECT_EQ(firstFrameOf[1], 4 * 254);  // A is 1 after frame 0, 255 after frame 4 x 254
+    EXPECT_EQ(firstFrameOf[2], 4 * 254 + 127);  // B's 128th step, in phase 1's first frame the first
+    EXPECT_EQ(firstFrameOf[3] - firstFrameOf[2], 201);
+    EXPECT_NEAR(firstFrameOf[4] - firstFrameOf[3], 510, 1);
+    EXPECT_EQ(frame - firstFrameOf[4], 102);
+    EndPictureFinished = 0;
+}
+
+// Without "BGM" in the ending's common script the ending runs silent: one
+// line names the entry, and the scene neither fails nor touches the music.
+TEST_F(MenuTest, AnEndingWithoutMusicRunsSilent)
+{
+    EditContent("Ending/EndingCommon.cfg", "Audio( BGM )");
+    GameRules.STARTING_STAGE = STAGE_ENDING;
+    ASSERT_EQ(game.Initialize(window), 1) << Errors();
+    CGEnding* ending = SceneAs<CGEnding>();
+    ASSERT_NE(ending, nullptr);
+    EXPECT_EQ(ending->GetMusic(), -1);
+    ASSERT_TRUE(Until([&] { return ending->GetEventStep() == 2; }, 205)) << Errors();
+    EXPECT_EQ(Count(Errors(), "[error]"), 1u) << Errors();
+    EXPECT_EQ(Count(Errors(), "BGM"), 1u) << Errors();
+}
+
 }  // namespace

@@ -103,6 +103,31 @@ protected:
     }
 
     std::string Errors() const { return ReadText("scene.error.log"); }
+    // The content with one script changed: the folders on the way to it
+    // become real ones of links, and the script a copy without the lines that
+    // contain `drop`.
+    static void EditContent(const fs::path& script, const std::string& drop)
+    {
+        const fs::path shipped = fs::path(MZ_RUN_DIR) / "Resource";
+        fs::remove("Resource");
+        fs::path here = "Resource", there = shipped;
+        for (const fs::path& part : script) {
+            fs::create_directory(here);
+            for (const auto& e : fs::directory_iterator(there)) {
+                if (e.path().filename() != part) fs::create_symlink(e.path(), here / e.path().filename());
+            }
+            here /= part;
+            there /= part;
+        }
+        std::string text = ReadText(there), kept;
+        for (size_t at = 0; at < text.size();) {
+            size_t end = text.find('\n', at);
+            end = end == std::string::npos ? text.size() : end + 1;
+            if (text.substr(at, end - at).find(drop) == std::string::npos) kept += text.substr(at, end - at);
+            at = end;
+        }
+        WriteText(here, kept);
+    }
     CGTarvoState* State() { return CGTarvoState::GetInstance(); }
 
     // One frame of the application with these keys held.
