@@ -70,12 +70,14 @@ int PrerollMusic(int32_t music, const char* playError, const char* pauseError)
     }
     if (!movies->Pause(music)) {
         // A pre-roll slower than the pause's own wait (a loaded machine):
-        // each query waits for the state change a while longer.
+        // each query waits for the state change a while longer. One that is
+        // slower still is noted and the scene goes on: the music starts when
+        // it is ready, instead of the game ending over a late sound.
         int paused = 0;
         for (int i = 0; i < 25 && paused != 1; ++i) paused = movies->IsPause(music);
         if (paused != 1) {
-            PrintError("%s", pauseError);
-            return 0;
+            PrintMessage("%s", pauseError);
+            return 1;
         }
     }
     for (int i = 0; i < 100 && movies->IsPause(music) != 1; ++i) Sleep(4);

@@ -220,12 +220,12 @@ int CGStageBase::FirstRequest()
         }
         if (!movies->Pause(m_bgm)) {
             // A preroll slower than the pause's own wait (a loaded machine):
-            // each query waits for the state change a while longer.
+            // each query waits for the state change a while longer. One that is
+            // slower still is noted and the stage goes on without waiting.
             int paused = 0;
             for (int i = 0; i < 25 && paused != 1; ++i) paused = movies->IsPause(m_bgm);
             if (paused != 1) {
-                PrintError("CGStage%d::FirstRequest : ＢＧＭの再生準備に失敗しました。\n", m_number);
-                return 0;
+                PrintMessage("CGStage%d::FirstRequest : ＢＧＭの再生準備に失敗しました。\n", m_number);
             }
         }
         for (int i = 0; i < 100 && movies->IsPause(m_bgm) != 1; ++i) Sleep(4);
