@@ -97,16 +97,21 @@ int ActorDrawNumber(CDGControl* dg, int32_t firstDigit, int32_t x, int32_t y, in
     return dg->DrawSpriteNumber(firstDigit, x, y, spacing, value, digits, 0, colour, depth);
 }
 
-int SetCubeHitBox(CGComponent* component, float half)
+int SetHitBox(CGComponent* component, float x0, float y0, float z0, float x1, float y1, float z1)
 {
     auto* box = new (std::nothrow) CGHitAreaModelBoundaryBox();
     if (!box) return 0;
-    box->SetBox(-half, -half, -half, half, half, half);
+    box->SetBox(x0, y0, z0, x1, y1, z1);
     if (!component->SetHitAreaModel(0, box)) {
         delete box;
         return 0;
     }
     return 1;
+}
+
+int SetCubeHitBox(CGComponent* component, float half)
+{
+    return SetHitBox(component, -half, -half, -half, half, half, half);
 }
 
 int AttachObjectDrawer(CGComponent* component, int32_t object)

@@ -95,8 +95,10 @@ int ActorDrawNumber(CDGControl* dg, int32_t firstDigit, int32_t x, int32_t y, in
 // The series member base + n, or -1 when the base is missing.
 inline int32_t Series(int32_t base, int32_t n) { return base < 0 ? -1 : base + n; }
 
-// A boundary box from (-h, -h, -h) to (h, h, h) as hit-area model 0; 0 when
+// A boundary box from (x0, y0, z0) to (x1, y1, z1) as hit-area model 0; 0 when
 // it could not be made or set.
+int SetHitBox(CGComponent* component, float x0, float y0, float z0, float x1, float y1, float z1);
+// The same from (-h, -h, -h) to (h, h, h).
 int SetCubeHitBox(CGComponent* component, float half);
 
 // A 3D-object drawer of `object` at scale 1 attached to the component, with

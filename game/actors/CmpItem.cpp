@@ -77,13 +77,7 @@ int CGCmpItem::Configure(int32_t code)
         return 0;
     }
     m_layer = kBodyLayer;
-    auto* box = new (std::nothrow) CGHitAreaModelBoundaryBox();
-    if (!box) return 0;
-    box->SetBox(-32.0f, -32.0f, -32.0f, 32.0f, 32.0f, 32.0f);
-    if (!SetHitAreaModel(0, box)) {
-        delete box;
-        return 0;
-    }
+    if (!SetCubeHitBox(this, 32.0f)) return 0;
     SetItemCode(code);
     if (code == 0) {
         SetShield(0);

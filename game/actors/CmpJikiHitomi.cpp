@@ -86,13 +86,7 @@ int CGCmpJikiHitomi::Initialize()
     SetPower(0);
     SetEnableAttacking(1);
     SetEnableDamaging(0);
-    auto* body = new (std::nothrow) CGHitAreaModelBoundaryBox();
-    if (!body) return 0;
-    body->SetBox(-2.0f, -2.0f, -2.0f, 2.0f, 2.0f, 2.0f);
-    if (!SetHitAreaModel(0, body)) {
-        delete body;
-        return 0;
-    }
+    if (!SetCubeHitBox(this, 2.0f)) return 0;
     auto* iruka = new (std::nothrow) CGCmpIruka();
     if (!iruka || !iruka->Initialize() || !iruka->SetPos(-480.0f, 0.0f, 0.0f)) {
         delete iruka;

@@ -96,13 +96,7 @@ int CGCmpJikiMisaki::Initialize()
     Defaults();
     SetEnableAttacking(1);
     SetEnableDamaging(0);
-    auto* body = new (std::nothrow) CGHitAreaModelBoundaryBox();
-    if (!body) return 0;
-    body->SetBox(-60.0f, -25.0f, -12.0f, 60.0f, 15.0f, 12.0f);
-    if (!SetHitAreaModel(0, body)) {
-        delete body;
-        return 0;
-    }
+    if (!SetHitBox(this, -60.0f, -25.0f, -12.0f, 60.0f, 15.0f, 12.0f)) return 0;
     SetShield(GetShieldMax());
     SetPower(100);
     SetRotSequence(2, 0, 1);

@@ -92,13 +92,7 @@ int CGCmpJikiSayuki::Initialize()
     SetPower(0);
     SetEnableAttacking(1);
     SetEnableDamaging(0);
-    auto* body = new (std::nothrow) CGHitAreaModelBoundaryBox();
-    if (!body) return 0;
-    body->SetBox(-2.0f, -2.0f, -2.0f, 2.0f, 2.0f, 2.0f);
-    if (!SetHitAreaModel(0, body)) {
-        delete body;
-        return 0;
-    }
+    if (!SetCubeHitBox(this, 2.0f)) return 0;
     SetRotSequence(2, 0, 1);
     return 1;
 }

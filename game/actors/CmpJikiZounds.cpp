@@ -69,13 +69,7 @@ int CGCmpJikiZounds::Initialize()
     SetPos(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
     if (!SetShield(GameRules.ZOUNDS_SHIELD_MAX)) return 0;
     Defaults();
-    auto* body = new (std::nothrow) CGHitAreaModelBoundaryBox();
-    if (!body) return 0;
-    body->SetBox(-20.0f, -10.0f, -10.0f, 20.0f, 10.0f, 10.0f);
-    if (!SetHitAreaModel(0, body)) {
-        delete body;
-        return 0;
-    }
+    if (!SetHitBox(this, -20.0f, -10.0f, -10.0f, 20.0f, 10.0f, 10.0f)) return 0;
     auto* flight = new (std::nothrow) CGMovJikiZounds();
     if (flight && AddMover(flight) < 0) delete flight;
     auto* gun = new (std::nothrow) CGMovShotTrrigerZounds();
