@@ -49,3 +49,26 @@ bool Accept(const std::string& utf8, std::string& cp932, std::string& message)
 }
 
 }  // namespace vlxname
+
+namespace vlxname {
+
+int Say(CDataExchangeHost& host, const std::string& cp932, const char* caption, UINT type)
+{
+    return host.ShowMessageBox(Cp932ToUtf8(cp932), Cp932ToUtf8(caption ? caption : "Vostrel"), type);
+}
+
+}  // namespace vlxname
+
+void DDX_Name(CDataExchange* pDX, int id, std::string& cp932)
+{
+    std::string utf8 = Cp932ToUtf8(cp932);
+    DDX_Text(pDX, id, utf8);
+    if (!pDX->m_bSaveAndValidate) return;
+    std::string name, message;
+    if (!vlxname::Accept(utf8, name, message)) {
+        pDX->PrepareEditCtrl(id);
+        pDX->m_pDlgWnd->ShowExchangeMessage(Cp932ToUtf8(message));
+        pDX->Fail();
+    }
+    cp932 = name;
+}

@@ -6,6 +6,8 @@
 #pragma once
 #include <string>
 
+#include "platform/ui/Dialog.h"
+
 namespace vlxname {
 
 // The name without the blanks at its ends (code page 932 in and out).
@@ -14,4 +16,13 @@ std::string Trim(const std::string& cp932);
 // trimmed). False, with the message to show, when it cannot be stored.
 bool Accept(const std::string& utf8, std::string& cp932, std::string& message);
 
+// A message box of the editor (code page 932 text; the program's name when no
+// caption is given). The answer.
+int Say(CDataExchangeHost& host, const std::string& cp932, const char* caption = nullptr, UINT type = MB_OK);
+
 }  // namespace vlxname
+
+// A name exchanged with an edit: code page 932 in the member, UTF-8 in the
+// widget; towards the member it is trimmed, and a name the data file could
+// not carry stops the exchange with its message.
+void DDX_Name(CDataExchange* pDX, int id, std::string& cp932);
