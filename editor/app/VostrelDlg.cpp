@@ -148,9 +148,6 @@ const MenuTemplate kMenu = {
 // Controls and menu items whose editing operations this window does not
 // have yet: they stay disabled rather than do nothing.
 const int kNotBuilt[] = {
-    D::IDC_PROP_ADD, D::IDC_PROP_DELETE, D::IDC_PROP_CHANGE, D::IDC_PROP_COPY,
-    D::IDC_MOVER_ADD, D::IDC_MOVER_DELETE, D::IDC_MOVER_CHANGE, D::IDC_MOVER_COPY,
-    D::IDC_DRAWER_ADD, D::IDC_DRAWER_DELETE, D::IDC_DRAWER_CHANGE, D::IDC_DRAWER_COPY,
     D::IDC_FRAME_ADD, D::IDC_FRAME_CHANGE, D::IDC_FRAME_COPY, D::IDC_FRAME_DELETE, D::IDC_FRAME_UP,
     D::IDC_FRAME_DOWN, D::IDC_SHOW_ALL_HIT,
 };
@@ -180,6 +177,12 @@ const char* const kEventNames[3] = {"初期化", "破壊", "ダメージ"};
 const int kFloatEdits[] = {1002, 1003, 1004, 1005, 1006, 1007, 1014, 1015, 1016,
                            1017, 1018, 1027, 1056, 1057, 1058, 1059, 1060, 1061};
 const int kIntEdits[] = {1008, 1009, 1010, 1021, 1031};
+
+// The text as it is (code page 932), "" for none.
+std::string utf8Free(const CGStr& s)
+{
+    return s.GetText() ? s.GetText() : "";
+}
 
 std::string utf8(const CGStr& s)
 {
@@ -522,6 +525,9 @@ void CVostrelDlg::OnCommand(int id, int code)
 {
     if (code == LBN_SELCHANGE) {
         if (id == IDC_PROP) OnPropSelChange();
+        // The empty entry chosen by hand unlinks; shown by a selection it does not.
+        if (id == IDC_MOVER) m_moverEmptyChosen = GetItemSel(IDC_MOVER) == 0;
+        if (id == IDC_DRAWER) m_drawerEmptyChosen = GetItemSel(IDC_DRAWER) == 0;
         if ((id == IDC_MOVER || id == IDC_DRAWER) && GetSelectedProp()) {
             RelinkProp();
             RefreshSelection();
@@ -545,6 +551,18 @@ void CVostrelDlg::OnCommand(int id, int code)
     case ID_FILE_OVERWRITE: OnFileOverwrite(); break;
     case ID_FILE_CLOSE: OnFileClose(); break;
     case ID_ROTATION: OnRotationSetting(); break;
+    case IDC_PROP_ADD: OnPropAdd(); break;
+    case IDC_PROP_DELETE: OnPropDelete(); break;
+    case IDC_PROP_CHANGE: OnPropChange(); break;
+    case IDC_PROP_COPY: OnPropCopy(); break;
+    case IDC_MOVER_ADD: OnMoverAdd(); break;
+    case IDC_MOVER_DELETE: OnMoverDelete(); break;
+    case IDC_MOVER_CHANGE: OnMoverChange(); break;
+    case IDC_MOVER_COPY: OnMoverCopy(); break;
+    case IDC_DRAWER_ADD: OnDrawerAdd(); break;
+    case IDC_DRAWER_DELETE: OnDrawerDelete(); break;
+    case IDC_DRAWER_CHANGE: OnDrawerChange(); break;
+    case IDC_DRAWER_COPY: OnDrawerCopy(); break;
     case IDC_PLAY: OnPlay(); break;
     case IDC_STOP: OnStop(); break;
     case IDC_CODE_VIEW: OnCodeView(); break;
@@ -816,6 +834,7 @@ void CVostrelDlg::EnableMoverDrawerGroups(bool enable)
 // or drawer combo does (RelinkProp).
 void CVostrelDlg::OnPropSelChange()
 {
+    m_moverEmptyChosen = m_drawerEmptyChosen = false;
     SetItemSel(IDC_MOVER, 0);
     SetItemSel(IDC_DRAWER, 0);
     CGProp* prop = GetSelectedProp();
@@ -835,16 +854,32 @@ void CVostrelDlg::OnPropSelChange()
     RefreshSelection();
 }
 
+// A list is rewritten only from a real entry or an empty one the user chose:
+// a built-in or unregistered link that the combo cannot show stays. The data
+// is marked only when a list changed.
 void CVostrelDlg::RelinkProp()
 {
     CGProp* prop = GetSelectedProp();
     if (!prop) return;
-    prop->RemoveAllMoverDescs();
-    prop->RemoveAllDrawerDescs();
-    const std::string mover = GetSelectedMoverDescName(), drawer = GetSelectedDrawerDescName();
-    if (!mover.empty()) prop->AddMoverDesc(mover.c_str());
-    if (!drawer.empty()) prop->AddDrawerDesc(drawer.c_str());
-    m_doc.SetModified(1);
+    bool changed = false;
+    auto relink = [&](bool real, bool emptyChosen, const std::string& name, int32_t count, auto first,
+                      auto removeAll, auto add) {
+        if (!real && !emptyChosen) return;
+        const std::string want = real ? name : std::string();
+        if (count == (real ? 1 : 0) && (!real || first() == want)) return;
+        removeAll();
+        if (real) add(want.c_str());
+        changed = true;
+    };
+    relink(
+        GetSelectedMoverDesc() != nullptr, m_moverEmptyChosen, GetSelectedMoverDescName(),
+        prop->GetMoverDescCount(), [prop] { return utf8Free(prop->GetMoverDesc(0)); },
+        [prop] { prop->RemoveAllMoverDescs(); }, [prop](const char* n) { prop->AddMoverDesc(n); });
+    relink(
+        GetSelectedDrawerDesc() != nullptr, m_drawerEmptyChosen, GetSelectedDrawerDescName(),
+        prop->GetDrawerDescCount(), [prop] { return utf8Free(prop->GetDrawerDesc(0)); },
+        [prop] { prop->RemoveAllDrawerDescs(); }, [prop](const char* n) { prop->AddDrawerDesc(n); });
+    if (changed) m_doc.SetModified(1);
 }
 
 int CVostrelDlg::RefreshSelection()

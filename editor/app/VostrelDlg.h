@@ -21,6 +21,7 @@ class CGMoverDesc;
 class CGDrawerDesc;
 class CGMTCData;
 class CVLXSetting;
+class CDrawerDescDlg;
 
 class CVostrelDlg : public CDialog, public CDocumentHost, public CPlayHost, public CEventPageOwner {
 public:
@@ -94,6 +95,24 @@ public:
     void OnRotationSetting();
     void ShowEventPage(int tab);
 
+    // Definition operations of the Prop, MoverDesc and DrawerDesc groups
+    // (VostrelDlgDefs.cpp).
+    void OnPropAdd();
+    void OnPropDelete();
+    void OnPropChange();
+    void OnPropCopy();
+    int CopyProp(const std::string& source, const std::string& dest);
+    int CopyPropWithDescs(const std::string& source, const std::string& dest);
+    void OnMoverAdd();
+    void OnMoverDelete();
+    void OnMoverChange();
+    void OnMoverCopy();
+    void OnDrawerAdd();
+    void OnDrawerDelete();
+    void OnDrawerChange();
+    void OnDrawerCopy();
+    static int ApplyDrawerDescDlg(CGDrawerDesc& desc, CDrawerDescDlg& dlg);
+
     // CDocumentHost (code page 932 texts).
     int ShowMessage(const std::string& text, const std::string& caption, unsigned type) override;
     bool AskSavePath(std::string& path) override;
@@ -134,6 +153,14 @@ private:
     void ShowAttributes();
     void RelinkProp();
     void SelectExact(int id, const std::string& cp932);
+    // Adds a name to a definition combo (in its sorted place) and selects it.
+    void AddAndSelect(int id, const std::string& cp932);
+    // Removes the entry that is exactly the name; its index or -1.
+    int RemoveExact(int id, const std::string& cp932);
+    // Moves the references to a renamed definition along (kind: 'p', 'm', 'd').
+    void RenameReferences(char kind, const std::string& from, const std::string& to);
+    // The record a new copy of a mover gets: the source's, else the new-mover one.
+    CVLXSetting ViewSettingOf(const std::string& mover);
     void EnableMoverDrawerGroups(bool enable);
     void EnableControlsForPlay(bool playing);
     int DrawPreview(CGMTCData* chart, CVLXSetting* setting);
@@ -150,6 +177,11 @@ private:
     int m_busy = 0;
     int m_lastX = 0, m_lastY = 0;
     bool m_released = false;
+    // The user chose the empty entry of the mover (drawer) combo for the
+    // selected property: only then, or for a real entry, does RelinkProp
+    // rewrite that list.
+    bool m_moverEmptyChosen = false;
+    bool m_drawerEmptyChosen = false;
 
     // The exchanged values.
     int m_viewReferCube = 0;
