@@ -18,6 +18,7 @@
 #include "game/scenes/Stage5.h"
 #include "game/scenes/Stage6.h"
 #include "game/scenes/StageCommon.h"
+#include "game/scenes/StageViewer.h"
 #include "game/scenes/Title.h"
 #include "media/graphics/DGControlBody.h"
 #include "media/graphics/ScreenMode.h"
@@ -214,7 +215,10 @@ int CGTarvo::UpdateInput()
     return 1;
 }
 
-CGStageCommon* CGTarvo::PrepareStageOperatable() { return NotBuilt("PrepareStageOperatable"); }
+CGStageCommon* CGTarvo::PrepareStageOperatable()
+{
+    return Built(new (std::nothrow) CGStageOperatable(), "PrepareStageOperatable");
+}
 CGStageCommon* CGTarvo::PrepareTitle() { return Built(new (std::nothrow) CGTitle(), "PrepareTitle"); }
 CGStageCommon* CGTarvo::PrepareConfig() { return Built(new (std::nothrow) CGConfig(), "PrepareConfig"); }
 CGStageCommon* CGTarvo::PrepareCharacterSelect()
