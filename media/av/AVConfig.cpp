@@ -70,6 +70,7 @@ int32_t CGAVConfig::OnFileLoopEntry(int32_t i, const char* keyword, bool audio, 
     if ((i = ReadHead(i, keyword, name, file)) < 0 || (i = JudgeToken(i, ",")) < 0 || (i = GetBool(i, loop)) < 0 ||
         (i = JudgeToken(i, ")")) < 0)
         return -1;
+    if (m_soundsOnly) return i;
     CDShowControl* control = GetDShowControl();
     int32_t index = audio ? control->AddAudio(file.GetText(), loop) : control->AddMovie(file.GetText(), loop);
     if (index == -1) {
@@ -98,6 +99,7 @@ int32_t CGAVConfig::OnAVResourceMovieTexture(int32_t i)
         (i = GetToken(i, texture)) < 0 || (i = JudgeToken(i, ",")) < 0 || (i = GetBool(i, loop)) < 0 ||
         (i = JudgeToken(i, ")")) < 0)
         return -1;
+    if (m_soundsOnly) return i;
     int32_t index = GetDShowControl()->AddMovieTexture(file.GetText(), texture.GetText(), loop);
     if (index == -1) {
         PrintError("CGAVConfig::OnAVResourceMovieTexture : ムービーテクスチャの追加に失敗しました。\n");

@@ -13,6 +13,11 @@ public:
     ~CGAVConfig() override;
 
     int Exec() override;
+    // Sound effects only: music and movie entries are read and checked but
+    // create nothing. The editor reads a stage's resource script so, having
+    // neither music nor movies to play (nor a window message that looping
+    // music needs).
+    void SetSoundsOnly(bool on) { m_soundsOnly = on; }
 
     CGHash<int32_t>& GetAudioHash() { return m_audio; }
     CGHash<int32_t>& GetMovieHash() { return m_movie; }
@@ -36,4 +41,5 @@ private:
     CGHash<int32_t> m_audio;
     CGHash<int32_t> m_movie;
     CGHash<int32_t> m_wav;
+    bool m_soundsOnly = false;
 };

@@ -150,6 +150,32 @@ TEST_F(AVConfigTest, LoopingWithoutAWindowMessageFailsTheEntry)
     EXPECT_EQ(reader->GetMovieIndex("OP"), -1);
 }
 
+TEST_F(AVConfigTest, SoundsOnlyReadsMusicAndMoviesWithoutCreatingThem)
+{
+    control.SetWindow(MovieWindow(), 0);  // looping music could not be made
+    WriteText("script.cfg", "AVResource\n{\n"
+                            "  Audio( BGM ) = ( 'music.ogg' , TRUE )\n"
+                            "  Movie( OP ) = ( 'movie.ogv' , TRUE )\n"
+                            "  MovieTexture( M ) = ( 'movie.ogv' , 'movtex' , TRUE )\n"
+                            "  Wav( Shot ) = ( 'sound/shot.wav' , 4 )\n"
+                            "}\n");
+    reader = std::make_unique<CGAVConfig>();
+    reader->Initialize();
+    reader->SetSoundsOnly(true);
+    ASSERT_TRUE(reader->LoadFile("script.cfg"));
+    EXPECT_EQ(reader->Exec(), 1);
+    EXPECT_EQ(logs->Errors(), "");
+    EXPECT_EQ(control.GetCount(), 0);
+    EXPECT_EQ(GetSoundUnit()->GetIndex("Shot"), 0);
+    // The entries are still checked.
+    WriteText("script.cfg", "AVResource { Audio( BGM ) = ( 'music.ogg' , MAYBE ) Wav( Shot ) = ( 'sound/shot.wav' , 4 ) }");
+    reader = std::make_unique<CGAVConfig>();
+    reader->Initialize();
+    reader->SetSoundsOnly(true);
+    ASSERT_TRUE(reader->LoadFile("script.cfg"));
+    EXPECT_EQ(reader->Exec(), 0);
+}
+
 TEST_F(AVConfigTest, WithoutASoundDeviceEveryWavIsSlotZero)
 {
     UseAudioDriver("no-such-driver");
