@@ -4,6 +4,7 @@
 #include "editor/app/VostrelDlg.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "base/EZConfig.h"
 #include "editor/core/DataFile.h"
@@ -17,6 +18,7 @@
 #include "media/graphics/DGConfig.h"
 #include "media/graphics/DGControl.h"
 #include "platform/Cp932.h"
+#include "platform/Path.h"
 #include "platform/d3dx/FontFace.h"
 #include "platform/ui/App.h"
 #include "platform/ui/FileDialog.h"
@@ -425,6 +427,10 @@ bool CVostrelDlg::LoadGraphics(const std::string& resourcePath)
     return LoadDGControlData(resourcePath) == 1;
 }
 
+// The game loads the common stage resources before a stage's own script, and
+// a stage's property script may name them (the common effects): the editor
+// loads them first too, unless the chosen script is that file. Only the
+// sounds of the scripts' media blocks are read: the editor plays no music.
 int CVostrelDlg::LoadDGControlData(const std::string& path)
 {
     if (!m_stage) return 0;
@@ -436,14 +442,20 @@ int CVostrelDlg::LoadDGControlData(const std::string& path)
     SetStageClientSize();
     CGSystemConfig* config = CGSystemConfig::GetInstance();
     CGStr base = config ? config->GetPath() : CGStr("");
-    CGDGConfig graphics;
-    if (!graphics.Initialize() || !graphics.SetBaseDirectory(base.GetText() ? base.GetText() : "")) return 0;
-    if (!graphics.LoadFile(path.c_str()) || !graphics.Exec()) return 0;
-    // The sounds of the same script, so the data's PlayWav commands find them
-    // (the preview stage reads its own script the same way).
-    CGAVConfig media;
-    if (media.Initialize() && media.LoadFile(path.c_str())) media.Exec();
-    return 1;
+    auto load = [&](const std::string& script) {
+        CGDGConfig graphics;
+        if (!graphics.Initialize() || !graphics.SetBaseDirectory(base.GetText() ? base.GetText() : "")) return 0;
+        if (!graphics.LoadFile(script.c_str()) || !graphics.Exec()) return 0;
+        CGAVConfig media;
+        media.SetSoundsOnly(true);
+        if (media.Initialize() && media.LoadFile(script.c_str())) media.Exec();
+        return 1;
+    };
+    std::error_code ec;
+    const std::filesystem::path common = ResolvePath(kCommonScript), chosen = ResolvePath(path.c_str());
+    if (std::filesystem::exists(common, ec) && !std::filesystem::equivalent(common, chosen, ec) && !load(kCommonScript))
+        return 0;
+    return load(path);
 }
 
 // ---------------------------------------------------------------------------

@@ -53,6 +53,8 @@ public:
         ID_REFER_CUBE, ID_CLIP_AREA, ID_ROTATION, ID_ROT_ORDER, ID_HIT_AREA,
     };
     static constexpr const char* kSettingsFile = "Vostrel.cfg";
+    // Loaded before the chosen resource script, as the game loads it before a stage's.
+    static constexpr const char* kCommonScript = "Resource/Common/StageCommon.cfg";
 
     CVostrelDlg();
     ~CVostrelDlg() override;

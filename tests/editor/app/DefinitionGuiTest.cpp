@@ -1,0 +1,312 @@
+// The editor's definition work on the display (Xvfb): the shipped stage 1
+// property script opened and played, and a property script built from
+// nothing through the main window's buttons and dialogs, saved, copied,
+// renamed and deleted, each saved file read back by the game's reader.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "base/EZConfig.h"
+#include "editor/app/VostrelDlg.h"
+#include "editor/dialogs/DrawerDescDlg.h"
+#include "editor/dialogs/DuplicateDlg.h"
+#include "editor/dialogs/MoverDescDlg.h"
+#include "editor/dialogs/OpenFilesDlg.h"
+#include "editor/dialogs/PropDlg.h"
+#include "editor/dialogs/TimeChartNameDlg.h"
+#include "media/av/SoundUnit.h"
+#include "platform/Cp932.h"
+#include "platform/ui/App.h"
+#include "scene/core/SceneGraphics.h"
+#include "scene/script/DrawerDesc.h"
+#include "scene/script/MoverDesc.h"
+#include "scene/script/Prop.h"
+#include "scene/script/PropManager.h"
+#include "tests/editor/EditorTestKit.h"
+#include "tests/support/Logs.h"
+#include "tests/support/UiDriver.h"
+
+#include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/listbox.h>
+
+namespace fs = std::filesystem;
+using namespace uidriver;
+
+namespace {
+
+std::string J(const char* cp932)
+{
+    return Cp932ToUtf8(cp932);
+}
+
+// What the first start in an empty folder says.
+std::string FirstStart()
+{
+    return J("設定ファイルの読み込みに失敗しました。\nデフォルトを設定します。");
+}
+
+class TestApp : public CWinApp {
+public:
+    TestApp() : CWinApp("Vostrel") {}
+    BOOL InitInstance() override { return FALSE; }
+};
+
+// The window with a script run once the preview is ready; the save dialog
+// answers with savePath.
+class ScriptedDlg : public CVostrelDlg {
+public:
+    std::function<void(ScriptedDlg&, wxFrame*)> script;
+    std::string savePath;
+
+    bool AskSavePath(std::string& path) override
+    {
+        path = savePath;
+        return !path.empty();
+    }
+
+protected:
+    void OnCanvasReady(int id) override
+    {
+        CVostrelDlg::OnCanvasReady(id);
+        if (script) wxTheApp->CallAfter([this] { script(*this, dynamic_cast<wxFrame*>(GetSafeWnd())); });
+    }
+};
+
+bool Choose(wxWindow* top, int id, const std::string& utf8)
+{
+    auto* c = dynamic_cast<wxChoice*>(top->FindWindow(id));
+    if (!c || !c->IsEnabled()) return false;
+    const int i = c->FindString(wxString::FromUTF8(utf8.c_str()), true);
+    if (i < 0) return false;
+    c->SetSelection(i);
+    wxCommandEvent e(wxEVT_CHOICE, id);
+    e.SetEventObject(c);
+    e.SetInt(i);
+    c->ProcessWindowEvent(e);
+    return true;
+}
+
+std::string Chosen(wxWindow* top, int id)
+{
+    auto* c = dynamic_cast<wxChoice*>(top->FindWindow(id));
+    return c && c->GetSelection() >= 0 ? U(c->GetStringSelection()) : std::string();
+}
+
+int ListCount(wxWindow* top, int id)
+{
+    auto* l = dynamic_cast<wxListBox*>(top->FindWindow(id));
+    return l ? static_cast<int>(l->GetCount()) : -1;
+}
+
+void Menu(wxFrame* frame, int id)
+{
+    wxCommandEvent e(wxEVT_MENU, id);
+    frame->ProcessWindowEvent(e);
+}
+
+class DefinitionWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(ensureUi());
+        UiEnableGLCanvas();
+        std::error_code ec;
+        fs::create_directory_symlink(fs::path(MZ_RUN_DIR) / "Resource", "Resource", ec);
+        ASSERT_TRUE(fs::exists("Resource/Stage1/Stage1Prop.cfg"));
+        settings.Initialize();
+        SetSettingsInstance(&settings);
+    }
+    void TearDown() override
+    {
+        SetSettingsInstance(nullptr);
+        SetSceneDGControl(nullptr);
+        CGPropManager::ReleaseInstance();
+    }
+    // A dialog's action by its title (UTF-8 of the code page 932 caption).
+    void On(const char* cp932Title, std::function<void(wxDialog*)> action)
+    {
+        driver.actions[J(cp932Title)] = std::move(action);
+    }
+
+    mztest::LogCapture logs{"vostrel"};
+    TestApp app;
+    DialogDriver driver;
+    CGEZConfig settings;
+};
+
+// The game's reader on a saved file (patterns taken by any name): the
+// manager's content as lines "kind name links".
+std::string ReadBack(const fs::path& file)
+{
+    editortest::AnyNameDG names;
+    SetSceneDGControl(&names);
+    const int read = editortest::ReadProps(file);
+    std::ostringstream out;
+    out << "read " << read << "\n";
+    CGPropManager* pm = CGPropManager::GetInstance();
+    for (int32_t i = 0; i < pm->GetPropCount(); ++i) {
+        CGProp* p = pm->GetPropByIndex(i);
+        if (!p) continue;
+        out << "prop " << p->GetName().GetText() << " type " << p->GetType();
+        if (p->GetMoverDescCount() > 0) out << " mover " << p->GetMoverDesc(0).GetText();
+        if (p->GetDrawerDescCount() > 0) out << " drawer " << p->GetDrawerDesc(0).GetText();
+        out << " shield " << p->GetShield() << "\n";
+    }
+    for (int32_t i = 0; i < pm->GetMoverDescCount(); ++i)
+        if (CGMoverDesc* m = pm->GetMoverDescByIndex(i))
+            out << "mover " << m->GetName().GetText() << " chart " << m->GetTimeChartName().GetText() << "\n";
+    for (int32_t i = 0; i < pm->GetDrawerDescCount(); ++i)
+        if (CGDrawerDesc* d = pm->GetDrawerDescByIndex(i))
+            out << "drawer " << d->GetName().GetText() << " " << d->GetPatternName().GetText() << " layer "
+                << d->GetLayer(0) << "\n";
+    for (int32_t i = 0; i < pm->GetMTCDataCount(); ++i)
+        if (CGMTCData* c = pm->GetMTCDataByIndex(i)) out << "chart " << c->GetName().GetText() << "\n";
+    SetSceneDGControl(nullptr);
+    return out.str();
+}
+
+}  // namespace
+
+TEST_F(DefinitionWindowTest, TheShippedStageOnePropertyScriptOpensAndItsEnemiesPlay)
+{
+    ScriptedDlg dlg;
+    const fs::path resource = fs::absolute("Resource/Stage1/Stage1.cfg"), data = fs::absolute("Resource/Stage1/Stage1Prop.cfg");
+    On("ファイルオープン", [&](wxDialog* d) {
+        type(d, COpenFilesDlg::IDC_RESOURCE, resource.string());
+        type(d, COpenFilesDlg::IDC_DATA, data.string());
+        EXPECT_TRUE(click(d, wxID_OK));
+    });
+    std::string title, mover, drawer;
+    int frames = -1, played = -1, sound = -2, modified = -1;
+    std::vector<Box> boxes;
+    dlg.script = [&](ScriptedDlg& d, wxFrame* f) {
+        Menu(f, CVostrelDlg::ID_FILE_OPEN);
+        title = U(f->GetTitle());
+        EXPECT_TRUE(Choose(f, CVostrelDlg::IDC_PROP, "Laser"));
+        mover = Chosen(f, CVostrelDlg::IDC_MOVER);
+        drawer = Chosen(f, CVostrelDlg::IDC_DRAWER);
+        frames = ListCount(f, CVostrelDlg::IDC_FRAME_LIST);
+        modified = d.Document().IsModified();
+        sound = GetSoundUnit()->GetIndex("EnemyShotSE");
+        type(f, CVostrelDlg::IDC_MIN_FRAME, "10");
+        type(f, CVostrelDlg::IDC_MAX_FRAME, "10");
+        EXPECT_TRUE(click(f, CVostrelDlg::IDC_PLAY));
+        played = d.GetFramesPlayed();
+        boxes = driver.boxes;
+        driver.answer = [](const Box&) { return int(wxID_YES); };
+        f->Close();
+    };
+    dlg.DoModal();
+    for (const Box& b : boxes)
+        if (b.text != FirstStart()) ADD_FAILURE() << "message: " << b.text;
+    EXPECT_EQ(title, "Vostrel [" + data.string() + "]");
+    EXPECT_EQ(mover, "LaserMove");
+    EXPECT_EQ(drawer, "LaserBody");
+    EXPECT_GT(frames, 0);
+    EXPECT_EQ(modified, 0) << "selecting changes nothing";
+    EXPECT_GE(sound, 0) << "the stage's sounds come after its music lines";
+    EXPECT_EQ(played, 11) << "the play resolves every name, the common effects' sprites too";
+}
+
+TEST_F(DefinitionWindowTest, APropertyScriptBuiltFromNothingIsSavedCopiedRenamedAndDeleted)
+{
+    ScriptedDlg dlg;
+    const fs::path saved = fs::absolute("built.cfg");
+    dlg.savePath = saved.string();
+    std::vector<std::string> texts;  // the saved file after each step
+    std::vector<Box> boxes;
+    auto save = [&](wxFrame* f) {
+        Menu(f, CVostrelDlg::ID_FILE_OVERWRITE);
+        std::ifstream in(saved, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        texts.push_back(text.str());
+    };
+    // The three dialogs of the first definitions, as a user fills them.
+    On("Prop", [](wxDialog* d) {
+        type(d, CPropDlg::IDC_NAME, "Ship");
+        EXPECT_TRUE(click(d, wxID_OK));
+    });
+    On("TimeChartデータ", [](wxDialog* d) {
+        type(d, CTimeChartNameDlg::IDC_NAME, "ShipChart");
+        EXPECT_TRUE(click(d, wxID_OK));
+    });
+    On("MoverDesc", [](wxDialog* d) {
+        type(d, CMoverDescDlg::IDC_NAME, " ShipMove ");
+        EXPECT_TRUE(click(d, CMoverDescDlg::IDC_CHART_ADD));
+        EXPECT_TRUE(click(d, wxID_OK));
+    });
+    On("DrawerDesc", [](wxDialog* d) {
+        type(d, CDrawerDescDlg::IDC_NAME, "ShipBody");
+        EXPECT_TRUE(Choose(d, CDrawerDescDlg::IDC_OBJECT, "Vostrel_DefaultModel"));
+        EXPECT_TRUE(Choose(d, CDrawerDescDlg::IDC_LAYER_3D, J("３Ｄオブジェクト（ライティングなし）")));
+        EXPECT_TRUE(click(d, wxID_OK));
+    });
+    dlg.script = [&](ScriptedDlg& d, wxFrame* f) {
+        EXPECT_TRUE(click(f, CVostrelDlg::IDC_PROP_ADD));
+        EXPECT_TRUE(click(f, CVostrelDlg::IDC_MOVER_ADD));
+        EXPECT_TRUE(click(f, CVostrelDlg::IDC_DRAWER_ADD));
+        type(f, CVostrelDlg::IDC_SHIELD, "40");
+        EXPECT_EQ(Chosen(f, CVostrelDlg::IDC_MOVER), "ShipMove");
+        EXPECT_EQ(Chosen(f, CVostrelDlg::IDC_DRAWER), "ShipBody");
+        EXPECT_EQ(d.Document().IsModified(), 1);
+        save(f);
+        // The whole property copied.
+        On("複製", [](wxDialog* c) {
+            type(c, CDuplicateDlg::IDC_NAME, "Ship2");
+            EXPECT_TRUE(click(c, wxID_OK));
+        });
+        EXPECT_TRUE(click(f, CVostrelDlg::IDC_PROP_COPY));
+        EXPECT_EQ(Chosen(f, CVostrelDlg::IDC_PROP), "Ship2");
+        save(f);
+        // The copy's mover renamed: the copied property follows it.
+        On("MoverDesc", [](wxDialog* m) {
+            type(m, CMoverDescDlg::IDC_NAME, "Ship3Move");
+            EXPECT_TRUE(click(m, wxID_OK));
+        });
+        EXPECT_TRUE(click(f, CVostrelDlg::IDC_MOVER_CHANGE));
+        // And the copy renamed.
+        On("Prop", [](wxDialog* p) {
+            type(p, CPropDlg::IDC_NAME, "Ship3");
+            EXPECT_TRUE(click(p, wxID_OK));
+        });
+        EXPECT_TRUE(click(f, CVostrelDlg::IDC_PROP_CHANGE));
+        save(f);
+        // Deleted, after the question.
+        driver.answer = [](const Box&) { return int(wxID_YES); };
+        EXPECT_TRUE(click(f, CVostrelDlg::IDC_PROP_DELETE));
+        EXPECT_EQ(Chosen(f, CVostrelDlg::IDC_PROP), "Ship");
+        EXPECT_EQ(Chosen(f, CVostrelDlg::IDC_MOVER), "ShipMove") << "the neighbour keeps its own links";
+        save(f);
+        boxes = driver.boxes;
+        f->Close();
+    };
+    dlg.DoModal();
+    ASSERT_EQ(texts.size(), 4u);
+    for (const Box& b : boxes)
+        if (b.text != FirstStart() && b.text != J("Ship3 を削除します。よろしいですか？"))
+            ADD_FAILURE() << "message: " << b.text;
+    EXPECT_NE(texts[0].find("VostrelSetting{\r\n\tMover( ShipMove ){"), std::string::npos) << texts[0];
+    const std::string ship = "prop Ship type 1 mover ShipMove drawer ShipBody shield 40\n";
+    const std::string built = "mover ShipMove chart ShipChart\n";
+    const std::string body = "drawer ShipBody Vostrel_DefaultModel layer 14\n";
+    std::vector<std::string> read;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const fs::path step = fs::absolute("step" + std::to_string(i) + ".cfg");
+        std::ofstream(step, std::ios::binary) << texts[i];
+        read.push_back(ReadBack(step));
+    }
+    EXPECT_EQ(read[0], "read 1\n" + ship + built + body + "chart ShipChart\n");
+    EXPECT_EQ(read[1], "read 1\n" + ship + "prop Ship2 type 1 mover Ship2 drawer Ship2 shield 40\n" + built +
+                           "mover Ship2 chart Ship2\n" + body + "drawer Ship2 Vostrel_DefaultModel layer 14\n" +
+                           "chart ShipChart\nchart Ship2\n");
+    EXPECT_EQ(read[2], "read 1\n" + ship + "prop Ship3 type 1 mover Ship3Move drawer Ship2 shield 40\n" + built +
+                           "mover Ship3Move chart Ship2\n" + body + "drawer Ship2 Vostrel_DefaultModel layer 14\n" +
+                           "chart ShipChart\nchart Ship2\n");
+    EXPECT_EQ(read[3], "read 1\n" + ship + built + "mover Ship3Move chart Ship2\n" + body +
+                           "drawer Ship2 Vostrel_DefaultModel layer 14\nchart ShipChart\nchart Ship2\n");
+}
