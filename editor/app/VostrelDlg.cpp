@@ -22,6 +22,7 @@
 #include "platform/d3dx/FontFace.h"
 #include "platform/ui/App.h"
 #include "platform/ui/FileDialog.h"
+#include "scene/core/Component.h"
 #include "scene/core/HitAreaModel.h"
 #include "scene/core/Mover.h"
 #include "scene/script/ComSet.h"
@@ -151,7 +152,7 @@ const MenuTemplate kMenu = {
 // have yet: they stay disabled rather than do nothing.
 const int kNotBuilt[] = {
     D::IDC_FRAME_ADD, D::IDC_FRAME_CHANGE, D::IDC_FRAME_COPY, D::IDC_FRAME_DELETE, D::IDC_FRAME_UP,
-    D::IDC_FRAME_DOWN, D::IDC_SHOW_ALL_HIT,
+    D::IDC_FRAME_DOWN,
 };
 const int kNotBuiltMenu[] = {D::ID_REFER_CUBE, D::ID_CLIP_AREA, D::ID_ROT_ORDER, D::ID_HIT_AREA};
 const int kNotBuiltPage[] = {CEventComSetPage::IDC_ADD, CEventComSetPage::IDC_DELETE, CEventComSetPage::IDC_UP,
@@ -583,6 +584,11 @@ void CVostrelDlg::OnCommand(int id, int code)
         break;
     case IDC_VIEW_CUBE:
     case IDC_VIEW_CLIP: OnViewFieldChange(); break;
+    case IDC_SHOW_ALL_HIT:
+        // Every component draws its hit areas, whatever its own flag.
+        UpdateData(TRUE);
+        CGComponent::SetDebugDrawing(m_showAllHitAreas);
+        break;
     case IDC_HIT_ZROTATE:
     case IDC_DAMAGE:
     case IDC_ATTACK: OnAttributeChange(id); break;

@@ -172,6 +172,9 @@ BOOL CDrawerDescDlg::OnInitDialog()
 {
     FillLists();
     m_kind = 0;
+    // A new description starts on the first pattern of each list.
+    Utf8ToCp932(GetItemString(IDC_OBJECT, GetItemSel(IDC_OBJECT)), m_objectName);
+    Utf8ToCp932(GetItemString(IDC_SPRITE, GetItemSel(IDC_SPRITE)), m_spriteName);
     if (m_desc) TakeOver(*m_desc);
     UpdateData(FALSE);
     EnableByKind();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "editor/core/DataFile.h"
 #include "editor/core/VLXSettingReader.h"
@@ -20,6 +21,30 @@ class AnyNameDG : public mztest::FakeDG {
 public:
     int Get3DObjectIndex(const char*) override { return 0; }
     int GetSpriteIndex(const char*) override { return 0; }
+};
+
+// A graphics layer that lists its 3D objects by name and its sprites by
+// index, as the drawer dialog reads them.
+class ListingDG : public mztest::NamedDG {
+public:
+    std::vector<std::string> spriteList;
+    CDObjArray<CGStr>* Get3DObjectNames() override
+    {
+        auto* list = new CDObjArray<CGStr>(4);
+        for (const auto& entry : objects) list->Add(CGStr(entry.first.c_str()));
+        return list;
+    }
+    int GetSpriteCount(int) override { return static_cast<int>(spriteList.size()); }
+    CGStr GetSpriteName(int i) override
+    {
+        return i >= 0 && i < static_cast<int>(spriteList.size()) ? CGStr(spriteList[i].c_str()) : CGStr();
+    }
+    int GetSpriteIndex(const char* name) override
+    {
+        for (size_t i = 0; i < spriteList.size(); ++i)
+            if (spriteList[i] == name) return static_cast<int>(i);
+        return -1;
+    }
 };
 
 // The property manager emptied and filled from the file; the reader's result.

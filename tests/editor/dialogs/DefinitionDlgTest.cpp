@@ -10,6 +10,7 @@
 #include "editor/dialogs/PropDlg.h"
 #include "editor/dialogs/TimeChartNameDlg.h"
 #include "scene/core/SceneGraphics.h"
+#include "tests/editor/EditorTestKit.h"
 #include "tests/editor/ModelHost.h"
 #include "tests/support/PropKit.h"
 
@@ -22,28 +23,7 @@ std::string J(const std::string& cp932)
     return Cp932ToUtf8(cp932);
 }
 
-// Patterns by name and sprites by index, as the graphics layer lists them.
-class ListingDG : public mztest::NamedDG {
-public:
-    std::vector<std::string> spriteList;
-    CDObjArray<CGStr>* Get3DObjectNames() override
-    {
-        auto* names = new CDObjArray<CGStr>(4);
-        for (const auto& [name, index] : objects) names->Add(CGStr(name.c_str()));
-        return names;
-    }
-    int GetSpriteCount(int) override { return static_cast<int>(spriteList.size()); }
-    CGStr GetSpriteName(int i) override
-    {
-        return i >= 0 && i < static_cast<int>(spriteList.size()) ? CGStr(spriteList[i].c_str()) : CGStr();
-    }
-    int GetSpriteIndex(const char* name) override
-    {
-        for (size_t i = 0; i < spriteList.size(); ++i)
-            if (spriteList[i] == name) return static_cast<int>(i);
-        return -1;
-    }
-};
+using editortest::ListingDG;
 
 class DefinitionDialogs : public mztest::PropFixture {
 protected:
