@@ -7,6 +7,7 @@
 // Texts handed to the document and read from the engine are code page 932;
 // the window converts at its widgets.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,7 @@ class CGProp;
 class CGMoverDesc;
 class CGDrawerDesc;
 class CGMTCData;
+class CGPropManager;
 class CVLXSetting;
 class CDrawerDescDlg;
 
@@ -161,6 +163,9 @@ private:
     int RemoveExact(int id, const std::string& cp932);
     // Moves the references to a renamed definition along (kind: 'p', 'm', 'd').
     void RenameReferences(char kind, const std::string& from, const std::string& to);
+    void CopyDescription(int comboId, const char* sameMessage, const char* takenMessage,
+                         const std::function<bool(CGPropManager*, const std::string&)>& has,
+                         const std::function<bool(CGPropManager*, const std::string&, const std::string&)>& make);
     // The record a new copy of a mover gets: the source's, else the new-mover one.
     CVLXSetting ViewSettingOf(const std::string& mover);
     void EnableMoverDrawerGroups(bool enable);

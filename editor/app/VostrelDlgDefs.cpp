@@ -4,6 +4,7 @@
 // filled before an old one goes, so a refused registration changes nothing;
 // a rename takes the names that refer to the definition along.
 #include <cstdio>
+#include <functional>
 
 #include "editor/app/VostrelDlg.h"
 #include "editor/dialogs/DrawerDescDlg.h"
@@ -451,32 +452,47 @@ void CVostrelDlg::OnMoverChange()
 void CVostrelDlg::OnMoverCopy()
 {
     CGMoverDesc* desc = GetSelectedMoverDesc();
-    if (GetItemCount(IDC_MOVER) == 0 || !desc) return;
-    const std::string source = GetSelectedMoverDescName();
+    if (!desc) return;
+    CopyDescription(
+        IDC_MOVER, "コピー元とコピー先のMover名が同一です。\r\n処理をキャンセルします。", kMoverTaken,
+        [](CGPropManager* pm, const std::string& n) { return pm->HasMoverDesc(n.c_str()) != 0; },
+        [&](CGPropManager* pm, const std::string& source, const std::string& dest) {
+            const int32_t at = pm->AddMoverDesc(dest.c_str());
+            CGMoverDesc* made = pm->GetMoverDescByIndex(at);
+            if (at < 0 || !made) return false;
+            *made = *desc;
+            made->SetName(dest.c_str());
+            m_doc.Settings().SetAt(dest.c_str(), ViewSettingOf(source));
+            return true;
+        });
+}
+
+// The copy of the selected mover or drawer description: the copy dialog, the
+// name rules with their messages, then make registers and fills the copy.
+void CVostrelDlg::CopyDescription(int comboId, const char* sameMessage, const char* takenMessage,
+                                  const std::function<bool(CGPropManager*, const std::string&)>& has,
+                                  const std::function<bool(CGPropManager*, const std::string&, const std::string&)>& make)
+{
+    const std::string source = ComboText(comboId);
     CDuplicateDlg dlg(this);
     dlg.m_source = dlg.m_name = source;
     if (RunChildDialog(dlg) != IDOK) return;
     const std::string dest = vlxname::Trim(dlg.m_name);
     CGPropManager* pm = CGPropManager::GetInstance();
     if (dest == source) {
-        ShowMessage("コピー元とコピー先のMover名が同一です。\r\n処理をキャンセルします。", "確認", MB_OK);
+        ShowMessage(sameMessage, "確認", MB_OK);
         return;
     }
-    if (dest.empty() || pm->HasMoverDesc(dest.c_str())) {
-        ShowMessage(dest.empty() ? "名称が指定されていません。" : kMoverTaken, "確認", MB_OK);
+    if (dest.empty() || has(pm, dest)) {
+        ShowMessage(dest.empty() ? "名称が指定されていません。" : takenMessage, "確認", MB_OK);
         return;
     }
     m_doc.SetModified(1);
-    const int32_t at = pm->AddMoverDesc(dest.c_str());
-    CGMoverDesc* made = pm->GetMoverDescByIndex(at);
-    if (at < 0 || !made) {
-        Message("MoverDescの新規登録に失敗しました。");
+    if (!make(pm, source, dest)) {
+        Message(comboId == IDC_MOVER ? "MoverDescの新規登録に失敗しました。" : "DrawerDescの新規登録に失敗しました。");
         return;
     }
-    *made = *desc;
-    made->SetName(dest.c_str());
-    m_doc.Settings().SetAt(dest.c_str(), ViewSettingOf(source));
-    AddAndSelect(IDC_MOVER, dest);
+    AddAndSelect(comboId, dest);
     RelinkProp();
     OnPropSelChange();
 }
@@ -611,31 +627,16 @@ void CVostrelDlg::OnDrawerChange()
 void CVostrelDlg::OnDrawerCopy()
 {
     CGDrawerDesc* desc = GetSelectedDrawerDesc();
-    if (GetItemCount(IDC_DRAWER) == 0 || !desc) return;
-    const std::string source = GetSelectedDrawerDescName();
-    CDuplicateDlg dlg(this);
-    dlg.m_source = dlg.m_name = source;
-    if (RunChildDialog(dlg) != IDOK) return;
-    const std::string dest = vlxname::Trim(dlg.m_name);
-    CGPropManager* pm = CGPropManager::GetInstance();
-    if (dest == source) {
-        ShowMessage("コピー元とコピー先のDrawerDesc名が同一です。\r\n処理をキャンセルします。", "確認", MB_OK);
-        return;
-    }
-    if (dest.empty() || pm->HasDrawerDesc(dest.c_str())) {
-        ShowMessage(dest.empty() ? "名称が指定されていません。" : kDrawerTaken, "確認", MB_OK);
-        return;
-    }
-    m_doc.SetModified(1);
-    const int32_t at = pm->AddDrawerDesc(dest.c_str());
-    CGDrawerDesc* made = pm->GetDrawerDescByIndex(at);
-    if (at < 0 || !made) {
-        Message("DrawerDescの新規登録に失敗しました。");
-        return;
-    }
-    *made = *desc;
-    made->SetName(dest.c_str());
-    AddAndSelect(IDC_DRAWER, dest);
-    RelinkProp();
-    OnPropSelChange();
+    if (!desc) return;
+    CopyDescription(
+        IDC_DRAWER, "コピー元とコピー先のDrawerDesc名が同一です。\r\n処理をキャンセルします。", kDrawerTaken,
+        [](CGPropManager* pm, const std::string& n) { return pm->HasDrawerDesc(n.c_str()) != 0; },
+        [&](CGPropManager* pm, const std::string&, const std::string& dest) {
+            const int32_t at = pm->AddDrawerDesc(dest.c_str());
+            CGDrawerDesc* made = pm->GetDrawerDescByIndex(at);
+            if (at < 0 || !made) return false;
+            *made = *desc;
+            made->SetName(dest.c_str());
+            return true;
+        });
 }
