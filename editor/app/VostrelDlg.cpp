@@ -182,7 +182,7 @@ const int kFloatEdits[] = {1002, 1003, 1004, 1005, 1006, 1007, 1014, 1015, 1016,
 const int kIntEdits[] = {1008, 1009, 1010, 1021, 1031};
 
 // The text as it is (code page 932), "" for none.
-std::string utf8Free(const CGStr& s)
+std::string cp932Text(const CGStr& s)
 {
     return s.GetText() ? s.GetText() : "";
 }
@@ -891,11 +891,11 @@ void CVostrelDlg::RelinkProp()
     };
     relink(
         GetSelectedMoverDesc() != nullptr, m_moverEmptyChosen, GetSelectedMoverDescName(),
-        prop->GetMoverDescCount(), [prop] { return utf8Free(prop->GetMoverDesc(0)); },
+        prop->GetMoverDescCount(), [prop] { return cp932Text(prop->GetMoverDesc(0)); },
         [prop] { prop->RemoveAllMoverDescs(); }, [prop](const char* n) { prop->AddMoverDesc(n); });
     relink(
         GetSelectedDrawerDesc() != nullptr, m_drawerEmptyChosen, GetSelectedDrawerDescName(),
-        prop->GetDrawerDescCount(), [prop] { return utf8Free(prop->GetDrawerDesc(0)); },
+        prop->GetDrawerDescCount(), [prop] { return cp932Text(prop->GetDrawerDesc(0)); },
         [prop] { prop->RemoveAllDrawerDescs(); }, [prop](const char* n) { prop->AddDrawerDesc(n); });
     if (changed) m_doc.SetModified(1);
 }
