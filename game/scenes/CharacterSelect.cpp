@@ -78,7 +78,7 @@ int CGCharacterSelect::ReadResources()
 {
     CGDGConfig dg;
     CGAVConfig av;
-    if (!menu::ReadSceneScript(kScript, dg, av)) return 0;
+    if (!ReadResourceScript(kScript, dg, av)) return 0;
     m_music = menu::LookUp(av.GetAudioHash(), kScript, "Audio", "BGM");
     for (int32_t i = 0; i < SPRITE_COUNT; ++i) m_sprites[i] = menu::LookUp(dg.GetSpriteHash(), kScript, "Sprite", kSpriteNames[i]);
     return 1;

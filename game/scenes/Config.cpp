@@ -344,7 +344,7 @@ int CGConfig::Initialize()
     const char* path = "Resource/Config/Config.cfg";
     CGDGConfig dg;
     CGAVConfig av;
-    if (!menu::ReadSceneScript(path, dg, av)) {
+    if (!ReadResourceScript(path, dg, av)) {
         // The scene's text as it has always been logged.
         PrintError("CGConfig::Initialize : キャラクターセレクトのデータの読み込みに失敗しました。\n");
         return 0;

@@ -265,7 +265,7 @@ int CGEnding::ReadResources()
     {
         CGDGConfig dg;
         CGAVConfig av;
-        if (!menu::ReadSceneScript(kCommonScript, dg, av)) {
+        if (!ReadResourceScript(kCommonScript, dg, av)) {
             PrintError("CGEnding::ReadResources : 共通リソースの読み込みに失敗しました。\n");
             return 0;
         }
@@ -276,7 +276,7 @@ int CGEnding::ReadResources()
         // Its pictures serve the property script; nothing is looked up in it.
         CGDGConfig dg;
         CGAVConfig av;
-        menu::ReadSceneScript(kCharacterScripts[character], dg, av);
+        ReadResourceScript(kCharacterScripts[character], dg, av);
     } else {
         PrintError("CGEnding::ReadResources : 不正なコードが指定されました。(%d)\n", character);
     }

@@ -1,32 +1,19 @@
-// Menu scenes: script reading, name lookups, sprite fonts, music and sprites.
+// Menu scenes: name lookups, sprite fonts, music and sprites.
 #include "game/scenes/MenuKit.h"
 
 #include "base/LogFile.h"
 #include "game/app/GameRules.h"
 #include "game/scenes/StageCommonResources.h"
-#include "media/av/AVConfig.h"
 #include "media/av/DShowControl.h"
-#include "media/graphics/DGConfig.h"
 #include "media/graphics/ScreenMode.h"
 #include "platform/win/Time.h"
 #include "scene/core/Stage.h"
 #include "scene/kit/CmpCamera.h"
 #include "scene/kit/CmpSpriteEffect.h"
-#include "scene/script/SystemConfig.h"
 
 #include <memory>
 
 namespace menu {
-
-bool ReadSceneScript(const char* path, CGDGConfig& dg, CGAVConfig& av)
-{
-    CGSystemConfig* config = CGSystemConfig::GetInstance();
-    CGStr base = config ? config->GetPath() : CGStr("");
-    if (!path || !dg.Initialize() || !dg.SetBaseDirectory(base.GetText() ? base.GetText() : "") ||
-        !dg.LoadFile(path) || !dg.Exec())
-        return false;
-    return av.Initialize() && av.LoadFile(path) && av.Exec();
-}
 
 int32_t LookUp(CGHash<int32_t>& table, const char* path, const char* kind, const char* name)
 {

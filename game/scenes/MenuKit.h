@@ -1,6 +1,7 @@
 // What the menu scenes (title, character select, name entry, ranking and
-// replay select, ending) share: reading a scene's own resource script, names
-// looked up in it, the sprite fonts, the scene music and small sprite pieces.
+// replay select, ending) share: names looked up in their resource scripts
+// (read with ReadResourceScript, as the stages read theirs), the sprite fonts,
+// the scene music and small sprite pieces.
 //
 // Music: a scene whose script lacks its music entry runs silent. Its index
 // stays -1 and every music call of the scene is skipped, so a missing entry
@@ -10,8 +11,6 @@
 
 #include "base/Containers.h"
 
-class CGDGConfig;
-class CGAVConfig;
 class CGStage;
 class CGCmpSimpleESP;
 class CGCmpMotionBlur;
@@ -19,8 +18,6 @@ class CGCmpCamera;
 
 namespace menu {
 
-// Both passes over one resource script (graphics, then sound and movies).
-bool ReadSceneScript(const char* path, CGDGConfig& dg, CGAVConfig& av);
 // The index of a name in one of the script's tables; -1 and one line naming
 // the script, the kind and the name when the script does not define it.
 int32_t LookUp(CGHash<int32_t>& table, const char* path, const char* kind, const char* name);

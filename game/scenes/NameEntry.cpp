@@ -246,7 +246,7 @@ int CGNameEntry::ReadResources(int32_t character)
 {
     CGDGConfig dg;
     CGAVConfig av;
-    if (!menu::ReadSceneScript(kScript, dg, av)) return 0;
+    if (!ReadResourceScript(kScript, dg, av)) return 0;
     m_music = menu::LookUp(av.GetAudioHash(), kScript, "Audio", "BGM");
     auto sprite = [&](const char* name) { return menu::LookUp(dg.GetSpriteHash(), kScript, "Sprite", name); };
     for (int32_t i = 0; i < SPRITE_COUNT; ++i) m_sprites[i] = sprite(kSpriteNames[i]);

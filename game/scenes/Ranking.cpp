@@ -98,7 +98,7 @@ int CGRanking::ReadResources()
 {
     CGDGConfig dg;
     CGAVConfig av;
-    if (!menu::ReadSceneScript(kScript, dg, av)) return 0;
+    if (!ReadResourceScript(kScript, dg, av)) return 0;
     m_music[0] = menu::LookUp(av.GetAudioHash(), kScript, "Audio", "BGM");
     m_music[1] = menu::LookUp(av.GetAudioHash(), kScript, "Audio", "REPLAY");
     m_wavRefuse = menu::LookUp(av.GetWavHash(), kScript, "Wav", "NG");

@@ -3,20 +3,17 @@
 #include "game/scenes/StageBase.h"
 
 #include "base/LogFile.h"
-#include "game/actors/CmpCharacterCamera.h"
 #include "game/actors/CmpJiki.h"
 #include "game/app/GameRules.h"
 #include "game/app/TarvoState.h"
+#include "game/scenes/MenuKit.h"
 #include "game/scenes/StageCommonResources.h"
 #include "game/scenes/TTCall.h"
 #include "game/talk/TalkResources.h"
 #include "media/av/AVConfig.h"
-#include "media/av/DShowControl.h"
 #include "media/graphics/DGConfig.h"
 #include "media/graphics/DGControl.h"
-#include "media/graphics/ScreenMode.h"
 #include "platform/Random.h"
-#include "platform/win/Time.h"
 #include "scene/kit/CmpBackBall.h"
 #include "scene/kit/CmpCamera.h"
 
@@ -131,15 +128,8 @@ int CGStageBase::ReadResouce(const char* resourcePath, const char* propPath)
     for (int32_t i = 0; i < m_chipMapCount; ++i) {
         const char* name = m_chipMapCount == 1 ? "ChipMap" : kMapNames[m_number == 5 ? 1 : 0][i];
         std::snprintf(path, sizeof path, "Resource/Stage%d/%s.cfg", m_number, name);
-        CGChipMap& map = m_chipMaps[i];
-        CGChipMapReader reader;
-        if (!map.Initialize() || !reader.Initialize() || !reader.SetChipMap(&map) || !reader.LoadFile(path) ||
-            !reader.Exec() || !map.SetCursor(0))
-            return 0;
         // The visible window is filled before the first frame.
-        for (int32_t line = map.GetDispLineCount(); line > 0; --line) {
-            if (!map.MoveCursor()) return 0;
-        }
+        if (!ReadStageChipMap(m_chipMaps[i], path)) return 0;
     }
     return LookUpStageResources(dg, av);
 }
@@ -199,37 +189,16 @@ int CGStageBase::FirstRequest()
 {
     if (!RequestBackBall()) return 0;
 
-    auto camera = std::make_unique<CGCmpCharacterCamera>();
-    CGScreenMode* screen = GetScreenMode();
-    if (!camera->Initialize() || !camera->SetEye(0.0f, 15.0f, 640.0f) || !camera->SetTarget(0.0f, 0.0f, 0.0f) ||
-        !camera->SetUp(0.0f, 1.0f, 0.0f) ||
-        !camera->SetPers(45.0f, screen ? screen->GetAspectRatio() : 1.0f, 1.0f, 10000.0f) ||
-        !Request(MOVE_CAMERA, camera.get())) {
+    if (!RequestCharacterCamera(this)) {
         PrintError("CGStage%d::FirstRequest : カメラを構築できませんでした。\n", m_number);
         return 0;
     }
-    camera.release();
-    Sleep(300);
 
     // The music is loaded and paused here; the script's first step plays it.
-    CDShowControl* movies = GetDShowControl();
-    if (m_bgm != -1 && movies) {
-        if (!movies->Play(m_bgm)) {
-            PrintError("CGStage%d::FirstRequest : ＢＧＭの再生開始に失敗しました。\n", m_number);
-            return 0;
-        }
-        if (!movies->Pause(m_bgm)) {
-            // A preroll slower than the pause's own wait (a loaded machine):
-            // each query waits for the state change a while longer. One that is
-            // slower still is noted and the stage goes on without waiting.
-            int paused = 0;
-            for (int i = 0; i < 25 && paused != 1; ++i) paused = movies->IsPause(m_bgm);
-            if (paused != 1) {
-                PrintMessage("CGStage%d::FirstRequest : ＢＧＭの再生準備に失敗しました。\n", m_number);
-            }
-        }
-        for (int i = 0; i < 100 && movies->IsPause(m_bgm) != 1; ++i) Sleep(4);
-    }
+    char playError[96], pauseError[96];
+    std::snprintf(playError, sizeof playError, "CGStage%d::FirstRequest : ＢＧＭの再生開始に失敗しました。\n", m_number);
+    std::snprintf(pauseError, sizeof pauseError, "CGStage%d::FirstRequest : ＢＧＭの再生準備に失敗しました。\n", m_number);
+    if (!menu::PrerollMusic(m_bgm, playError, pauseError)) return 0;
 
     float eye[3];
     float target[3];

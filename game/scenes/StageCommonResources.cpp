@@ -2,12 +2,17 @@
 // indices looked up in them.
 #include "game/scenes/StageCommonResources.h"
 
+#include "game/actors/CmpCharacterCamera.h"
 #include "game/scenes/StageCommon.h"
 #include "scene/script/SystemConfig.h"
 
 #include "base/LogFile.h"
 #include "media/av/AVConfig.h"
 #include "media/graphics/DGConfig.h"
+#include "media/graphics/ScreenMode.h"
+#include "media/map/ChipMap.h"
+
+#include <memory>
 
 _StageCommonResources StageCommonResources;
 
@@ -133,10 +138,35 @@ bool ReadResourceScript(const char* path, CGDGConfig& dg, CGAVConfig& av)
 {
     CGSystemConfig* config = CGSystemConfig::GetInstance();
     CGStr base = config ? config->GetPath() : CGStr("");
-    if (!dg.Initialize() || !dg.SetBaseDirectory(base.GetText() ? base.GetText() : "") || !dg.LoadFile(path) ||
+    if (!path || !dg.Initialize() || !dg.SetBaseDirectory(base.GetText() ? base.GetText() : "") || !dg.LoadFile(path) ||
         !dg.Exec())
         return false;
     return av.Initialize() && av.LoadFile(path) && av.Exec();
+}
+
+bool ReadStageChipMap(CGChipMap& map, const char* path)
+{
+    CGChipMapReader reader;
+    if (!map.Initialize() || !reader.Initialize() || !reader.SetChipMap(&map) || !reader.LoadFile(path) ||
+        !reader.Exec() || !map.SetCursor(0))
+        return false;
+    for (int32_t line = map.GetDispLineCount(); line > 0; --line) {
+        if (!map.MoveCursor()) return false;
+    }
+    return true;
+}
+
+bool RequestCharacterCamera(CGStage* stage)
+{
+    auto camera = std::make_unique<CGCmpCharacterCamera>();
+    CGScreenMode* screen = GetScreenMode();
+    if (!stage || !camera->Initialize() || !camera->SetEye(0.0f, 15.0f, 640.0f) ||
+        !camera->SetTarget(0.0f, 0.0f, 0.0f) || !camera->SetUp(0.0f, 1.0f, 0.0f) ||
+        !camera->SetPers(45.0f, screen ? screen->GetAspectRatio() : 1.0f, 1.0f, 10000.0f) ||
+        !stage->Request(MOVE_CAMERA, camera.get()))
+        return false;
+    camera.release();
+    return true;
 }
 
 int CGStageCommon::ReadCommonResources(const char* path)

@@ -17,6 +17,8 @@
 
 class CGDGConfig;
 class CGAVConfig;
+class CGChipMap;
+class CGStage;
 
 #define MZ_COMMON_WAVS(X) \
     X(ItemGet) X(Bomb) X(MBomb) X(FlowStock) X(JikiAppear) X(Cursor) X(CursorDecide) X(WarningBeep)
@@ -96,9 +98,19 @@ CDArray<int32_t>& GetItemModelList();
 void TakeInCommonResources(const char* path, CGDGConfig& dg, CGAVConfig& av);
 void TakeInCharacterResources(const char* path, int32_t character, CGDGConfig& dg, CGAVConfig& av);
 // Every common or character index back to -1.
-// Both passes over one resource file: the graphics blocks (base directory the
-// system configuration's DoGA folder), then the sound and movie block; the
-// readers keep their name tables for the caller.
-bool ReadResourceScript(const char* path, CGDGConfig& dg, CGAVConfig& av);
 void ClearCommonResources();
 void ClearCharacterResources();
+
+// Both passes over one resource file: the graphics blocks (base directory the
+// system configuration's DoGA folder), then the sound and movie block; the
+// readers keep their name tables for the caller. Every scene reads its
+// scripts with it.
+bool ReadResourceScript(const char* path, CGDGConfig& dg, CGAVConfig& av);
+
+// What the stages and the stage viewer build alike: a chip map read from its
+// file with the cursor at line 0 and the visible window filled before the
+// first frame, and the character camera (camera 1, after the scene base's:
+// from (0, 15, 640) to the origin, up Y, 45 degrees, the screen's aspect, 1 to
+// 10000) requested into move category 4.
+bool ReadStageChipMap(CGChipMap& map, const char* path);
+bool RequestCharacterCamera(CGStage* stage);

@@ -3,13 +3,12 @@
 #include <memory>
 
 #include "base/LogFile.h"
-#include "game/actors/CmpCharacterCamera.h"
 #include "game/actors/CmpStOpBackBall.h"
 #include "game/scenes/MenuKit.h"
+#include "game/scenes/StageCommonResources.h"
 #include "media/av/AVConfig.h"
 #include "media/graphics/DGConfig.h"
 #include "media/graphics/DGControl.h"
-#include "media/graphics/ScreenMode.h"
 #include "platform/Random.h"
 #include "scene/kit/CmpCamera.h"
 
@@ -58,20 +57,14 @@ int CGStageOperatable::ReadResouce(const char* resourcePath, const char* propPat
 {
     CGDGConfig dg;
     CGAVConfig av;
-    if (!menu::ReadSceneScript(resourcePath, dg, av)) return 0;
+    if (!ReadResourceScript(resourcePath, dg, av)) return 0;
     if (av.GetAudioHash().Contains("BGM")) m_bgm = av.GetAudioHash().Find("BGM");
     if (!ReadPropData(propPath)) {
         PrintError("CGStageOperatable::ReadResouce : 特性定義データの読み込みに失敗しました。\n");
         return 0;
     }
     // No enemy map and no character script: the viewer shows scenery only.
-    CGChipMapReader reader;
-    if (!m_chipMap.Initialize() || !reader.Initialize() || !reader.SetChipMap(&m_chipMap) || !reader.LoadFile(kChipMap) ||
-        !reader.Exec() || !m_chipMap.SetCursor(0))
-        return 0;
-    for (int32_t line = m_chipMap.GetDispLineCount(); line > 0; --line) {
-        if (!m_chipMap.MoveCursor()) return 0;
-    }
+    if (!ReadStageChipMap(m_chipMap, kChipMap)) return 0;
     return 1;
 }
 
@@ -87,16 +80,10 @@ int CGStageOperatable::FirstRequest()
     m_pBackBall = ball.release();
     if (m_pBackBall->AddGround(&m_chipMap, LAYER_BACKGROUND) < 0) return 0;
 
-    auto camera = std::make_unique<CGCmpCharacterCamera>();
-    CGScreenMode* screen = GetScreenMode();
-    if (!camera->Initialize() || !camera->SetEye(0.0f, 15.0f, 640.0f) || !camera->SetTarget(0.0f, 0.0f, 0.0f) ||
-        !camera->SetUp(0.0f, 1.0f, 0.0f) ||
-        !camera->SetPers(45.0f, screen ? screen->GetAspectRatio() : 1.0f, 1.0f, 10000.0f) ||
-        !Request(MOVE_CAMERA, camera.get())) {
+    if (!RequestCharacterCamera(this)) {
         PrintError("CGStageOperatable::FirstRequest : カメラを構築できませんでした。\n");
         return 0;
     }
-    camera.release();
 
     if (!Draw(16)) {
         PrintError("CGStageOperatable::FirstRequest : プレ描画処理に失敗しました。\n");

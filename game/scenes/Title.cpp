@@ -265,7 +265,7 @@ int CGTitle::ReadTitleResources()
 {
     CGDGConfig dg;
     CGAVConfig av;
-    if (!menu::ReadSceneScript(kTitleScript, dg, av)) return 0;
+    if (!ReadResourceScript(kTitleScript, dg, av)) return 0;
     _TitleResources& r = TitleResources;
     r = _TitleResources();
     auto sprite = [&](const char* name) { return menu::LookUp(dg.GetSpriteHash(), kTitleScript, "Sprite", name); };
