@@ -94,7 +94,7 @@ TEST_F(ViewerTest, ShowsStageFoursSceneryAndTheShipAndNeverAnEnemy)
     EXPECT_EQ(Errors(), "");
 }
 
-TEST_F(ViewerTest, TheKeysSteerTheBackgroundAndShiftParksTheShip)
+TEST_F(ViewerTest, TheKeysSteerTheBackgroundShiftParksTheShipAndThePauseLeaves)
 {
     CGStageOperatable* viewer = StartViewer();
     ASSERT_NE(viewer, nullptr) << Errors();
@@ -138,13 +138,9 @@ TEST_F(ViewerTest, TheKeysSteerTheBackgroundAndShiftParksTheShip)
     EXPECT_FLOAT_EQ(ball->GetPos(AXIS_RY), ballRy);
     EXPECT_GT(ship->GetPos(AXIS_X), shipX);
     EXPECT_EQ(Errors(), "");
-}
 
-TEST_F(ViewerTest, ThePausePanelLeavesForTheTitle)
-{
-    CGStageOperatable* viewer = StartViewer();
-    ASSERT_NE(viewer, nullptr) << Errors();
-    // The rest of the scene's fade-in at once: a pause waits for it.
+    // The viewer has no end of its own: the pause panel leaves for the title.
+    // The rest of the scene's fade-in at once, as a pause waits for it.
     CGCmpBlackMask* mask = viewer->GetBlackMask();
     ASSERT_NE(mask, nullptr);
     mask->SetMaskAlpha(1);
