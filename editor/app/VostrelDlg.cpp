@@ -148,16 +148,6 @@ const MenuTemplate kMenu = {
     }},
 };
 
-// Controls and menu items whose editing operations this window does not
-// have yet: they stay disabled rather than do nothing.
-const int kNotBuilt[] = {
-    D::IDC_FRAME_ADD, D::IDC_FRAME_CHANGE, D::IDC_FRAME_COPY, D::IDC_FRAME_DELETE, D::IDC_FRAME_UP,
-    D::IDC_FRAME_DOWN,
-};
-const int kNotBuiltMenu[] = {D::ID_REFER_CUBE, D::ID_CLIP_AREA, D::ID_ROT_ORDER, D::ID_HIT_AREA};
-const int kNotBuiltPage[] = {CEventComSetPage::IDC_ADD, CEventComSetPage::IDC_DELETE, CEventComSetPage::IDC_UP,
-                             CEventComSetPage::IDC_DOWN, CEventComSetPage::IDC_COPY};
-
 
 // The command combos: text and code, in the order the combos show them.
 struct CodeEntry {
@@ -237,13 +227,6 @@ CVostrelDlg::~CVostrelDlg()
     ReleaseEngine();
 }
 
-bool CVostrelDlg::IsNotBuilt(int id)
-{
-    for (int n : kNotBuilt)
-        if (n == id) return true;
-    return false;
-}
-
 // ---------------------------------------------------------------------------
 // Start-up and shut-down
 
@@ -251,8 +234,6 @@ BOOL CVostrelDlg::OnInitDialog()
 {
     m_play = CPlayRequest();
     CDialog::OnInitDialog();
-    for (int id : kNotBuilt) EnableItem(id, false);
-    for (int id : kNotBuiltMenu) EnableMenuItem(id, false);
     CreateEventPages();
     FillComSetCodeCombo(*this, IDC_FRAME_CODE);
 
@@ -536,6 +517,7 @@ void CVostrelDlg::OnRotationSetting()
 
 void CVostrelDlg::OnCommand(int id, int code)
 {
+    if (OnComSetCommand(id, code)) return;
     if (code == LBN_SELCHANGE) {
         if (id == IDC_PROP) OnPropSelChange();
         // The empty entry chosen by hand unlinks; shown by a selection it does not.
@@ -579,9 +561,6 @@ void CVostrelDlg::OnCommand(int id, int code)
     case IDC_PLAY: OnPlay(); break;
     case IDC_STOP: OnStop(); break;
     case IDC_CODE_VIEW: OnCodeView(); break;
-    case IDC_BLAST:
-        if (m_stage) m_stage->BlastEnemies();
-        break;
     case IDC_VIEW_CUBE:
     case IDC_VIEW_CLIP: OnViewFieldChange(); break;
     case IDC_SHOW_ALL_HIT:
@@ -594,11 +573,6 @@ void CVostrelDlg::OnCommand(int id, int code)
     case IDC_ATTACK: OnAttributeChange(id); break;
     default: break;
     }
-}
-
-void CVostrelDlg::OnEventPageCommand(CDialog&, int)
-{
-    // Editing the event lists comes with the command-set editing.
 }
 
 // ---------------------------------------------------------------------------
@@ -714,7 +688,6 @@ void CVostrelDlg::CreateEventPages()
             return;
         }
         FillComSetCodeCombo(*m_pages[tab], CEventComSetPage::IDC_CODE);
-        for (int id : kNotBuiltPage) m_pages[tab]->EnableItem(id, false);
     }
     ShowEventPage(0);
 }

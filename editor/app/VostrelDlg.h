@@ -22,6 +22,7 @@ class CGMoverDesc;
 class CGDrawerDesc;
 class CGMTCData;
 class CGPropManager;
+class CGComSet;
 class CVLXSetting;
 class CDrawerDescDlg;
 
@@ -98,6 +99,31 @@ public:
     void OnCodeView();
     void OnRotationSetting();
     void ShowEventPage(int tab);
+    CEventComSetPage* GetEventPage(int tab) { return tab >= 0 && tab < 3 ? m_pages[tab].get() : nullptr; }
+
+    // Command sets of the selected time chart (VostrelDlgComSets.cpp): the
+    // frame list, the event pages and the parameter editing of each code.
+    int EditComSet(CGComSet* comSet);
+    void OnFrameListDblClk();
+    void OnFrameListFocus();
+    void OnFrameAdd();
+    void OnFrameDelete();
+    void OnFrameUp();
+    void OnFrameDown();
+    void OnFrameChange();
+    void OnFrameCopy();
+    void OnEventListDblClk(CDialog& page);
+    void OnEventAdd(CDialog& page);
+    void OnEventDelete(CDialog& page);
+    void OnEventUp(CDialog& page);
+    void OnEventDown(CDialog& page);
+    void OnEventCopy(CDialog& page);
+    int OnDestroyButton();
+    // The menus of the group "設定" that open the area, rotation-order and hit-area dialogs.
+    void OnReferCubeSetting();
+    void OnClipAreaSetting();
+    void OnRotOrderSetting();
+    void OnHitAreaSetting();
 
     // Definition operations of the Prop, MoverDesc and DrawerDesc groups
     // (VostrelDlgDefs.cpp).
@@ -145,7 +171,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    static bool IsNotBuilt(int id);
     int StartPreview();
     void ReleaseEngine();
     int SetStageClientSize();
@@ -174,6 +199,23 @@ private:
     void OnViewFieldChange();
     void OnAttributeChange(int id);
     std::string ComboText(int id);
+    bool OnComSetCommand(int id, int code);
+    void MoveFrame(int step);
+    void MoveEvent(CDialog& page, int step);
+    int CurrentEvent();
+    int EditBoolParam(CGComSet& comSet);
+    int EditValueParam(CGComSet& comSet);
+    int EditIntParam(CGComSet& comSet);
+    int EditAxisValueParam(CGComSet& comSet);
+    int EditCoordTypeParam(CGComSet& comSet);
+    int EditToTargetParam(CGComSet& comSet);
+    int EditToTargetAccParam(CGComSet& comSet);
+    int EditHitAreaParam(CGComSet& comSet);
+    int EditSoundParam(CGComSet& comSet);
+    int EditReplicatorEnemy(CGComSet& comSet);
+    int EditReplicatorEneShot(CGComSet& comSet);
+    int EditReplicatorComponent(CGComSet& comSet);
+    int EditReplicatorParams(CGComSet& comSet, int categoryEditable, int category);
     int Message(const char* cp932, const char* caption = nullptr, UINT type = MB_OK);
 
     CVostrelDocument m_doc;

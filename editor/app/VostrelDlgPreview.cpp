@@ -26,7 +26,13 @@ const int kPlayLocked[] = {
     CVostrelDlg::IDC_START_Z, CVostrelDlg::IDC_START_RX, CVostrelDlg::IDC_START_RY, CVostrelDlg::IDC_START_RZ,
     CVostrelDlg::IDC_VIEW_CUBE, CVostrelDlg::IDC_VIEW_CLIP,
 };
-const int kPlayLockedMenu[] = {CVostrelDlg::ID_FILE_OPEN, CVostrelDlg::ID_LOAD_DGCONTROL};
+// The chart's clip area and rotation order and the property's hit area are
+// what the play reads.
+const int kPlayLockedMenu[] = {CVostrelDlg::ID_FILE_OPEN, CVostrelDlg::ID_LOAD_DGCONTROL, CVostrelDlg::ID_CLIP_AREA,
+                               CVostrelDlg::ID_ROT_ORDER, CVostrelDlg::ID_HIT_AREA};
+const int kPlayLockedPage[] = {CEventComSetPage::IDC_LIST, CEventComSetPage::IDC_CODE, CEventComSetPage::IDC_ADD,
+                               CEventComSetPage::IDC_DELETE, CEventComSetPage::IDC_UP, CEventComSetPage::IDC_DOWN,
+                               CEventComSetPage::IDC_COPY};
 }  // namespace
 
 void CVostrelDlg::EnableControlsForPlay(bool playing)
@@ -34,9 +40,11 @@ void CVostrelDlg::EnableControlsForPlay(bool playing)
     EnableItem(IDC_PLAY, !playing);
     EnableItem(IDC_STOP, playing);
     EnableItem(IDC_BLAST, playing);
-    for (int id : kPlayLocked)
-        if (!IsNotBuilt(id)) EnableItem(id, !playing);
+    for (int id : kPlayLocked) EnableItem(id, !playing);
     for (int id : kPlayLockedMenu) EnableMenuItem(id, !playing);
+    for (auto& page : m_pages)
+        if (page)
+            for (int id : kPlayLockedPage) page->EnableItem(id, !playing);
     // A property without a script keeps its mover and drawer groups off.
     if (!playing) OnPropSelChange();
 }

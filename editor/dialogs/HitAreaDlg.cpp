@@ -40,9 +40,13 @@ void CHitAreaDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_YTO, m_yTo);
     DDX_Text(pDX, IDC_ZFROM, m_zFrom);
     DDX_Text(pDX, IDC_ZTO, m_zTo);
+    // The property keeps them in signed 32 bits.
     DDX_Text(pDX, IDC_SHIELD, m_shield);
+    DDV_MinMaxUInt(pDX, m_shield, 0, 2147483647u);
     DDX_Text(pDX, IDC_POWER, m_power);
+    DDV_MinMaxUInt(pDX, m_power, 0, 2147483647u);
     DDX_Text(pDX, IDC_SCORE, m_score);
+    DDV_MinMaxUInt(pDX, m_score, 0, 2147483647u);
     DDX_Check(pDX, IDC_DAMAGE, m_damage);
     DDX_Check(pDX, IDC_ATTACK, m_attack);
     DDX_Check(pDX, IDC_ZROTATE, m_zRotate);

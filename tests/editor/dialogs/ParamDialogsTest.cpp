@@ -245,13 +245,13 @@ TEST(ReplicationDialog, EachFloatHasItsOwnEditInTheThreeGroups)
     for (const auto& c : cases) EXPECT_EQ(CReplicationDlg::FloatId(c.index), c.id) << c.index;
 }
 
-TEST(HitAreaDialog, TakesABoxAndUnsignedCombatValues)
+TEST(HitAreaDialog, TakesABoxAndCombatValuesThePropertyCanHold)
 {
     const struct {
         int id;
         const char* text;
         bool ok;
-    } cases[] = {{1008, "4294967295", true}, {1008, "-1", false}, {1009, "1.5", false},
+    } cases[] = {{1008, "2147483647", true}, {1008, "2147483648", false}, {1008, "-1", false}, {1009, "1.5", false},
                  {1002, "-100.5", true}, {1007, "x", false}, {1010, "0", true}};
     for (const auto& c : cases) {
         CHitAreaDlg dlg;
