@@ -1,5 +1,7 @@
 #include "installer/InstallSequence.h"
 
+#include <algorithm>
+
 #include "installer/ShortcutSet.h"
 #include "installer/Text.h"
 #include "platform/Path.h"
@@ -187,6 +189,9 @@ int RunInstallSequence(const CInstallConfig& cfg, const std::string& targetFolde
         links.SetGroupName("Orbisel");
         links.SetProgramPath(targetFolder + cfg.files[0]);
         links.SetSettingsPath(cfg.files.size() > 1 ? targetFolder + cfg.files[1] : std::string());
+        // The editor, when the distribution carries it (the build lists it after the head's files).
+        if (std::find(cfg.files.begin(), cfg.files.end(), "Vostrel") != cfg.files.end())
+            links.SetEditorPath(targetFolder + "Vostrel");
         links.SetWorkFolder(workFolder);
         links.SetStartup(startup);
         links.SetDesktop(desktop);

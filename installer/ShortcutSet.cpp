@@ -77,6 +77,7 @@ int CShortcutSet::Create(const std::function<void(const std::string& text)>& not
         programLink(m_linkName, m_programPath, prefix + ".desktop");
         // A menu item that cannot start would be worse than none.
         if (isExecutableFile(m_settingsPath)) programLink(U8("設定"), m_settingsPath, prefix + "-settings.desktop");
+        if (isExecutableFile(m_editorPath)) programLink("Vostrel", m_editorPath, prefix + "-editor.desktop");
         std::string readme = (m_workFolder == "/" ? std::string() : m_workFolder) + "/readme/index.html";
         m_readmeMade = programLink("README", readme, prefix + "-readme.desktop");
     }

@@ -16,6 +16,8 @@ public:
     void SetGroupName(const std::string& name) { m_groupName = name; }
     void SetProgramPath(const std::string& path) { m_programPath = path; }
     void SetSettingsPath(const std::string& path) { m_settingsPath = path; }
+    // The enemy-motion editor installed beside the game; "" for none.
+    void SetEditorPath(const std::string& path) { m_editorPath = path; }
     void SetWorkFolder(const std::string& path) { m_workFolder = path; }
     void SetStartup(int flag) { m_startup = flag; }
     void SetDesktop(int flag) { m_desktop = flag; }
@@ -24,7 +26,8 @@ public:
     // Creates the links of every flag that is 1. A link that cannot be made is
     // told through notify and listed in GetFailedLinks; the others are still
     // made. The settings link is made only when the settings program is an
-    // executable file. Returns 1.
+    // executable file, and so is the editor's (named as its program, beside the
+    // game's in the Programs group). Returns 1.
     int Create(const std::function<void(const std::string& text)>& notify);
     // One link named linkName to target, written as the entry file linkFile;
     // onDesktop makes the entry executable, as desktops want. 1 or 0.
@@ -37,7 +40,7 @@ public:
     const std::vector<std::string>& GetFailedLinks() const { return m_failed; }
 
 private:
-    std::string m_linkName, m_groupName, m_programPath, m_settingsPath, m_workFolder;
+    std::string m_linkName, m_groupName, m_programPath, m_settingsPath, m_editorPath, m_workFolder;
     int m_startup = 0, m_desktop = 0, m_programs = 0;
     bool m_readmeMade = false;
     std::vector<std::string> m_failed;

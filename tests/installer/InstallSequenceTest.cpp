@@ -288,6 +288,41 @@ TEST(InstallSequence, DesktopEntriesLandInThePrivateHome)
     for (const std::string& f : filesIn(home.applications())) EXPECT_EQ(validateDesktopEntry(home.applications() + "/" + f), "");
 }
 
+TEST(InstallSequence, AnInstalledEditorGetsItsEntryBesideTheGames)
+{
+    Sample s;
+    s.addReadme();
+    PrivateHome home(s.t / "home");
+    std::string desktop = home.useDesktop(u8s(u8"デスクトップ"));
+    writeFile(s.source() + "Vostrel", "#!/bin/sh\necho editor\n", 0555);
+    s.cfg.files.insert(s.cfg.files.begin() + 2, "Vostrel");
+    RecordingHost host;
+    host.programs = 1;
+    host.desktop = 1;
+    EXPECT_EQ(RunInstallSequence(s.cfg, s.target, host), 1);
+    EXPECT_EQ(filesIn(home.applications()), (std::vector<std::string>{"orbisel-editor.desktop",
+                                                                      "orbisel-readme.desktop", "orbisel.desktop"}));
+    EXPECT_EQ(filesIn(desktop), std::vector<std::string>{"orbisel.desktop"}) << "the desktop keeps the game alone";
+    const std::string entry = home.applications() + "/orbisel-editor.desktop";
+    EXPECT_EQ(validateDesktopEntry(entry), "");
+    const std::string editor = readFile(entry);
+    EXPECT_NE(editor.find("Name=Vostrel\n"), std::string::npos);
+    EXPECT_NE(editor.find("Exec=" + s.target + "Vostrel\n"), std::string::npos);
+    EXPECT_NE(editor.find("Path=" + s.target.substr(0, s.target.size() - 1) + "\n"), std::string::npos)
+        << "the editor starts in the game's folder, where its resources are";
+
+    // Listed but not a program (a broken copy): no entry that cannot start.
+    Sample plain;
+    plain.addReadme();
+    PrivateHome home2(plain.t / "home");
+    writeFile(plain.source() + "Vostrel", "not a program", 0644);
+    plain.cfg.files.push_back("Vostrel");
+    RecordingHost menu;
+    menu.programs = 1;
+    EXPECT_EQ(RunInstallSequence(plain.cfg, plain.target, menu), 1);
+    EXPECT_EQ(filesIn(home2.applications()), (std::vector<std::string>{"orbisel-readme.desktop", "orbisel.desktop"}));
+}
+
 TEST(InstallSequence, TargetsWithBlanksPercentQuotesAndJapaneseGiveValidEntries)
 {
     for (const std::string& name : {std::string("my games"), std::string("100% \"fun\" it's"),
