@@ -20,8 +20,11 @@
 #include "media/graphics/DGControl.h"
 #include "platform/Cp932.h"
 #include "platform/ui/App.h"
+#include "scene/script/ComSet.h"
+#include "scene/script/MTCData.h"
 #include "scene/script/Prop.h"
 #include "scene/script/PropManager.h"
+#include "tests/editor/EditorTestKit.h"
 #include "tests/support/Logs.h"
 #include "tests/support/UiDriver.h"
 
@@ -29,6 +32,7 @@
 #include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
+#include <wx/notebook.h>
 
 namespace fs = std::filesystem;
 using namespace uidriver;
@@ -113,6 +117,28 @@ int ListCount(wxWindow* top, int id)
 {
     auto* l = dynamic_cast<wxListBox*>(top->FindWindow(id));
     return l ? static_cast<int>(l->GetCount()) : -1;
+}
+
+// Double-clicks line i of a list box as a user would.
+bool DoubleClick(wxWindow* top, int id, int i)
+{
+    auto* l = dynamic_cast<wxListBox*>(top->FindWindow(id));
+    if (!l || !l->IsEnabled() || i < 0 || i >= static_cast<int>(l->GetCount())) return false;
+    l->SetSelection(i);
+    wxCommandEvent e(wxEVT_LISTBOX_DCLICK, id);
+    e.SetEventObject(l);
+    e.SetInt(i);
+    l->ProcessWindowEvent(e);
+    return true;
+}
+
+// The event page of tab, shown as a user's click on its tab would.
+wxWindow* ShowPage(wxWindow* top, int tab)
+{
+    auto* book = dynamic_cast<wxNotebook*>(top->FindWindow(CVostrelDlg::IDC_TAB));
+    if (!book) return nullptr;
+    book->SetSelection(tab);
+    return book->GetPage(tab);
 }
 
 void Close(wxFrame* frame)
@@ -231,6 +257,7 @@ TEST_F(VostrelWindowTest, PlayLocksTheEditingControlsUntilItEndsAndStopEndsItEar
     int played = -1, stopped = -1;
     bool playOff = false, stopOn = false, pagesOff = false, openOff = false, copyOff = false;
     bool afterPlayOn = false, afterStopOff = false, closedDuringPlay = false;
+    bool pageButtonsOff = false, settingMenusOff = false, afterPlayPageOn = false;
     size_t boxesBeforeClose = 0;
     AnswerOpen(resource, data);
     dlg.script = [&](ScriptedDlg& d, wxFrame* f) {
@@ -246,6 +273,10 @@ TEST_F(VostrelWindowTest, PlayLocksTheEditingControlsUntilItEndsAndStopEndsItEar
             pagesOff = !Enabled(f, CVostrelDlg::IDC_TAB) && !Enabled(f, CVostrelDlg::IDC_PROP);
             copyOff = !Enabled(f, CVostrelDlg::IDC_FRAME_COPY);
             openOff = !MenuEnabled(f, CVostrelDlg::ID_FILE_OPEN) && !MenuEnabled(f, CVostrelDlg::ID_LOAD_DGCONTROL);
+            wxWindow* page = dynamic_cast<wxNotebook*>(f->FindWindow(CVostrelDlg::IDC_TAB))->GetPage(0);
+            pageButtonsOff = !Enabled(page, CEventComSetPage::IDC_ADD) && !Enabled(page, CEventComSetPage::IDC_LIST);
+            settingMenusOff = !MenuEnabled(f, CVostrelDlg::ID_HIT_AREA) && !MenuEnabled(f, CVostrelDlg::ID_ROT_ORDER) &&
+                              !MenuEnabled(f, CVostrelDlg::ID_CLIP_AREA);
             boxesBeforeClose = driver.boxes.size();
             Close(f);
             closedDuringPlay = d.IsEnded();
@@ -254,6 +285,7 @@ TEST_F(VostrelWindowTest, PlayLocksTheEditingControlsUntilItEndsAndStopEndsItEar
         played = d.GetFramesPlayed();
         afterPlayOn = Enabled(f, CVostrelDlg::IDC_PLAY) && !Enabled(f, CVostrelDlg::IDC_STOP) &&
                       Enabled(f, CVostrelDlg::IDC_PROP) && MenuEnabled(f, CVostrelDlg::ID_FILE_OPEN);
+        afterPlayPageOn = Enabled(ShowPage(f, 0), CEventComSetPage::IDC_ADD) && MenuEnabled(f, CVostrelDlg::ID_HIT_AREA);
         wxTheApp->CallAfter([f] { EXPECT_TRUE(click(f, CVostrelDlg::IDC_STOP)); });
         EXPECT_TRUE(click(f, CVostrelDlg::IDC_PLAY));
         stopped = d.GetFramesPlayed();
@@ -264,6 +296,8 @@ TEST_F(VostrelWindowTest, PlayLocksTheEditingControlsUntilItEndsAndStopEndsItEar
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(played, 21) << "frames 0 to 20";
     EXPECT_TRUE(playOff && stopOn && pagesOff && openOff && copyOff);
+    EXPECT_TRUE(pageButtonsOff && settingMenusOff) << "the pages and the chart's menus edit what the play reads";
+    EXPECT_TRUE(afterPlayPageOn);
     EXPECT_FALSE(closedDuringPlay);
     ASSERT_GT(driver.boxes.size(), boxesBeforeClose);
     EXPECT_EQ(driver.boxes[boxesBeforeClose].text, J("アニメーション再生中は終了できません。"));
@@ -329,4 +363,89 @@ TEST_F(VostrelWindowTest, SaveAsWritesWhatReopensAndClosingAsksOnlyForUnsavedDat
     ASSERT_GT(driver.boxes.size(), boxesAtNo);
     EXPECT_EQ(driver.boxes[boxesAtNo].text, J("保存されていないデータがあります。\n終了しますか？"));
     EXPECT_EQ(driver.boxes[boxesAtNo].caption, J("確認"));
+}
+
+TEST_F(VostrelWindowTest, CommandSetsAddedAndEditedOnTwoPagesAreSavedAsTheGameReadsThem)
+{
+    ScriptedDlg dlg;
+    const fs::path saved = fs::absolute("edited.cfg");
+    dlg.savePath = saved.string();
+    int frameLines = -1, damageLines = -1;
+    AnswerOpen(resource, data);
+    dlg.script = [&](ScriptedDlg& d, wxFrame* f) {
+        Menu(f, CVostrelDlg::ID_FILE_OPEN);
+        ASSERT_TRUE(Select(f, CVostrelDlg::IDC_PROP, "Zako1"));
+        // A frame command: a bad value is refused and the dialog stays, then a good one.
+        ASSERT_TRUE(Select(f, CVostrelDlg::IDC_FRAME_CODE, J("α値指定")));
+        ASSERT_TRUE(click(f, CVostrelDlg::IDC_FRAME_ADD));
+        const int line = ListCount(f, CVostrelDlg::IDC_FRAME_LIST) - 1;
+        driver.actions[J("コマンドセット編集")] = [](wxDialog* cd) {
+            type(cd, 1002, "abc");
+            EXPECT_TRUE(click(cd, wxID_OK));
+            type(cd, 1002, "0.5");
+            type(cd, 1003, "0.25");
+            EXPECT_TRUE(click(cd, wxID_OK));
+        };
+        ASSERT_TRUE(DoubleClick(f, CVostrelDlg::IDC_FRAME_LIST, line));
+        frameLines = ListCount(f, CVostrelDlg::IDC_FRAME_LIST);
+
+        // The damage page: a shield value below 0 is refused, then 40.
+        wxWindow* damage = ShowPage(f, 2);
+        ASSERT_NE(damage, nullptr);
+        ASSERT_TRUE(Select(damage, CEventComSetPage::IDC_CODE, J("シールド値変更")));
+        ASSERT_TRUE(click(damage, CEventComSetPage::IDC_ADD));
+        driver.actions[J("コマンドセット編集")] = [](wxDialog* cd) {
+            type(cd, 1002, "-5");
+            EXPECT_TRUE(click(cd, wxID_OK));
+            type(cd, 1002, "40");
+            EXPECT_TRUE(click(cd, wxID_OK));
+        };
+        ASSERT_TRUE(DoubleClick(damage, CEventComSetPage::IDC_LIST, 0));
+        damageLines = ListCount(damage, CEventComSetPage::IDC_LIST);
+
+        // The initialisation page: attacking switched on through the flag dialog.
+        wxWindow* init = ShowPage(f, 0);
+        ASSERT_TRUE(Select(init, CEventComSetPage::IDC_CODE, J("攻撃有効設定")));
+        ASSERT_TRUE(click(init, CEventComSetPage::IDC_ADD));
+        driver.actions[J("コマンドセット編集")] = [](wxDialog* cd) {
+            EXPECT_TRUE(Select(cd, 1041, "TRUE"));
+            EXPECT_TRUE(click(cd, wxID_OK));
+        };
+        ASSERT_TRUE(DoubleClick(init, CEventComSetPage::IDC_LIST, ListCount(init, CEventComSetPage::IDC_LIST) - 1));
+        EXPECT_EQ(d.Document().IsModified(), 1);
+        Menu(f, CVostrelDlg::ID_FILE_SAVE);
+        EXPECT_EQ(d.Document().IsModified(), 0);
+        Menu(f, CVostrelDlg::ID_FILE_CLOSE);
+    };
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    std::vector<std::string> refusals;
+    for (const Box& b : driver.boxes)
+        if (b.text != J("設定ファイルの読み込みに失敗しました。\nデフォルトを設定します。")) refusals.push_back(b.text);
+    ASSERT_EQ(refusals.size(), 2u);
+    EXPECT_EQ(refusals[0], J("数値を入力してください。"));
+    EXPECT_EQ(refusals[1], J("0 から 2000000000 までの整数を入力してください。"));
+    EXPECT_EQ(frameLines, 5);
+    EXPECT_EQ(damageLines, 1);
+
+    // The saved file as the property reader loads it.
+    editortest::AnyNameDG names;
+    SetSceneDGControl(&names);
+    ASSERT_EQ(editortest::ReadProps(saved), 1) << logs.Errors();
+    CGMTCData* chart = CGPropManager::GetInstance()->GetMTCData("Zako1Chart");
+    ASSERT_NE(chart, nullptr);
+    ASSERT_EQ(chart->GetComSetCount(), 5);
+    const CGComSet* alpha = chart->GetComSet(4);
+    EXPECT_EQ(alpha->GetCode(), ComSet_SetAlpha);
+    EXPECT_EQ(alpha->GetFloat(0)->GetValue(), 0.5f);
+    EXPECT_EQ(alpha->GetFloat(0)->GetWidth(), 0.25f);
+    EXPECT_EQ(chart->GetStartFrame(4), 121) << "one after the last frame command";
+    ASSERT_EQ(chart->GetEventComSetCount(MTCEvent_Damage), 1);
+    EXPECT_EQ(chart->GetEventComSet(MTCEvent_Damage, 0)->GetCode(), ComSet_SetShield);
+    EXPECT_EQ(chart->GetEventComSet(MTCEvent_Damage, 0)->GetLong(0)->GetValue(), 40);
+    const int32_t inits = chart->GetEventComSetCount(MTCEvent_Initialize);
+    ASSERT_EQ(inits, 5);
+    EXPECT_EQ(chart->GetEventComSet(MTCEvent_Initialize, inits - 1)->GetCode(), ComSet_EnableAttacking);
+    EXPECT_EQ(chart->GetEventComSet(MTCEvent_Initialize, inits - 1)->GetBOOL(0)->GetValue(), 1);
+    SetSceneDGControl(nullptr);
+    CGPropManager::ReleaseInstance();
 }
