@@ -449,3 +449,27 @@ TEST_F(VostrelWindowTest, CommandSetsAddedAndEditedOnTwoPagesAreSavedAsTheGameRe
     SetSceneDGControl(nullptr);
     CGPropManager::ReleaseInstance();
 }
+
+TEST_F(VostrelWindowTest, BlastDuringAPlayReportsNoFailureAndThePlayRunsToItsEnd)
+{
+    ScriptedDlg dlg;
+    bool blasted = false;
+    int played = -1;
+    AnswerOpen(resource, data);
+    dlg.script = [&](ScriptedDlg& d, wxFrame* f) {
+        Menu(f, CVostrelDlg::ID_FILE_OPEN);
+        ASSERT_TRUE(Select(f, CVostrelDlg::IDC_PROP, "Zako1"));
+        type(f, CVostrelDlg::IDC_MIN_FRAME, "10");
+        type(f, CVostrelDlg::IDC_MAX_FRAME, "10");
+        wxTheApp->CallAfter([&, f] { blasted = click(f, CVostrelDlg::IDC_BLAST); });
+        EXPECT_TRUE(click(f, CVostrelDlg::IDC_PLAY));
+        played = d.GetFramesPlayed();
+        EXPECT_FALSE(Enabled(f, CVostrelDlg::IDC_BLAST)) << "only while a play runs";
+        driver.answer = [](const Box&) { return int(wxID_YES); };
+        Close(f);
+    };
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(blasted);
+    EXPECT_EQ(played, 11) << "the play runs on to its last frame";
+    for (const Box& b : driver.boxes) EXPECT_NE(b.text, J("破壊処理に失敗しました。"));
+}
