@@ -456,5 +456,14 @@ TEST_F(ComSetEditingTest, SettingMenusStoreOrderedAreasTheRotationOrderAndTheHit
         EXPECT_EQ(host.boxes[0].text, "Mover が選択されていません。");
         EXPECT_EQ(host.boxes[0].caption, "Error");
         EXPECT_EQ(host.boxes[1].text, "Moverが選択されていません。\nMoverを選択した状態で実行してください。");
+
+        // The saved text reads back with the same ordered clip area.
+        ASSERT_EQ(d.Document().SaveFile("clip.cfg"), 1);
+        ASSERT_EQ(editortest::ReadProps("clip.cfg"), 1);
+        const CGMTCData* reread = CGPropManager::GetInstance()->GetMTCData("Zako1Chart");
+        ASSERT_NE(reread, nullptr);
+        EXPECT_EQ(reread->GetClipArea()[0], -100.0f);
+        EXPECT_EQ(reread->GetClipArea()[3], 100.0f);
+        EXPECT_EQ(reread->GetRotSequence()[0], 2);
     });
 }
