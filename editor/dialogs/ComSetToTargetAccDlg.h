@@ -13,6 +13,7 @@ public:
     int m_stopRandom = 0;
 
 protected:
+    static const DlgTemplate& Template();
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 };

@@ -29,6 +29,11 @@ CComSetToTargetDlg::CComSetToTargetDlg(CWnd* parent) : CExchangeDialog(kTemplate
 
 CComSetToTargetDlg::CComSetToTargetDlg(const DlgTemplate& tpl, CWnd* parent) : CExchangeDialog(tpl, parent) {}
 
+const DlgTemplate& CComSetToTargetDlg::BaseTemplate()
+{
+    return kTemplate;
+}
+
 BOOL CComSetToTargetDlg::OnInitDialog()
 {
     SetItemStrings(IDC_AXIS, {"X", "Y", "Z", "Rx", "Ry", "Rz"});

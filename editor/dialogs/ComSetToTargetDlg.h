@@ -24,6 +24,8 @@ public:
 
 protected:
     CComSetToTargetDlg(const DlgTemplate& tpl, CWnd* parent);
+    // The layout the acceleration form builds on.
+    static const DlgTemplate& BaseTemplate();
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 };
