@@ -13,6 +13,7 @@
 #include "editor/app/VostrelDlg.h"
 #include "editor/dialogs/DrawerDescDlg.h"
 #include "editor/dialogs/DuplicateDlg.h"
+#include "editor/dialogs/EventComSetPage.h"
 #include "editor/dialogs/MoverDescDlg.h"
 #include "editor/dialogs/OpenFilesDlg.h"
 #include "editor/dialogs/PropDlg.h"
@@ -21,7 +22,9 @@
 #include "platform/Cp932.h"
 #include "platform/ui/App.h"
 #include "scene/core/SceneGraphics.h"
+#include "scene/script/ComSet.h"
 #include "scene/script/DrawerDesc.h"
+#include "scene/script/MTCData.h"
 #include "scene/script/MoverDesc.h"
 #include "scene/script/Prop.h"
 #include "scene/script/PropManager.h"
@@ -32,6 +35,7 @@
 #include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
+#include <wx/notebook.h>
 
 namespace fs = std::filesystem;
 using namespace uidriver;
@@ -102,6 +106,27 @@ int ListCount(wxWindow* top, int id)
     return l ? static_cast<int>(l->GetCount()) : -1;
 }
 
+bool DoubleClick(wxWindow* top, int id, int i)
+{
+    auto* l = dynamic_cast<wxListBox*>(top->FindWindow(id));
+    if (!l || !l->IsEnabled() || i < 0 || i >= static_cast<int>(l->GetCount())) return false;
+    l->SetSelection(i);
+    wxCommandEvent e(wxEVT_LISTBOX_DCLICK, id);
+    e.SetEventObject(l);
+    e.SetInt(i);
+    l->ProcessWindowEvent(e);
+    return true;
+}
+
+// The event page of tab, shown as a user's click on its tab would.
+wxWindow* ShowPage(wxWindow* top, int tab)
+{
+    auto* book = dynamic_cast<wxNotebook*>(top->FindWindow(CVostrelDlg::IDC_TAB));
+    if (!book) return nullptr;
+    book->SetSelection(tab);
+    return book->GetPage(tab);
+}
+
 void Menu(wxFrame* frame, int id)
 {
     wxCommandEvent e(wxEVT_MENU, id);
@@ -164,7 +189,13 @@ std::string ReadBack(const fs::path& file)
             out << "drawer " << d->GetName().GetText() << " " << d->GetPatternName().GetText() << " layer "
                 << d->GetLayer(0) << "\n";
     for (int32_t i = 0; i < pm->GetMTCDataCount(); ++i)
-        if (CGMTCData* c = pm->GetMTCDataByIndex(i)) out << "chart " << c->GetName().GetText() << "\n";
+        if (CGMTCData* c = pm->GetMTCDataByIndex(i)) {
+            out << "chart " << c->GetName().GetText();
+            if (c->GetComSetCount() + c->GetEventComSetCount(MTCEvent_Initialize) + c->GetEventComSetCount(MTCEvent_Damage))
+                out << " " << c->GetComSetCount() << " frame, " << c->GetEventComSetCount(MTCEvent_Initialize)
+                    << " init, " << c->GetEventComSetCount(MTCEvent_Damage) << " damage";
+            out << "\n";
+        }
     SetSceneDGControl(nullptr);
     return out.str();
 }
@@ -251,6 +282,27 @@ TEST_F(DefinitionWindowTest, APropertyScriptBuiltFromNothingIsSavedCopiedRenamed
         EXPECT_TRUE(click(f, CVostrelDlg::IDC_MOVER_ADD));
         EXPECT_TRUE(click(f, CVostrelDlg::IDC_DRAWER_ADD));
         type(f, CVostrelDlg::IDC_SHIELD, "40");
+        // Three command sets: one on the frame list, one on each of two event pages.
+        ASSERT_TRUE(Choose(f, CVostrelDlg::IDC_FRAME_CODE, J("速度値設定")));
+        ASSERT_TRUE(click(f, CVostrelDlg::IDC_FRAME_ADD));
+        On("コマンドセット編集", [](wxDialog* c) {
+            EXPECT_TRUE(Choose(c, 1047, "X"));
+            type(c, 1002, "5");
+            EXPECT_TRUE(click(c, wxID_OK));
+        });
+        EXPECT_TRUE(DoubleClick(f, CVostrelDlg::IDC_FRAME_LIST, 0));
+        wxWindow* damage = ShowPage(f, 2);
+        ASSERT_NE(damage, nullptr);
+        ASSERT_TRUE(Choose(damage, CEventComSetPage::IDC_CODE, J("シールド値変更")));
+        ASSERT_TRUE(click(damage, CEventComSetPage::IDC_ADD));
+        On("コマンドセット編集", [](wxDialog* c) {
+            type(c, 1002, "25");
+            EXPECT_TRUE(click(c, wxID_OK));
+        });
+        EXPECT_TRUE(DoubleClick(damage, CEventComSetPage::IDC_LIST, 0));
+        wxWindow* init = ShowPage(f, 0);
+        ASSERT_TRUE(Choose(init, CEventComSetPage::IDC_CODE, J("攻撃有効設定")));
+        ASSERT_TRUE(click(init, CEventComSetPage::IDC_ADD));
         EXPECT_EQ(Chosen(f, CVostrelDlg::IDC_MOVER), "ShipMove");
         EXPECT_EQ(Chosen(f, CVostrelDlg::IDC_DRAWER), "ShipBody");
         EXPECT_EQ(d.Document().IsModified(), 1);
@@ -291,6 +343,8 @@ TEST_F(DefinitionWindowTest, APropertyScriptBuiltFromNothingIsSavedCopiedRenamed
         if (b.text != FirstStart() && b.text != J("Ship3 を削除します。よろしいですか？"))
             ADD_FAILURE() << "message: " << b.text;
     EXPECT_NE(texts[0].find("VostrelSetting{\r\n\tMover( ShipMove ){"), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find("SetVel( 0 , X , 5.000000 )"), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find("SetShield( Damage , 25 )"), std::string::npos) << texts[0];
     const std::string ship = "prop Ship type 1 mover ShipMove drawer ShipBody shield 40\n";
     const std::string built = "mover ShipMove chart ShipChart\n";
     const std::string body = "drawer ShipBody Vostrel_DefaultModel layer 14\n";
@@ -300,13 +354,14 @@ TEST_F(DefinitionWindowTest, APropertyScriptBuiltFromNothingIsSavedCopiedRenamed
         std::ofstream(step, std::ios::binary) << texts[i];
         read.push_back(ReadBack(step));
     }
-    EXPECT_EQ(read[0], "read 1\n" + ship + built + body + "chart ShipChart\n");
+    EXPECT_EQ(read[0], "read 1\n" + ship + built + body + "chart ShipChart 1 frame, 1 init, 1 damage\n");
     EXPECT_EQ(read[1], "read 1\n" + ship + "prop Ship2 type 1 mover Ship2 drawer Ship2 shield 40\n" + built +
                            "mover Ship2 chart Ship2\n" + body + "drawer Ship2 Vostrel_DefaultModel layer 14\n" +
-                           "chart ShipChart\nchart Ship2\n");
+                           "chart ShipChart 1 frame, 1 init, 1 damage\nchart Ship2 1 frame, 1 init, 1 damage\n");
     EXPECT_EQ(read[2], "read 1\n" + ship + "prop Ship3 type 1 mover Ship3Move drawer Ship2 shield 40\n" + built +
                            "mover Ship3Move chart Ship2\n" + body + "drawer Ship2 Vostrel_DefaultModel layer 14\n" +
-                           "chart ShipChart\nchart Ship2\n");
+                           "chart ShipChart 1 frame, 1 init, 1 damage\nchart Ship2 1 frame, 1 init, 1 damage\n");
     EXPECT_EQ(read[3], "read 1\n" + ship + built + "mover Ship3Move chart Ship2\n" + body +
-                           "drawer Ship2 Vostrel_DefaultModel layer 14\nchart ShipChart\nchart Ship2\n");
+                           "drawer Ship2 Vostrel_DefaultModel layer 14\nchart ShipChart 1 frame, 1 init, 1 damage\n"
+                           "chart Ship2 1 frame, 1 init, 1 damage\n");
 }
