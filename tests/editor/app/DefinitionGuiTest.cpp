@@ -31,6 +31,7 @@
 #include "tests/editor/EditorTestKit.h"
 #include "tests/support/Logs.h"
 #include "tests/support/UiDriver.h"
+#include "tests/editor/app/WindowKit.h"
 
 #include <wx/choice.h>
 #include <wx/frame.h>
@@ -39,98 +40,14 @@
 
 namespace fs = std::filesystem;
 using namespace uidriver;
+using namespace windowkit;
 
 namespace {
-
-std::string J(const char* cp932)
-{
-    return Cp932ToUtf8(cp932);
-}
 
 // What the first start in an empty folder says.
 std::string FirstStart()
 {
     return J("設定ファイルの読み込みに失敗しました。\nデフォルトを設定します。");
-}
-
-class TestApp : public CWinApp {
-public:
-    TestApp() : CWinApp("Vostrel") {}
-    BOOL InitInstance() override { return FALSE; }
-};
-
-// The window with a script run once the preview is ready; the save dialog
-// answers with savePath.
-class ScriptedDlg : public CVostrelDlg {
-public:
-    std::function<void(ScriptedDlg&, wxFrame*)> script;
-    std::string savePath;
-
-    bool AskSavePath(std::string& path) override
-    {
-        path = savePath;
-        return !path.empty();
-    }
-
-protected:
-    void OnCanvasReady(int id) override
-    {
-        CVostrelDlg::OnCanvasReady(id);
-        if (script) wxTheApp->CallAfter([this] { script(*this, dynamic_cast<wxFrame*>(GetSafeWnd())); });
-    }
-};
-
-bool Choose(wxWindow* top, int id, const std::string& utf8)
-{
-    auto* c = dynamic_cast<wxChoice*>(top->FindWindow(id));
-    if (!c || !c->IsEnabled()) return false;
-    const int i = c->FindString(wxString::FromUTF8(utf8.c_str()), true);
-    if (i < 0) return false;
-    c->SetSelection(i);
-    wxCommandEvent e(wxEVT_CHOICE, id);
-    e.SetEventObject(c);
-    e.SetInt(i);
-    c->ProcessWindowEvent(e);
-    return true;
-}
-
-std::string Chosen(wxWindow* top, int id)
-{
-    auto* c = dynamic_cast<wxChoice*>(top->FindWindow(id));
-    return c && c->GetSelection() >= 0 ? U(c->GetStringSelection()) : std::string();
-}
-
-int ListCount(wxWindow* top, int id)
-{
-    auto* l = dynamic_cast<wxListBox*>(top->FindWindow(id));
-    return l ? static_cast<int>(l->GetCount()) : -1;
-}
-
-bool DoubleClick(wxWindow* top, int id, int i)
-{
-    auto* l = dynamic_cast<wxListBox*>(top->FindWindow(id));
-    if (!l || !l->IsEnabled() || i < 0 || i >= static_cast<int>(l->GetCount())) return false;
-    l->SetSelection(i);
-    wxCommandEvent e(wxEVT_LISTBOX_DCLICK, id);
-    e.SetEventObject(l);
-    e.SetInt(i);
-    l->ProcessWindowEvent(e);
-    return true;
-}
-
-// The event page of tab, shown as a user's click on its tab would.
-wxWindow* ShowPage(wxWindow* top, int tab)
-{
-    auto* book = dynamic_cast<wxNotebook*>(top->FindWindow(CVostrelDlg::IDC_TAB));
-    if (!book) return nullptr;
-    book->SetSelection(tab);
-    return book->GetPage(tab);
-}
-
-void Menu(wxFrame* frame, int id)
-{
-    wxCommandEvent e(wxEVT_MENU, id);
-    frame->ProcessWindowEvent(e);
 }
 
 class DefinitionWindowTest : public testing::Test {
@@ -217,7 +134,7 @@ TEST_F(DefinitionWindowTest, TheShippedStageOnePropertyScriptOpensAndItsEnemiesP
     dlg.script = [&](ScriptedDlg& d, wxFrame* f) {
         Menu(f, CVostrelDlg::ID_FILE_OPEN);
         title = U(f->GetTitle());
-        EXPECT_TRUE(Choose(f, CVostrelDlg::IDC_PROP, "Laser"));
+        EXPECT_TRUE(Select(f, CVostrelDlg::IDC_PROP, "Laser"));
         mover = Chosen(f, CVostrelDlg::IDC_MOVER);
         drawer = Chosen(f, CVostrelDlg::IDC_DRAWER);
         frames = ListCount(f, CVostrelDlg::IDC_FRAME_LIST);
@@ -273,8 +190,8 @@ TEST_F(DefinitionWindowTest, APropertyScriptBuiltFromNothingIsSavedCopiedRenamed
     });
     On("DrawerDesc", [](wxDialog* d) {
         type(d, CDrawerDescDlg::IDC_NAME, "ShipBody");
-        EXPECT_TRUE(Choose(d, CDrawerDescDlg::IDC_OBJECT, "Vostrel_DefaultModel"));
-        EXPECT_TRUE(Choose(d, CDrawerDescDlg::IDC_LAYER_3D, J("３Ｄオブジェクト（ライティングなし）")));
+        EXPECT_TRUE(Select(d, CDrawerDescDlg::IDC_OBJECT, "Vostrel_DefaultModel"));
+        EXPECT_TRUE(Select(d, CDrawerDescDlg::IDC_LAYER_3D, J("３Ｄオブジェクト（ライティングなし）")));
         EXPECT_TRUE(click(d, wxID_OK));
     });
     dlg.script = [&](ScriptedDlg& d, wxFrame* f) {
@@ -283,17 +200,17 @@ TEST_F(DefinitionWindowTest, APropertyScriptBuiltFromNothingIsSavedCopiedRenamed
         EXPECT_TRUE(click(f, CVostrelDlg::IDC_DRAWER_ADD));
         type(f, CVostrelDlg::IDC_SHIELD, "40");
         // Three command sets: one on the frame list, one on each of two event pages.
-        ASSERT_TRUE(Choose(f, CVostrelDlg::IDC_FRAME_CODE, J("速度値設定")));
+        ASSERT_TRUE(Select(f, CVostrelDlg::IDC_FRAME_CODE, J("速度値設定")));
         ASSERT_TRUE(click(f, CVostrelDlg::IDC_FRAME_ADD));
         On("コマンドセット編集", [](wxDialog* c) {
-            EXPECT_TRUE(Choose(c, 1047, "X"));
+            EXPECT_TRUE(Select(c, 1047, "X"));
             type(c, 1002, "5");
             EXPECT_TRUE(click(c, wxID_OK));
         });
         EXPECT_TRUE(DoubleClick(f, CVostrelDlg::IDC_FRAME_LIST, 0));
         wxWindow* damage = ShowPage(f, 2);
         ASSERT_NE(damage, nullptr);
-        ASSERT_TRUE(Choose(damage, CEventComSetPage::IDC_CODE, J("シールド値変更")));
+        ASSERT_TRUE(Select(damage, CEventComSetPage::IDC_CODE, J("シールド値変更")));
         ASSERT_TRUE(click(damage, CEventComSetPage::IDC_ADD));
         On("コマンドセット編集", [](wxDialog* c) {
             type(c, 1002, "25");
@@ -301,7 +218,7 @@ TEST_F(DefinitionWindowTest, APropertyScriptBuiltFromNothingIsSavedCopiedRenamed
         });
         EXPECT_TRUE(DoubleClick(damage, CEventComSetPage::IDC_LIST, 0));
         wxWindow* init = ShowPage(f, 0);
-        ASSERT_TRUE(Choose(init, CEventComSetPage::IDC_CODE, J("攻撃有効設定")));
+        ASSERT_TRUE(Select(init, CEventComSetPage::IDC_CODE, J("攻撃有効設定")));
         ASSERT_TRUE(click(init, CEventComSetPage::IDC_ADD));
         EXPECT_EQ(Chosen(f, CVostrelDlg::IDC_MOVER), "ShipMove");
         EXPECT_EQ(Chosen(f, CVostrelDlg::IDC_DRAWER), "ShipBody");
