@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 const char kDefaultDelimiters[] = " \t\n#{}(),=!+-*/<>";
@@ -21,7 +22,7 @@ char* CopyText(const char* text)
 
 CLineRead::CLineRead()
     : m_ownsFile(0), m_file(nullptr), m_path(nullptr), m_delimiters(nullptr),
-      m_bufferSize(kDefaultBufferSize), m_tokens(10), m_types(10), m_lineCount(0), m_atEnd(0), m_isDelimiter()
+      m_bufferSize(kDefaultBufferSize), m_lineCount(0), m_atEnd(0), m_isDelimiter()
 {
     m_line.reserve(kDefaultBufferSize);
     SetTokenHeader(kDefaultDelimiters);
@@ -172,7 +173,6 @@ int CLineRead::TokenDivide()
     }
     const char* text = m_line.data();
     const size_t end = m_line.size();
-    std::string token;
     size_t p = 0;
     for (;;) {
         // Carriage returns separate like blanks, so no token ever carries one.
@@ -180,6 +180,7 @@ int CLineRead::TokenDivide()
         if (p >= end || text[p] == '#') return 1;
 
         int32_t type = 0;
+        size_t first = p, length = 0;
         unsigned char c = static_cast<unsigned char>(text[p]);
         if (c == '\'') {
             size_t close = p + 1;
@@ -188,7 +189,8 @@ int CLineRead::TokenDivide()
                 PrintError("CLineRead::TokenDivide : 文字列が１行内で閉じていません。\n");
                 return 0;
             }
-            token.assign(text + p + 1, close - p - 1);
+            first = p + 1;
+            length = close - p - 1;
             type = 1;
             p = close + 1;
         } else if ((c >= '0' && c <= '9') || c == '.') {
@@ -199,7 +201,7 @@ int CLineRead::TokenDivide()
             } else {
                 while (q < end && ((text[q] >= '0' && text[q] <= '9') || text[q] == '.')) ++q;
             }
-            token.assign(text + p, q - p);
+            length = q - p;
             p = q;
         } else {
             // A word runs to the first delimiter, scanned as code page 932: the second
@@ -215,10 +217,10 @@ int CLineRead::TokenDivide()
                 ++q;
             }
             if (q == p) q = p + 1;  // a delimiter on its own
-            token.assign(text + p, q - p);
+            length = q - p;
             p = q;
         }
-        if (!AddToken(token.c_str(), type)) {
+        if (!AddTokenText(text + first, length, type)) {
             PrintError("CLineRead::TokenDivide : トークンを追加できませんでした。\n");
             return 0;
         }
@@ -231,11 +233,11 @@ const char* CLineRead::GetToken(int32_t index) const
         PrintError("CLineRead::GetToken : インデックスに負の値が設定されました。\n");
         return nullptr;
     }
-    if (index >= m_tokens.GetCount()) {
+    if (index >= GetTokenCount()) {
         PrintError("CLineRead::GetToken : インデックスの値が大きすぎます。\n");
         return nullptr;
     }
-    return *m_tokens.GetAt(index);
+    return m_tokenText.data() + m_tokenStarts[static_cast<size_t>(index)];
 }
 
 double CLineRead::GetTokenDouble(int32_t index) const
@@ -250,23 +252,37 @@ double CLineRead::GetTokenDouble(int32_t index) const
 
 int CLineRead::AddToken(const char* text, int32_t type)
 {
-    if (m_tokens.GetCount() != m_types.GetCount()) {
+    if (!text) text = "";
+    return AddTokenText(text, std::strlen(text), type);
+}
+
+int CLineRead::AddTokenText(const char* text, size_t length, int32_t type)
+{
+    if (m_tokenStarts.size() != m_types.size()) {
         PrintError("CLineRead::AddToken : ロジックエラー。文字列とタイプのインデックスが一致しませんでした。\n");
         return 0;
     }
-    char* copy = CopyText(text ? text : "");
-    if (!copy) {
+    const size_t start = m_tokenText.size();
+    try {
+        m_tokenText.append(text, length);
+        m_tokenText.push_back('\0');
+    } catch (const std::bad_alloc&) {
+        m_tokenText.resize(start);
         PrintError("CLineRead::AddToken : メモリを確保できませんでした。\n");
         return 0;
     }
-    if (m_tokens.Add(copy) < 0) {
-        std::free(copy);
+    try {
+        m_tokenStarts.push_back(start);
+    } catch (const std::bad_alloc&) {
+        m_tokenText.resize(start);
         PrintError("CLineRead::AddToken : トークンを配列に追加できませんでした。\n");
         return 0;
     }
-    if (m_types.Add(type) < 0) {
-        std::free(copy);
-        m_tokens.RemoveAt(m_tokens.GetCount() - 1);
+    try {
+        m_types.push_back(type);
+    } catch (const std::bad_alloc&) {
+        m_tokenText.resize(start);
+        m_tokenStarts.pop_back();
         PrintError("CLineRead::AddToken : トークンタイプを追加できませんでした。\n");
         return 0;
     }
@@ -275,9 +291,9 @@ int CLineRead::AddToken(const char* text, int32_t type)
 
 void CLineRead::ClearTokens()
 {
-    for (int32_t i = 0; i < m_tokens.GetCount(); ++i) std::free(*m_tokens.GetAt(i));
-    m_tokens.RemoveAll();
-    m_types.RemoveAll();
+    m_tokenText.clear();
+    m_tokenStarts.clear();
+    m_types.clear();
 }
 
 void CLineRead::Release()
@@ -300,31 +316,4 @@ void CLineRead::Release()
     if (!SetTokenHeader(kDefaultDelimiters)) {
         PrintError("CLineRead::Release : トークンヘッダの再設定に失敗しました。\n");
     }
-}
-
-CHToken::CHToken() : m_text(""), m_line(0), m_type(0) {}
-
-CHToken::CHToken(const CHToken& other) : CUtils(), m_text(other.m_text), m_line(other.m_line), m_type(other.m_type) {}
-
-CHToken::CHToken(CHToken&& other) noexcept
-    : CUtils(), m_text(std::move(other.m_text)), m_line(other.m_line), m_type(other.m_type)
-{
-}
-
-CHToken& CHToken::operator=(const CHToken& other)
-{
-    m_text = other.m_text;
-    m_line = other.m_line;
-    m_type = other.m_type;
-    return *this;
-}
-
-CHToken::~CHToken() = default;
-
-int CHToken::Set(const char* text, int32_t line, int32_t type)
-{
-    m_text = text;
-    m_line = line;
-    m_type = type;
-    return 1;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "base/Containers.h"
 #include "base/Utils.h"
@@ -27,9 +28,9 @@ public:
     // failure, which IsEnd tells apart.
     int Read(int split);
     int TokenDivide();
-    int GetTokenCount() const { return m_tokens.GetCount(); }
+    int GetTokenCount() const { return static_cast<int>(m_tokenStarts.size()); }
     const char* GetToken(int32_t index) const;
-    int GetTokenType(int32_t index) const { return *m_types.GetAt(index); }
+    int GetTokenType(int32_t index) const { return m_types[static_cast<size_t>(index)]; }
     double GetTokenDouble(int32_t index) const;
     int AddToken(const char* text, int32_t type);
     void ClearTokens();
@@ -48,30 +49,13 @@ private:
     char* m_delimiters;
     std::string m_line;
     int32_t m_bufferSize;
-    CDArray<char*> m_tokens;
-    CDArray<int32_t> m_types;
+    // The line's tokens: their texts one after another, each ending in a NUL, and
+    // where each begins; kept from line to line so reading allocates nothing.
+    int AddTokenText(const char* text, size_t length, int32_t type);
+    std::string m_tokenText;
+    std::vector<size_t> m_tokenStarts;
+    std::vector<int32_t> m_types;
     int32_t m_lineCount;
     int m_atEnd;
     bool m_isDelimiter[256];
-};
-
-// One token as the block reader keeps it: text, 1-based line and kind (0 plain,
-// 1 quoted, -1 other).
-class CHToken : public CUtils {
-public:
-    CHToken();
-    CHToken(const CHToken& other);
-    CHToken(CHToken&& other) noexcept;
-    CHToken& operator=(const CHToken& other);
-    ~CHToken() override;
-
-    int Set(const char* text, int32_t line, int32_t type);
-    const CGStr& GetText() const { return m_text; }
-    int32_t GetLine() const { return m_line; }
-    int32_t GetType() const { return m_type; }
-
-private:
-    CGStr m_text;
-    int32_t m_line;
-    int32_t m_type;
 };

@@ -2,6 +2,8 @@
 
 #include "platform/Random.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,16 +39,27 @@ CGStr::~CGStr()
     std::free(m_buffer);
 }
 
+char* CGStr::Store(const char* text, size_t len)
+{
+    // Token after token goes through the same string: reuse its room.
+    if (m_buffer && len < malloc_usable_size(m_buffer)) {
+        std::memmove(m_buffer, text, len);
+        m_buffer[len] = '\0';
+        return m_buffer;
+    }
+    // Copy before freeing, so text may point into our own buffer.
+    return CopyText(text, len);
+}
+
 int CGStr::Set(const char* text)
 {
     if (!text) {
         Release();
         return 1;
     }
-    // Copy before freeing, so text may point into our own buffer.
-    char* p = CopyText(text, std::strlen(text));
+    char* p = Store(text, std::strlen(text));
     if (!p) return 0;
-    std::free(m_buffer);
+    if (p != m_buffer) std::free(m_buffer);
     m_buffer = p;
     return 1;
 }
@@ -67,8 +80,8 @@ int CGStr::Assign(const CGStr& other)
 {
     if (&other == this) return 1;
     if (!other.m_buffer) return Release();
-    char* p = CopyText(other.m_buffer, std::strlen(other.m_buffer));
-    std::free(m_buffer);
+    char* p = Store(other.m_buffer, std::strlen(other.m_buffer));
+    if (p != m_buffer) std::free(m_buffer);
     m_buffer = p;  // a failed copy leaves the string empty
     return p ? 1 : 0;
 }
@@ -80,9 +93,9 @@ CGStr& CGStr::operator=(const char* text)
         Release();
         return *this;
     }
-    char* p = CopyText(text, std::strlen(text));
-    std::free(m_buffer);
-    m_buffer = p;
+    char* p = Store(text, std::strlen(text));
+    if (p != m_buffer) std::free(m_buffer);
+    m_buffer = p;  // a failed copy leaves the string empty
     return *this;
 }
 

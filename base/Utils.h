@@ -1,5 +1,6 @@
 // Common base class, owned text, single-value holders and small helpers.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -41,6 +42,10 @@ public:
     int StartsWith(const char* prefix) const;
 
 private:
+    // Holds len bytes of text (which may lie in this string's own buffer) and a
+    // NUL, in the buffer already held when it has room; null when out of memory.
+    char* Store(const char* text, size_t len);
+
     char* m_buffer;
 };
 

@@ -7,19 +7,19 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <utility>
 
 namespace {
 const char kDefaultDelimiters[] = " \t\n#{}(),=!+-*/<>";
 
-bool TextIs(const CHToken* token, const char* text)
+bool TextIs(const char* token, const char* text)
 {
-    return token && text && std::strcmp(token->GetText().GetText(), text) == 0;
+    return token && text && std::strcmp(token, text) == 0;
 }
 }  // namespace
 
-CVELTRA2::CVELTRA2() : m_tokens(10)
-{}
+CVELTRA2::CVELTRA2() = default;
 
 CVELTRA2::~CVELTRA2()
 {
@@ -28,10 +28,7 @@ CVELTRA2::~CVELTRA2()
 
 int CVELTRA2::Exec()
 {
-    for (int32_t i = 0; i < m_tokens.GetCount(); ++i) {
-        const CHToken* t = m_tokens.GetAt(i);
-        std::printf("%8d : [%s]\n", t->GetLine(), t->GetText().GetText());
-    }
+    for (int32_t i = 0; i < GetTokenCount(); ++i) std::printf("%8d : [%s]\n", GetLine(i), TokenText(i));
     return 1;
 }
 
@@ -46,7 +43,8 @@ int CVELTRA2::Clear()
 {
     m_fileName.Clear();
     m_tokenHeader.Clear();
-    m_tokens.RemoveAll();
+    m_text.clear();
+    m_tokens.clear();
     m_blockTable.RemoveAll();
     return 1;
 }
@@ -73,9 +71,13 @@ int CVELTRA2::LoadFile(const char* path)
         for (int32_t i = 0; i < reader.GetTokenCount(); ++i) {
             int32_t type = reader.GetTokenType(i);
             if (type != 0 && type != 1) type = -1;
-            CHToken token;
-            token.Set(reader.GetToken(i), line, type);
-            if (m_tokens.Add(std::move(token)) < 0) {
+            const char* text = reader.GetToken(i);
+            const size_t start = m_text.size();
+            try {
+                m_text.insert(m_text.end(), text, text + std::strlen(text) + 1);
+                m_tokens.push_back(Token{start, line, type});
+            } catch (const std::bad_alloc&) {
+                m_text.resize(start);
                 PrintError("CVELTRA2::Load : %s(%d):トークンを追加できませんでした。\n", path, line);
                 reader.Close();
                 return 0;
@@ -92,75 +94,80 @@ int CVELTRA2::LoadFile(const char* path)
     return reader.Close();
 }
 
-int32_t CVELTRA2::GetToken(int32_t index, CGStr& text) const
+int32_t CVELTRA2::TextOf(int32_t index, const char*& text) const
 {
     text = "";
     if (index < 0) {
         PrintError("CVELTRA2::GetToken : 指定されたインデックスが負です。\n");
         return -1;
     }
-    if (index >= m_tokens.GetCount()) {
+    if (index >= GetTokenCount()) {
         PrintError("CVELTRA2::GetToken : 指定されたインデックス番号が大きすぎます。\n");
         return -1;
     }
-    text = m_tokens.GetAt(index)->GetText();
+    text = TokenText(index);
     return index + 1;
+}
+
+int32_t CVELTRA2::GetToken(int32_t index, CGStr& text) const
+{
+    const char* token;
+    const int32_t next = TextOf(index, token);
+    text = token;
+    return next;
 }
 
 int32_t CVELTRA2::GetTokenType(int32_t index) const
 {
-    const CHToken* t = TokenAt(index);
-    return t ? t->GetType() : -1;
+    return (index >= 0 && index < GetTokenCount()) ? m_tokens[static_cast<size_t>(index)].type : -1;
 }
 
 int32_t CVELTRA2::GetLine(int32_t index) const
 {
-    const CHToken* t = TokenAt(index);
-    return t ? t->GetLine() : -1;
+    return (index >= 0 && index < GetTokenCount()) ? m_tokens[static_cast<size_t>(index)].line : -1;
 }
 
 int32_t CVELTRA2::IsToken(int32_t index, const char* text) const
 {
-    CGStr token;
-    if (GetToken(index, token) < 0) return -1;
-    return (token == text) ? index + 1 : -1;
+    const char* token;
+    if (TextOf(index, token) < 0) return -1;
+    return TextIs(token, text) ? index + 1 : -1;
 }
 
 int32_t CVELTRA2::JudgeToken(int32_t index, const char* expected) const
 {
-    CGStr token;
-    if (GetToken(index, token) < 0) {
+    const char* token;
+    if (TextOf(index, token) < 0) {
         PrintError("CVELTRA2::JudgeToken : トークンの取得に失敗しました。\n");
         return -1;
     }
-    if (token != expected) {
+    if (!TextIs(token, expected)) {
         PrintError("CVELTRA2::JudgeToken : %s(%d):[%s]が予想される所に[%s]が記述されています。\n",
-                   m_fileName.GetText() ? m_fileName.GetText() : "", GetLine(index), expected ? expected : "",
-                   token.GetText());
+                   m_fileName.GetText() ? m_fileName.GetText() : "", GetLine(index), expected ? expected : "", token);
         return -1;
     }
     return index + 1;
 }
 
-int32_t CVELTRA2::GetNumberToken(int32_t index, CGStr& token, bool& negative) const
+int32_t CVELTRA2::NumberText(int32_t index, const char*& token, bool& negative) const
 {
-    int32_t next = GetToken(index, token);
+    int32_t next = TextOf(index, token);
     if (next < 0) return -1;
-    negative = token == "-";
-    return negative ? GetToken(next, token) : next;
+    negative = std::strcmp(token, "-") == 0;
+    return negative ? TextOf(next, token) : next;
 }
 
 int32_t CVELTRA2::GetLong(int32_t index, int32_t& value) const
 {
-    CGStr token;
+    const char* token;
     bool negative = false;
-    int32_t next = GetNumberToken(index, token, negative);
+    int32_t next = NumberText(index, token, negative);
     if (next < 0) return -1;
     int64_t v;
-    if (token.StartsWith("0x")) {
-        v = static_cast<int32_t>(ParseHex32(token.GetText()));  // eight F digits give -1
+    if (std::strncmp(token, "0x", 2) == 0) {
+        v = static_cast<int32_t>(ParseHex32(token));  // eight F digits give -1
     } else {
-        v = ParseDecimalInteger(token.GetText());
+        v = ParseDecimalInteger(token);
         if (v == INT64_MIN) v = INT64_MIN + 1;  // so that negation stays defined
     }
     value = ClampToInt32(negative ? -v : v);
@@ -169,11 +176,11 @@ int32_t CVELTRA2::GetLong(int32_t index, int32_t& value) const
 
 int32_t CVELTRA2::GetFloat(int32_t index, float& value) const
 {
-    CGStr token;
+    const char* token;
     bool negative = false;
-    int32_t next = GetNumberToken(index, token, negative);
+    int32_t next = NumberText(index, token, negative);
     if (next < 0) return -1;
-    double d = ParseDecimalDouble(token.GetText());
+    double d = ParseDecimalDouble(token);
     if (negative) d = -d;
     if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max()) {
         d = d > 0 ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity();
@@ -184,16 +191,16 @@ int32_t CVELTRA2::GetFloat(int32_t index, float& value) const
 
 int32_t CVELTRA2::GetDWORD(int32_t index, uint32_t& value) const
 {
-    CGStr token;
-    int32_t next = GetToken(index, token);
+    const char* token;
+    int32_t next = TextOf(index, token);
     if (next < 0) return -1;
-    if (token.StartsWith("0x")) {
-        value = ParseHex32(token.GetText());
+    if (std::strncmp(token, "0x", 2) == 0) {
+        value = ParseHex32(token);
         return next;
     }
     // Through a 64-bit integer to the low 32 bits; out of range (or NaN) is clamped
     // first, as the conversion itself would be undefined.
-    double d = ParseDecimalDouble(token.GetText());
+    double d = ParseDecimalDouble(token);
     int64_t wide;
     if (std::isnan(d)) {
         wide = 0;
@@ -210,15 +217,15 @@ int32_t CVELTRA2::GetDWORD(int32_t index, uint32_t& value) const
 
 int32_t CVELTRA2::GetBool(int32_t index, int32_t& value) const
 {
-    CGStr token;
-    if (GetToken(index, token) < 0) return -1;
-    if (token == "TRUE") {
+    const char* token;
+    if (TextOf(index, token) < 0) return -1;
+    if (std::strcmp(token, "TRUE") == 0) {
         value = 1;
-    } else if (token == "FALSE") {
+    } else if (std::strcmp(token, "FALSE") == 0) {
         value = 0;
     } else {
         PrintError("CVELTRA2::GetBool : [%d]行目 TRUE/FALSE が予想される所に[%s]が記述されています。\n", GetLine(index),
-                   token.GetText());
+                   token);
         return -1;
     }
     return index + 1;
@@ -251,20 +258,20 @@ int32_t ReadRnd(const CVELTRA2& r, int32_t i, CGRndNum<T>& value, bool isRnd, Re
 
 int32_t CVELTRA2::GetRndLong(int32_t index, CGRndNum<int32_t>& value) const
 {
-    return ReadRnd(*this, index, value, TextIs(TokenAt(index), "rnd"),
+    return ReadRnd(*this, index, value, TextIs(TokenText(index), "rnd"),
                    [this](int32_t i, int32_t& v) { return GetLong(i, v); });
 }
 
 int32_t CVELTRA2::GetRndFloat(int32_t index, CGRndNum<float>& value) const
 {
-    return ReadRnd(*this, index, value, TextIs(TokenAt(index), "rnd"),
+    return ReadRnd(*this, index, value, TextIs(TokenText(index), "rnd"),
                    [this](int32_t i, float& v) { return GetFloat(i, v); });
 }
 
 int32_t CVELTRA2::GetRndBool(int32_t index, CGRndNum<int>& value) const
 {
     int32_t a = 0, b = 0;
-    if (!TextIs(TokenAt(index), "rnd")) {
+    if (!TextIs(TokenText(index), "rnd")) {
         int32_t next = GetBool(index, a);
         if (next < 0) return -1;
         value.Set(a, 0, 0);
@@ -283,14 +290,13 @@ int32_t CVELTRA2::GetRndBool(int32_t index, CGRndNum<int>& value) const
 
 int32_t CVELTRA2::GetCloseBraceIndex(int32_t index) const
 {
-    CGStr first;
-    if (GetToken(index, first) < 0 || first != "{") return -1;
+    const char* first;
+    if (TextOf(index, first) < 0 || std::strcmp(first, "{") != 0) return -1;
     int32_t depth = 1;
-    const int32_t count = m_tokens.GetCount();
+    const int32_t count = GetTokenCount();
     for (int32_t i = index + 1; i < count; ++i) {
-        const CHToken* t = m_tokens.GetAt(i);
-        if (t->GetType() == 1) continue;
-        const char* text = t->GetText().GetText();
+        if (GetTokenType(i) == 1) continue;
+        const char* text = TokenText(i);
         if (text[0] == '{' && text[1] == '\0') {
             ++depth;
         } else if (text[0] == '}' && text[1] == '\0') {
@@ -298,8 +304,8 @@ int32_t CVELTRA2::GetCloseBraceIndex(int32_t index) const
             --depth;
         }
     }
-    CGStr none;
-    GetToken(count, none);
+    const char* none;
+    TextOf(count, none);
     // "VELTRA2" without its C is this line as it has always been logged; kept.
     PrintError("VELTRA2::GetCloseBraceIndex : トークン取得に失敗しました。\n");
     return -1;
@@ -308,15 +314,14 @@ int32_t CVELTRA2::GetCloseBraceIndex(int32_t index) const
 int CVELTRA2::TakeInBlockTop(const CDObjArray<CGStr>& names, int requireAll)
 {
     if (!m_blockTable.SetBucketCount(10)) return 0;
-    const int32_t count = m_tokens.GetCount();
+    const int32_t count = GetTokenCount();
     int32_t k = 0;
     while (k < count) {
-        const CHToken* t = TokenAt(k);
-        if (!t) {
+        const char* text = TokenText(k);
+        if (!text) {
             PrintError("CVELTRA2::TakeInBlockTop : トークンの取得に失敗しました。\n");
             return 0;
         }
-        const CGStr& text = t->GetText();
         bool wanted = false;
         for (int32_t n = 0; n < names.GetCount() && !wanted; ++n) {
             const CGStr* name = names.GetAt(n);
@@ -331,7 +336,7 @@ int CVELTRA2::TakeInBlockTop(const CDObjArray<CGStr>& names, int requireAll)
                 return 0;
             }
             k = close + 1;
-        } else if (t->GetType() == 0 && text == "{") {
+        } else if (GetTokenType(k) == 0 && std::strcmp(text, "{") == 0) {
             int32_t close = GetCloseBraceIndex(k);
             if (close < 0) {
                 PrintError("CVELTRA2::TakeInBlockTop : 閉じブレースを検出できませんでした。\n");
@@ -371,26 +376,25 @@ int32_t CVELTRA2::OpenBlock(int32_t index, const CBlockTexts& texts) const
     return index;
 }
 
-int CVELTRA2::BlockToken(int32_t i, const CBlockTexts& texts, CGStr& token) const
+int CVELTRA2::BlockToken(int32_t i, const CBlockTexts& texts, const char*& token) const
 {
-    const bool got = GetToken(i, token) >= 0;
+    const bool got = TextOf(i, token) >= 0;
     if (!got && texts.end == BlockEnd::TokenFailure) {
         PrintError("%s : トークンの取得に失敗しました。\n", texts.where);
         return kBlockFault;
     }
     if (!got && texts.end == BlockEnd::Quiet) return kBlockFault;
-    if (token == "}") return kBlockClosed;
-    if (token.GetLength() == 0 && (texts.emptyIsEof || !got)) {
+    if (std::strcmp(token, "}") == 0) return kBlockClosed;
+    if (token[0] == '\0' && (texts.emptyIsEof || !got)) {
         PrintError("%s : 不正なEOFが検出されました。\n", texts.where);
         return kBlockFault;
     }
     return kBlockEntry;
 }
 
-int CVELTRA2::UnknownWord(int32_t i, const CBlockTexts& texts, const CGStr& token) const
+int CVELTRA2::UnknownWord(int32_t i, const CBlockTexts& texts, const char* token) const
 {
     PrintError("%s : %d行目 不正なコマンド [%s] が指定されています。\n",
-               texts.unknownWhere ? texts.unknownWhere : texts.where, GetLine(i),
-               token.GetText() ? token.GetText() : "");
+               texts.unknownWhere ? texts.unknownWhere : texts.where, GetLine(i), token);
     return texts.skipUnknown ? 1 : 0;
 }

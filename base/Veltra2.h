@@ -4,7 +4,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <vector>
 
 #include "base/Containers.h"
 #include "base/LineRead.h"
@@ -79,7 +81,7 @@ public:
     int Load(const CGStr& path);
     int LoadFile(const char* path);
 
-    int32_t GetTokenCount() const { return m_tokens.GetCount(); }
+    int32_t GetTokenCount() const { return static_cast<int32_t>(m_tokens.size()); }
     int32_t GetToken(int32_t index, CGStr& text) const;
     int32_t GetTokenType(int32_t index) const;
     int32_t GetLine(int32_t index) const;
@@ -109,13 +111,13 @@ public:
         if (failed) *failed = nullptr;
         int32_t i = OpenBlock(index, texts);
         while (i >= 0) {
-            CGStr token;
+            const char* token;
             const int step = BlockToken(i, texts, token);
             if (step == kBlockClosed) return i + 1;
             if (step == kBlockFault) return -1;
             const CBlockWord<Read>* entry = nullptr;
             for (const CBlockWord<Read>& w : words) {
-                if (token == w.word) {
+                if (std::strcmp(token, w.word) == 0) {
                     entry = &w;
                     break;
                 }
@@ -146,11 +148,12 @@ public:
 
 protected:
     // A number's token after an optional "-" token; the index after it, or -1.
-    int32_t GetNumberToken(int32_t index, CGStr& token, bool& negative) const;
-    // The token at index, or null (silently) when out of range.
-    const CHToken* TokenAt(int32_t index) const
+    int32_t NumberText(int32_t index, const char*& token, bool& negative) const;
+    // The text of the token at index, or null (silently) when out of range.
+    const char* TokenText(int32_t index) const
     {
-        return (index >= 0 && index < m_tokens.GetCount()) ? m_tokens.GetAt(index) : nullptr;
+        return (index >= 0 && index < GetTokenCount()) ? m_text.data() + m_tokens[static_cast<size_t>(index)].text
+                                                       : nullptr;
     }
 
     CGStr m_fileName;
@@ -161,12 +164,25 @@ private:
     // The index of the first entry, or -1 (reported).
     int32_t OpenBlock(int32_t index, const CBlockTexts& texts) const;
     // The token at i: an entry's first word, the closing "}", or a fault (reported).
-    int BlockToken(int32_t i, const CBlockTexts& texts, CGStr& token) const;
+    int BlockToken(int32_t i, const CBlockTexts& texts, const char*& token) const;
     // Reports a word no entry is for; 1 when the block goes on past it.
-    int UnknownWord(int32_t i, const CBlockTexts& texts, const CGStr& token) const;
+    int UnknownWord(int32_t i, const CBlockTexts& texts, const char* token) const;
+
+    // The text of the token at index, or "" after GetToken's message.
+    int32_t TextOf(int32_t index, const char*& text) const;
+
+    // Every token's text one after another, each ending in a NUL, and for each
+    // token where its text begins, its 1-based line and kind (0 plain, 1 quoted,
+    // -1 other): two blocks for the whole script instead of several per token.
+    struct Token {
+        size_t text;
+        int32_t line;
+        int32_t type;
+    };
+    std::vector<char> m_text;
+    std::vector<Token> m_tokens;
 
 protected:
-    CDObjArray<CHToken> m_tokens;
     // Top-level block name -> index of its "{".
     CGHash<int32_t> m_blockTable;
 };

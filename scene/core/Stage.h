@@ -160,6 +160,14 @@ protected:
 
     CDObjArray<CGComponentList> m_categories;
     std::vector<std::vector<CGComponent*>> m_queues;
+    // The depth sort's keys, read once a frame; kept from frame to frame.
+    struct DepthEntry {
+        float key;
+        uint32_t index;
+        int32_t rank;  // 0 null, 1 a key, 2 a key that is not a number
+        CGComponent* component;
+    };
+    std::vector<DepthEntry> m_depthOrder;
     int32_t m_pause;
     CGBGMesh m_meshes[3];
     // Scratch lists of the hit checks, kept from frame to frame.

@@ -3,6 +3,7 @@
 #include "scene/core/Stage.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/LogFile.h"
 #include "scene/core/Component.h"
@@ -60,11 +61,22 @@ void CGStage::SortDepthLayer()
 {
     if (static_cast<int32_t>(m_queues.size()) <= LAYER_ALPHAEFFECT) return;
     std::vector<CGComponent*>& q = m_queues[LAYER_ALPHAEFFECT];
-    // Stable, so equal keys draw the same way on every build.
-    std::stable_sort(q.begin(), q.end(), [](const CGComponent* a, const CGComponent* b) {
-        if (!a || !b) return !a && b;
-        return a->GetDepthKey() > b->GetDepthKey();
+    // Each key read once into a buffer kept from frame to frame, and equal keys
+    // ordered by queue position: the order of a stable sort, without its buffer.
+    // A key that is not a number draws after the numbers, in queue order.
+    m_depthOrder.clear();
+    m_depthOrder.reserve(q.size());
+    for (size_t i = 0; i < q.size(); ++i) {
+        const float key = q[i] ? q[i]->GetDepthKey() : 0.0f;
+        const int rank = !q[i] ? 0 : std::isnan(key) ? 2 : 1;
+        m_depthOrder.push_back(DepthEntry{key, static_cast<uint32_t>(i), rank, q[i]});
+    }
+    std::sort(m_depthOrder.begin(), m_depthOrder.end(), [](const DepthEntry& a, const DepthEntry& b) {
+        if (a.rank != b.rank) return a.rank < b.rank;
+        if (a.rank == 1 && a.key != b.key) return a.key > b.key;
+        return a.index < b.index;
     });
+    for (size_t i = 0; i < q.size(); ++i) q[i] = m_depthOrder[i].component;
 }
 
 int CGStage::Draw(uint32_t ms)

@@ -161,8 +161,8 @@ int32_t CGMTCDataReader::GetFrameDesc(int32_t index, CGFrameDesc& frame)
         return i;
     }
     frame.SetStartFrame(FrameNumber(token));
-    const CHToken* next = TokenAt(i);
-    if (!next || next->GetText() != "to") {
+    const char* next = TokenText(i);
+    if (!next || std::strcmp(next, "to") != 0) {
         frame.SetEndFrameSpec(EndFrame_Single);
         return i;
     }
@@ -409,16 +409,16 @@ int32_t CGMTCDataReader::ReadReplicator(int32_t index, CGMTCData& chart, const c
     // Optional clauses: "as Slave ( b )", then ", PlayWav ( name )". A "," not
     // followed by PlayWav is left for the entry, which refuses it.
     int32_t slave = 0, follow = 1;
-    const CHToken* t = TokenAt(i);
-    if (t && t->GetText() == "as") {
+    const char* t = TokenText(i);
+    if (t && std::strcmp(t, "as") == 0) {
         if ((i = JudgeToken(i + 1, "Slave")) < 0 || (i = JudgeToken(i, "(")) < 0) return -1;
         if ((i = GetBool(i, follow)) < 0 || (i = JudgeToken(i, ")")) < 0) return -1;
         slave = 1;
     }
     CGStr soundName("");
-    t = TokenAt(i);
-    const CHToken* after = TokenAt(i + 1);
-    if (t && t->GetText() == "," && after && after->GetText() == "PlayWav") {
+    t = TokenText(i);
+    const char* after = TokenText(i + 1);
+    if (t && std::strcmp(t, ",") == 0 && after && std::strcmp(after, "PlayWav") == 0) {
         if ((i = JudgeToken(i + 2, "(")) < 0 || (i = GetToken(i, soundName)) < 0) return -1;
         if ((i = JudgeToken(i, ")")) < 0) return -1;
     }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 using namespace mztest;
@@ -350,6 +351,42 @@ TEST_F(StageDrawTest, DepthLayerSortsByKeyWithNullsFirstAndKeepsEqualKeysInOrder
     EXPECT_EQ(q[0], nullptr);
     EXPECT_EQ(q[1], k9);
     EXPECT_EQ(q[6], k1);
+}
+
+// Many equal keys among nulls and keys that are not numbers: the draw order is
+// the stable order of the keys, the non-numbers last in queue order.
+TEST_F(StageDrawTest, DepthLayerOrderOfManyEqualKeysIsTheStableOne)
+{
+    std::vector<DrawRecord> records;
+    std::vector<Probe*> queued;
+    ASSERT_EQ(stage.DrawQueue(), 1);
+    for (int i = 0; i < 400; ++i) {
+        if (i % 37 == 5) {
+            stage.RegistDrawQueue(LAYER_ALPHAEFFECT, nullptr);
+            continue;
+        }
+        Probe* p = Add("p" + std::to_string(i), MOVE_EFFECT);
+        const float keys[] = {3.0f, -1.0f, 0.0f, -0.0f, 3.0f, 7.5f, std::nanf(""), -1.0f, 2.0f};
+        p->SetDepthKey(keys[(i * 7 + i / 9) % 9]);
+        p->records = &records;
+        queued.push_back(p);
+        stage.RegistDrawQueue(LAYER_ALPHAEFFECT, p);
+    }
+    std::vector<Probe*> expected = queued;
+    std::stable_partition(expected.begin(), expected.end(),
+                          [](const Probe* p) { return !std::isnan(p->GetDepthKey()); });
+    auto numbers = std::find_if(expected.begin(), expected.end(),
+                                [](const Probe* p) { return std::isnan(p->GetDepthKey()); });
+    std::stable_sort(expected.begin(), numbers,
+                     [](const Probe* a, const Probe* b) { return a->GetDepthKey() > b->GetDepthKey(); });
+    ASSERT_EQ(stage.Draw(16), 1);
+    std::vector<std::string> order, want;
+    for (const auto& r : records) order.push_back(r.who);
+    for (const Probe* p : expected) want.push_back(p->Name());
+    EXPECT_EQ(order, want);
+    const auto& q = *stage.GetDrawQueue(LAYER_ALPHAEFFECT);
+    ASSERT_EQ(q.size(), 400u);
+    EXPECT_EQ(std::count(q.begin(), q.begin() + 11, nullptr), 11);
 }
 
 TEST_F(StageDrawTest, OnlyExistOneIsDrawn)
