@@ -10,6 +10,8 @@
 #include <cstring>
 #include <new>
 
+#include <sys/stat.h>
+
 namespace {
 const char kDefaultDelimiters[] = " \t\n#{}(),=!+-*/<>";
 constexpr int32_t kDefaultBufferSize = 2048;
@@ -90,6 +92,13 @@ int CLineRead::Close()
     std::free(m_path);
     m_path = nullptr;
     return failed ? 0 : 1;
+}
+
+int64_t CLineRead::GetFileSize() const
+{
+    struct stat st;
+    if (!m_file || fstat(fileno(m_file), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return static_cast<int64_t>(st.st_size);
 }
 
 int CLineRead::Detach()

@@ -28,6 +28,8 @@ public:
     // failure, which IsEnd tells apart.
     int Read(int split);
     int TokenDivide();
+    // The open file's size in bytes, or -1 when it has none (a pipe).
+    int64_t GetFileSize() const;
     int GetTokenCount() const { return static_cast<int>(m_tokenStarts.size()); }
     const char* GetToken(int32_t index) const;
     int GetTokenType(int32_t index) const { return m_types[static_cast<size_t>(index)]; }

@@ -45,6 +45,7 @@ int CVELTRA2::Clear()
     m_tokenHeader.Clear();
     m_text.clear();
     m_tokens.clear();
+    m_kinds.clear();
     m_blockTable.RemoveAll();
     return 1;
 }
@@ -66,6 +67,18 @@ int CVELTRA2::LoadFile(const char* path)
     reader.SetTokenHeader(m_tokenHeader.GetText());
     if (!reader.Open(path)) return 0;
     m_fileName = path;
+    // Room for the whole script at once (about a token per four bytes), so the
+    // blocks are not copied as they grow; a smaller reserve only costs a copy.
+    const int64_t size = reader.GetFileSize();
+    if (size > 0) {
+        try {
+            const size_t bytes = static_cast<size_t>(size);
+            m_text.reserve(m_text.size() + bytes + bytes / 4);
+            m_tokens.reserve(m_tokens.size() + bytes / 3);
+            m_kinds.reserve(m_kinds.size() + bytes / 3);
+        } catch (const std::exception&) {
+        }
+    }
     while (reader.Read(1)) {
         const int32_t line = reader.GetLineCount();
         for (int32_t i = 0; i < reader.GetTokenCount(); ++i) {
@@ -73,11 +86,16 @@ int CVELTRA2::LoadFile(const char* path)
             if (type != 0 && type != 1) type = -1;
             const char* text = reader.GetToken(i);
             const size_t start = m_text.size();
+            const size_t length = std::strlen(text) + 1;
             try {
-                m_text.insert(m_text.end(), text, text + std::strlen(text) + 1);
-                m_tokens.push_back(Token{start, line, type});
+                // Offsets are 32 bits: a script of over 4 GB of token text is refused.
+                if (start + length > UINT32_MAX) throw std::bad_alloc();
+                m_text.insert(m_text.end(), text, text + length);
+                m_tokens.push_back(Token{static_cast<uint32_t>(start), line});
+                m_kinds.push_back(static_cast<int8_t>(type));
             } catch (const std::bad_alloc&) {
                 m_text.resize(start);
+                if (m_tokens.size() > m_kinds.size()) m_tokens.pop_back();
                 PrintError("CVELTRA2::Load : %s(%d):トークンを追加できませんでした。\n", path, line);
                 reader.Close();
                 return 0;
@@ -119,7 +137,7 @@ int32_t CVELTRA2::GetToken(int32_t index, CGStr& text) const
 
 int32_t CVELTRA2::GetTokenType(int32_t index) const
 {
-    return (index >= 0 && index < GetTokenCount()) ? m_tokens[static_cast<size_t>(index)].type : -1;
+    return (index >= 0 && index < GetTokenCount()) ? m_kinds[static_cast<size_t>(index)] : -1;
 }
 
 int32_t CVELTRA2::GetLine(int32_t index) const

@@ -172,15 +172,16 @@ private:
     int32_t TextOf(int32_t index, const char*& text) const;
 
     // Every token's text one after another, each ending in a NUL, and for each
-    // token where its text begins, its 1-based line and kind (0 plain, 1 quoted,
-    // -1 other): two blocks for the whole script instead of several per token.
+    // token where its text begins and its 1-based line, and apart its kind (0
+    // plain, 1 quoted, -1 other): a few blocks for the whole script instead of
+    // several per token, and as few fresh pages as the text needs.
     struct Token {
-        size_t text;
+        uint32_t text;
         int32_t line;
-        int32_t type;
     };
     std::vector<char> m_text;
     std::vector<Token> m_tokens;
+    std::vector<int8_t> m_kinds;
 
 protected:
     // Top-level block name -> index of its "{".
