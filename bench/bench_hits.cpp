@@ -1,7 +1,11 @@
 // 200 turrets whose replicators spawn enemy shots (built from properties, each
-// with a time-chart mover) until 5,000 live; then the CPU time per frame of
-// the stage's Move plus the hit checks: meshes cleared and filled, the own
-// ship and 40 of its shots tested against the enemy-shot and enemy meshes.
+// with a time-chart mover and a sprite) until 5,000 live; then the CPU time
+// per frame of the stage's Move plus the hit checks (meshes cleared and
+// filled, the own ship and 40 of its shots tested against the enemy-shot and
+// enemy meshes), of the hit checks alone, and of the whole frame: move, hits,
+// queue, the sorted draw on the offscreen driver and the removal of the dead,
+// with the turrets firing on and every shot dying after 125 frames, so about
+// 40 shots are born and 40 die each frame around 5,000 live.
 #include "media/graphics/DGControl.h"
 #include "media/graphics/ScreenMode.h"
 #include "platform/Random.h"
@@ -10,6 +14,8 @@
 #include "scene/core/HitAreaModel.h"
 #include "scene/core/Replicator.h"
 #include "scene/core/Stage.h"
+#include "scene/script/ComSet.h"
+#include "scene/script/DrawerDesc.h"
 #include "scene/script/MTCData.h"
 #include "scene/script/MoverDesc.h"
 #include "scene/script/Prop.h"
@@ -17,8 +23,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <png.h>
+
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -26,6 +35,7 @@ constexpr int kW = 640;
 constexpr int kH = 480;
 constexpr int kTurrets = 200;
 constexpr int kShotsEach = 25;  // 200 x 25 = 5,000
+constexpr int kShotLife = 125;  // frames; one shot each 5 frames a turret keeps 25 alive
 
 void AddBox(CGProp* prop, float half)
 {
@@ -54,11 +64,13 @@ struct Scene {
     std::unique_ptr<CGStage> stage;
     bool ok = false;
 
-    Scene()
+    // Steady: turrets fire for ever and shots die of age, so shots are born
+    // and die every frame; otherwise 25 volleys and the shots live on.
+    explicit Scene(bool steady = false)
     {
         if (!offscreen.Open(kW, kH)) return;
         stage = std::make_unique<CGStage>();
-        if (!stage->Initialize() || !MakeProps()) return;
+        if (!stage->Initialize() || !MakeSprite(offscreen.layer) || !MakeProps(steady)) return;
         MzSrand(4242);
         for (int i = 0; i < kTurrets; ++i) {
             _ReqSheetComponent sheet;
@@ -69,7 +81,11 @@ struct Scene {
             CGComponent* turret = stage->BuildEnemy(&sheet, 1);
             if (!turret) return;
             auto* r = new CGEneShotReplicator();
-            r->SetCount(kShotsEach, 1, 1);
+            if (steady) {
+                r->SetCount(1 << 30, kShotLife / kShotsEach, 1);
+            } else {
+                r->SetCount(kShotsEach, 1, 1);
+            }
             r->SetPropName("Shot");
             r->SetMoveCategory(MOVE_ENESHOT);
             const float vel[6] = {static_cast<float>(MzRand() % 100) * 0.004f - 0.2f,
@@ -82,12 +98,34 @@ struct Scene {
         }
         stage->Request(MOVE_JIKI, Player(0, -200, 8));
         for (int i = 0; i < 40; ++i) stage->Request(MOVE_JIKISHOT, Player(i * 15.0f - 300.0f, i * 10.0f - 200.0f, 4));
+        if (steady) {
+            for (int f = 0; f < kShotLife + 10; ++f) {
+                if (!stage->Move(16)) return;
+                stage->RemoveDeadComponents();
+            }
+            const int32_t live = stage->GetMoveCategory(MOVE_ENESHOT)->GetCount();
+            ok = live > kTurrets * kShotsEach * 9 / 10 && live <= kTurrets * kShotsEach + kTurrets;
+            return;
+        }
         for (int f = 0; f < 200 && stage->GetMoveCategory(MOVE_ENESHOT)->GetCount() < kTurrets * kShotsEach; ++f) {
             if (!stage->Move(16)) return;
         }
         ok = stage->GetMoveCategory(MOVE_ENESHOT)->GetCount() == kTurrets * kShotsEach;
     }
-    static bool MakeProps()
+    // An 8 x 8 sprite "Dot" for the shots, from a PNG written on the spot.
+    static bool MakeSprite(CDGControlBody* layer)
+    {
+        std::vector<uint32_t> px(8 * 8, 0xFFFFC040u);
+        png_image img{};
+        img.version = PNG_IMAGE_VERSION;
+        img.width = img.height = 8;
+        img.format = PNG_FORMAT_BGRA;
+        if (!png_image_write_to_file(&img, "bench_hits_dot.png", 0, px.data(), 0, nullptr)) return false;
+        const int t = layer->AddTextureForSprite("dot", "bench_hits_dot.png", 0, FALSE);
+        const int s = layer->AddSprite("Dot", t, nullptr);
+        return s >= 0 && layer->SetSpriteRect(s, 0, 0, 7, 7) && layer->SetSpriteCenter(s, 4, 4);
+    }
+    static bool MakeProps(bool steady)
     {
         CGPropManager* m = CGPropManager::GetInstance();
         if (!m || !m->Initialize()) return false;
@@ -101,6 +139,18 @@ struct Scene {
         CGMTCData* chart = m->GetMTCDataByIndex(m->AddMTCData("ShotChart"));
         chart->SetClipAreaX(-100000, 100000);
         chart->SetClipAreaY(-100000, 100000);
+        if (steady) {
+            CGFrameDesc at;
+            at.SetStartFrame(kShotLife);
+            at.SetEndFrameSpec(EndFrame_Single);
+            chart->AddComSet(at, CGComSet::CreateSetExist(CGRndBOOL(0, 0, 0)));
+            m->AddDrawerDesc(m->GetPropIndex("Shot"), "ShotDot");
+            CGDrawerDesc* dot = m->GetDrawerDescByIndex(m->AddDrawerDesc("ShotDot"));
+            dot->SetType(DrawerDesc_2DAnim);
+            dot->SetPatternName("Dot");
+            dot->SetScale(1, 1, 1, 1);
+            dot->AddLayer(LAYER_ALPHAEFFECT);
+        }
         AddBox(shot, 3);
         shot->SetEnableAttacking(1);
         shot->SetEnableDamaging(0);
@@ -155,8 +205,39 @@ void BM_HitChecksOnly(benchmark::State& state)
     }
 }
 
+// The frame as the application runs it with shots being born and dying.
+void BM_ShotsFrame(benchmark::State& state)
+{
+    Scene scene(true);
+    if (!scene.ok) {
+        state.SkipWithError("the steady scene could not be set up");
+        return;
+    }
+    CGStage* stage = scene.stage.get();
+    CDGControl* dg = GetDGControl();
+    int64_t born = 0;
+    for (auto _ : state) {
+        const int32_t before = stage->GetMoveCategory(MOVE_ENESHOT)->GetCount();
+        stage->Move(16);
+        born += stage->GetMoveCategory(MOVE_ENESHOT)->GetCount() - before;
+        stage->ClearBGMeshes();
+        stage->RegistBGMesh(MOVE_ENEMY);
+        stage->RegistBGMesh(MOVE_ENESHOT);
+        stage->HitCheck(stage->GetMoveCategory(MOVE_JIKI), stage->GetBGMeshOf(MOVE_ENESHOT));
+        stage->HitCheck(stage->GetMoveCategory(MOVE_JIKISHOT), stage->GetBGMeshOf(MOVE_ENEMY));
+        stage->DrawQueue();
+        dg->StartToDraw();
+        stage->Draw(16);
+        dg->EndToDraw();
+        stage->RemoveDeadComponents();
+    }
+    state.counters["shots"] = static_cast<double>(stage->GetMoveCategory(MOVE_ENESHOT)->GetCount());
+    state.counters["born_per_frame"] = static_cast<double>(born) / static_cast<double>(state.iterations());
+}
+
 }  // namespace
 
+BENCHMARK(BM_ShotsFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MoveAndHitChecks)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HitChecksOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

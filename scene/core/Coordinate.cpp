@@ -1,6 +1,9 @@
 #include "scene/core/Coordinate.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "base/LogFile.h"
@@ -81,6 +84,29 @@ D3DXMATRIX Rotation(int32_t axis, float angle)
         break;
     }
     return m;
+}
+
+// The three rotations of a sequence at angles of +0 and their product, made by
+// the same calls as any other angles: bit for bit what they would give.
+const D3DXMATRIX& ZeroAngleRotation(const int32_t* sequence)
+{
+    static const std::array<D3DXMATRIX, 27> table = [] {
+        std::array<D3DXMATRIX, 27> t;
+        for (int32_t k = 0; k < 27; ++k) {
+            D3DXMATRIX m = Rotation(k / 9, 0.0f);
+            m *= Rotation(k / 3 % 3, 0.0f);
+            m *= Rotation(k % 3, 0.0f);
+            t[static_cast<size_t>(k)] = m;
+        }
+        return t;
+    }();
+    return table[static_cast<size_t>(sequence[0] * 9 + sequence[1] * 3 + sequence[2])];
+}
+
+// +0 only: a rotation by -0 has zeros of the other sign, which a replay keeps.
+bool IsPlusZero(float v)
+{
+    return std::bit_cast<uint32_t>(v) == 0u;
 }
 
 }  // namespace
@@ -364,9 +390,15 @@ int CGCoordinate::PrepareLocalTransformMatrix()
             return 0;
         }
     }
-    D3DXMATRIX m = Rotation(m_rotSequence[0], m_pos[m_rotSequence[0] + 3]);
-    m *= Rotation(m_rotSequence[1], m_pos[m_rotSequence[1] + 3]);
-    m *= Rotation(m_rotSequence[2], m_pos[m_rotSequence[2] + 3]);
+    D3DXMATRIX m;
+    if (IsPlusZero(m_pos[3]) && IsPlusZero(m_pos[4]) && IsPlusZero(m_pos[5])) {
+        // Most components never turn: no sines and two multiplies fewer.
+        m = ZeroAngleRotation(m_rotSequence);
+    } else {
+        m = Rotation(m_rotSequence[0], m_pos[m_rotSequence[0] + 3]);
+        m *= Rotation(m_rotSequence[1], m_pos[m_rotSequence[1] + 3]);
+        m *= Rotation(m_rotSequence[2], m_pos[m_rotSequence[2] + 3]);
+    }
     D3DXMATRIX t;
     D3DXMatrixTranslation(&t, m_pos[0], m_pos[1], m_pos[2]);
     m *= t;

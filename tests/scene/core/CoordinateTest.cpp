@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -271,6 +272,43 @@ TEST(CoordinateTransforms, SlaveComposesWithItsMaster)
     slave.SetPos(AXIS_X, 5);
     EXPECT_EQ(slave.GetPrevPos(AXIS_X), 1.0f);
     EXPECT_TRUE(*slave.GetPrevTransformMatrix() == *slave.GetTransformMatrix());
+}
+
+// The matrix is bit for bit the product of the three rotations and the
+// translation, whatever the order, the sign of a zero angle or the position
+// (zeros of either sign, infinities): zero angles take a shorter way there.
+TEST(CoordinateTransforms, LocalMatrixIsBitForBitTheProductOfItsRotations)
+{
+    auto rotation = [](int32_t axis, float a) {
+        D3DXMATRIX m;
+        if (axis == 0) D3DXMatrixRotationX(&m, a);
+        if (axis == 1) D3DXMatrixRotationY(&m, a);
+        if (axis == 2) D3DXMatrixRotationZ(&m, a);
+        return m;
+    };
+    const float inf = INFINITY;
+    const float angles[][3] = {{0.0f, 0.0f, 0.0f}, {-0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -0.0f}, {0.0f, 0.3f, 0.0f}};
+    const float positions[][3] = {{10, -20, 30}, {-0.0f, 0.0f, -0.0f}, {inf, -inf, 1}};
+    for (int32_t k = 0; k < 27; ++k) {
+        const int32_t seq[3] = {k / 9, k / 3 % 3, k % 3};
+        for (const auto& a : angles) {
+            for (const auto& p : positions) {
+                CGCoordinate co;
+                co.SetRotSequence(seq);
+                co.SetPos(p[0], p[1], p[2], a[0], a[1], a[2]);
+                ASSERT_EQ(co.PrepareLocalTransformMatrix(), 1);
+                D3DXMATRIX expected = rotation(seq[0], a[seq[0]]);
+                expected *= rotation(seq[1], a[seq[1]]);
+                expected *= rotation(seq[2], a[seq[2]]);
+                D3DXMATRIX t;
+                D3DXMatrixTranslation(&t, p[0], p[1], p[2]);
+                expected *= t;
+                EXPECT_EQ(std::memcmp(co.GetTransformMatrix(), &expected, sizeof expected), 0)
+                    << "order " << seq[0] << seq[1] << seq[2] << " angles " << a[0] << "," << a[1] << "," << a[2]
+                    << " at " << p[0] << "," << p[1] << "," << p[2];
+            }
+        }
+    }
 }
 
 TEST(CoordinateMembers, AssignmentKeepsTheTargetsOwnSettingsAndAxesAreChecked)
