@@ -1,7 +1,12 @@
 // Reading a generated multi-megabyte block script through the block reader
-// (load plus a walk over every token) beside a plain fread of the same file.
+// (load plus a walk over every token) beside a plain fread of the same file,
+// and beside the floor a reader could reach: the same fread into a kept buffer
+// and a tokenizer that splits the bytes by the same rules without allocating
+// (it must find as many tokens as the reader). The ratio counter is the
+// reader's CPU time over that floor's.
 #include "base/LogFile.h"
 #include "base/Veltra2.h"
+#include "bench/PlainTokenizer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -73,7 +78,13 @@ void BM_BlockReader(benchmark::State& state)
     CDObjArray<CGStr> names(10);
     for (int i = 0; i < 7; ++i) names.Add(CGStr(("ComponentProperty" + std::to_string(i)).c_str()));
     int64_t tokens = 0;
+    std::vector<char> buffer(static_cast<size_t>(size));
+    double readerSec = 0, floorSec = 0;
+    int64_t floorTokens = 0;
     for (auto _ : state) {
+        const double t0 = mzbench::ThreadCpu();
+        floorTokens = mzbench::ReadAndTokenize(path.c_str(), buffer);
+        const double t1 = mzbench::ThreadCpu();
         CVELTRA2 reader;
         reader.Initialize();
         if (!reader.LoadFile(path.c_str())) state.SkipWithError("load failed");
@@ -86,9 +97,15 @@ void BM_BlockReader(benchmark::State& state)
         }
         benchmark::DoNotOptimize(bytes);
         tokens = reader.GetTokenCount();
+        const double t2 = mzbench::ThreadCpu();
+        floorSec += t1 - t0;
+        readerSec += t2 - t1;
     }
+    if (floorTokens != tokens) state.SkipWithError("the plain tokenizer and the reader disagree");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * size);
     state.counters["tokens"] = static_cast<double>(tokens);
+    state.counters["floor_ms"] = floorSec / static_cast<double>(state.iterations()) * 1e3;
+    state.counters["ratio"] = floorSec > 0 ? readerSec / floorSec : 0;
     state.counters["MB"] = static_cast<double>(size) / (1024.0 * 1024.0);
 }
 

@@ -1,7 +1,9 @@
 // One game-like 2D frame: 2,000 sprites and 40 lines of Japanese text drawn
 // through the graphics layer, against plain GL drawing the same quads (one
-// draw per sprite, one per text line, everything laid out beforehand). The
-// counters give the main thread's CPU time and the wall time per frame.
+// draw per sprite, one per text line). Both sides lay every line out each
+// frame from the same glyph cache, as the layer must; only the glyph pictures
+// are made once. The counters give the main thread's CPU time, the wall time
+// per frame and the ratio of the CPU times.
 #include "media/graphics/DGControlBody.h"
 #include "media/graphics/ScreenMode.h"
 #include "platform/d3dx/FontFace.h"
@@ -80,32 +82,38 @@ void LayerFrame(Scene& s)
     glFinish();
 }
 
-// The same quads with plain GL: textures and vertex lists made once.
+// The same quads with plain GL: textures made once, text laid out each frame.
 struct Plain {
     GLuint sheet = 0, glyphs = 0;
-    std::vector<float> text; // x, y, u, v per vertex of one line
-    int textVertices = 0;
+    CFontRaster font;
+    std::vector<float> text; // x, y, u, v per vertex of one line; its room kept
 
-    Plain()
+    // The line's quads at (8, y) from the font's glyph cache.
+    void LayOut(int y)
     {
-        std::vector<uint32_t> px(256 * 256, 0xFF808080);
-        glGenTextures(1, &sheet);
-        Upload(sheet, 256, px.data());
-        CFontRaster font;
-        font.Create(14, 0, 400, false, "ＭＳ ゴシック");
-        size_t len = std::strlen(kLine), pos = 0;
+        text.clear();
+        const size_t len = std::strlen(kLine);
+        size_t pos = 0;
         int x = 8;
         const float inv = 1.0f / CGlyphAtlas::kPageSize;
         while (pos < len) {
             const GlyphInfo g = font.NextGlyph(kLine, len, pos);
-            float x1 = static_cast<float>(x + g.left), y1 = static_cast<float>(g.top);
+            float x1 = static_cast<float>(x + g.left), y1 = static_cast<float>(y + g.top);
             float x2 = x1 + g.width, y2 = y1 + g.height;
             float u1 = g.x * inv, v1 = g.y * inv, u2 = (g.x + g.width) * inv, v2 = (g.y + g.height) * inv;
             float q[24] = {x1, y1, u1, v1, x2, y1, u2, v1, x1, y2, u1, v2, x1, y2, u1, v2, x2, y1, u2, v1, x2, y2, u2, v2};
             text.insert(text.end(), q, q + 24);
             x += g.advance;
         }
-        textVertices = static_cast<int>(text.size() / 4);
+    }
+
+    Plain()
+    {
+        std::vector<uint32_t> px(256 * 256, 0xFF808080);
+        glGenTextures(1, &sheet);
+        Upload(sheet, 256, px.data());
+        font.Create(14, 0, 400, false, "ＭＳ ゴシック");
+        LayOut(0);  // rasterises the glyphs into the cache once
         std::vector<uint32_t> atlas(CGlyphAtlas::kPageSize * CGlyphAtlas::kPageSize);
         const auto& page = font.GetAtlas().GetPage(0);
         for (size_t i = 0; i < atlas.size(); ++i) atlas[i] = static_cast<uint32_t>(page.alpha[i]) << 24 | 0xFFFFFF;
@@ -158,12 +166,11 @@ struct Plain {
             glDrawArrays(GL_TRIANGLES, 0, 6);
         }
         glBindTexture(GL_TEXTURE_2D, glyphs);
-        glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), text.data());
-        glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), text.data() + 2);
         for (int l = 0; l < kLines; ++l) {
-            glLoadIdentity();
-            glTranslatef(0, static_cast<float>(l * 15), 0);
-            glDrawArrays(GL_TRIANGLES, 0, textVertices);
+            LayOut(l * 15);
+            glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), text.data());
+            glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), text.data() + 2);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(text.size() / 4));
         }
         glFinish();
     }
@@ -193,6 +200,7 @@ void BM_SpritesAndJapaneseText(benchmark::State& state)
     state.counters["layer_wall_ms"] = layerWall / frames * 1e3;
     state.counters["plain_gl_cpu_ms"] = plainCpu / frames * 1e3;
     state.counters["plain_gl_wall_ms"] = plainWall / frames * 1e3;
+    state.counters["cpu_ratio"] = plainCpu > 0 ? layerCpu / plainCpu : 0;
 }
 
 } // namespace

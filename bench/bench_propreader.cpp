@@ -1,9 +1,11 @@
 // Reading a generated property script of about 1 MB into the property manager:
-// the token load alone, and the whole read (load, blocks, charts copied to the
+// the token load alone, and the whole read, each with the ratio of its CPU time
+// to a plain read and non-allocating split of the same bytes (PlainTokenizer.h), (load, blocks, charts copied to the
 // manager, names resolved against a graphics layer holding the patterns).
 #include "media/graphics/DGControl.h"
 #include "scene/script/PropManager.h"
 #include "scene/script/PropReader.h"
+#include "bench/PlainTokenizer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,9 +13,12 @@
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
+// The property reader's own delimiters: no arithmetic signs.
+const char kDelimiters[] = " \t\n#{}(),=!<>";
 const int kUnits = 450;  // one enemy each: property, mover, drawer, chart
 
 std::string Replicator(int unit)
@@ -89,12 +94,22 @@ void BM_LoadTokens(benchmark::State& state)
 {
     const std::string& path = ScriptPath();
     int32_t tokens = 0;
+    std::vector<char> buffer(static_cast<size_t>(FileSize(path)));
+    double readerSec = 0, floorSec = 0;
+    int64_t floorTokens = 0;
     for (auto _ : state) {
+        const double t0 = mzbench::ThreadCpu();
+        floorTokens = mzbench::ReadAndTokenize(path.c_str(), buffer, kDelimiters);
+        const double t1 = mzbench::ThreadCpu();
         CGPropReader reader;
         reader.Initialize();
         if (!reader.LoadFile(path.c_str())) state.SkipWithError("load failed");
         tokens = reader.GetTokenCount();
+        floorSec += t1 - t0;
+        readerSec += mzbench::ThreadCpu() - t1;
     }
+    if (floorTokens != tokens) state.SkipWithError("the plain tokenizer and the reader disagree");
+    state.counters["ratio"] = floorSec > 0 ? readerSec / floorSec : 0;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * FileSize(path));
     state.counters["tokens"] = tokens;
 }
@@ -105,12 +120,20 @@ void BM_ReadPropertyScript(benchmark::State& state)
     CDGControl* layer = GetDGControl();
     for (int m = 0; m < 50; ++m) layer->Add3DObject(("Model_" + std::to_string(m)).c_str());
     CGPropManager* manager = CGPropManager::GetInstance();
+    std::vector<char> buffer(static_cast<size_t>(FileSize(path)));
+    double readerSec = 0, floorSec = 0;
     for (auto _ : state) {
+        const double t0 = mzbench::ThreadCpu();
+        benchmark::DoNotOptimize(mzbench::ReadAndTokenize(path.c_str(), buffer, kDelimiters));
+        const double t1 = mzbench::ThreadCpu();
         manager->Initialize();
         CGPropReader reader;
         reader.Initialize();
         if (!reader.LoadFile(path.c_str()) || !reader.Exec()) state.SkipWithError("read failed");
+        floorSec += t1 - t0;
+        readerSec += mzbench::ThreadCpu() - t1;
     }
+    state.counters["ratio"] = floorSec > 0 ? readerSec / floorSec : 0;
     if (manager->GetMTCDataCount() != kUnits) state.SkipWithError("charts missing");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * FileSize(path));
     state.counters["MB"] = static_cast<double>(FileSize(path)) / (1024.0 * 1024.0);
