@@ -160,14 +160,14 @@ protected:
 
     CDObjArray<CGComponentList> m_categories;
     std::vector<std::vector<CGComponent*>> m_queues;
-    // The depth sort's keys, read once a frame; kept from frame to frame.
+    // The depth sort's entries (draw rank of the key, component) and the radix
+    // sort's second buffer; kept from frame to frame.
     struct DepthEntry {
-        float key;
-        uint32_t index;
-        int32_t rank;  // 0 null, 1 a key, 2 a key that is not a number
+        uint32_t rank;
         CGComponent* component;
     };
     std::vector<DepthEntry> m_depthOrder;
+    std::vector<DepthEntry> m_depthScratch;
     int32_t m_pause;
     CGBGMesh m_meshes[3];
     // Scratch lists of the hit checks, kept from frame to frame.

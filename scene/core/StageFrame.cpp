@@ -3,7 +3,9 @@
 #include "scene/core/Stage.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "base/LogFile.h"
 #include "scene/core/Component.h"
@@ -57,26 +59,44 @@ int CGStage::DrawQueue()
     return 1;
 }
 
+namespace {
+
+// A depth key as a number whose ascending order is the draw order: nulls
+// first, then keys from the largest down (0 and -0 alike), then keys that are
+// not numbers.
+uint32_t DrawRank(const CGComponent* c)
+{
+    if (!c) return 0u;
+    float key = c->GetDepthKey();
+    if (std::isnan(key)) return 0xFFFFFFFFu;
+    if (key == 0.0f) key = 0.0f;
+    const uint32_t bits = std::bit_cast<uint32_t>(key);
+    const uint32_t ascending = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+    return ~ascending;  // from 0x007FFFFF (+inf) to 0xFF800000 (-inf)
+}
+
+}  // namespace
+
 void CGStage::SortDepthLayer()
 {
     if (static_cast<int32_t>(m_queues.size()) <= LAYER_ALPHAEFFECT) return;
     std::vector<CGComponent*>& q = m_queues[LAYER_ALPHAEFFECT];
-    // Each key read once into a buffer kept from frame to frame, and equal keys
-    // ordered by queue position: the order of a stable sort, without its buffer.
-    // A key that is not a number draws after the numbers, in queue order.
-    m_depthOrder.clear();
-    m_depthOrder.reserve(q.size());
-    for (size_t i = 0; i < q.size(); ++i) {
-        const float key = q[i] ? q[i]->GetDepthKey() : 0.0f;
-        const int rank = !q[i] ? 0 : std::isnan(key) ? 2 : 1;
-        m_depthOrder.push_back(DepthEntry{key, static_cast<uint32_t>(i), rank, q[i]});
+    // Each key read once, then a radix sort of the ranks, byte by byte from the
+    // lowest: stable, so equal keys keep their queue order, the order a stable
+    // sort gives, in four passes over buffers kept from frame to frame.
+    const size_t n = q.size();
+    m_depthOrder.resize(n);
+    m_depthScratch.resize(n);
+    for (size_t i = 0; i < n; ++i) m_depthOrder[i] = DepthEntry{DrawRank(q[i]), q[i]};
+    for (int shift = 0; shift < 32; shift += 8) {
+        size_t count[257] = {};
+        for (const DepthEntry& e : m_depthOrder) ++count[((e.rank >> shift) & 0xFFu) + 1];
+        if (count[((m_depthOrder.empty() ? 0u : m_depthOrder[0].rank) >> shift & 0xFFu) + 1] == n) continue;
+        for (int d = 0; d < 256; ++d) count[d + 1] += count[d];
+        for (const DepthEntry& e : m_depthOrder) m_depthScratch[count[(e.rank >> shift) & 0xFFu]++] = e;
+        m_depthOrder.swap(m_depthScratch);
     }
-    std::sort(m_depthOrder.begin(), m_depthOrder.end(), [](const DepthEntry& a, const DepthEntry& b) {
-        if (a.rank != b.rank) return a.rank < b.rank;
-        if (a.rank == 1 && a.key != b.key) return a.key > b.key;
-        return a.index < b.index;
-    });
-    for (size_t i = 0; i < q.size(); ++i) q[i] = m_depthOrder[i].component;
+    for (size_t i = 0; i < n; ++i) q[i] = m_depthOrder[i].component;
 }
 
 int CGStage::Draw(uint32_t ms)
