@@ -160,6 +160,41 @@ TEST_F(DefinitionWindowTest, TheShippedStageOnePropertyScriptOpensAndItsEnemiesP
     EXPECT_EQ(played, 11) << "the play resolves every name, the common effects' sprites too";
 }
 
+// Every other stage's shipped property script opens too, each with its own
+// resource script, with no message and nothing marked.
+TEST_F(DefinitionWindowTest, TheOtherShippedStagePropertyScriptsOpenWithoutAMessage)
+{
+    for (int stage = 2; stage <= 6; ++stage) {
+        SCOPED_TRACE(stage);
+        driver.boxes.clear();
+        const std::string dir = "Resource/Stage" + std::to_string(stage) + "/Stage" + std::to_string(stage);
+        const fs::path resource = fs::absolute(dir + ".cfg"), data = fs::absolute(dir + "Prop.cfg");
+        On("ファイルオープン", [&](wxDialog* d) {
+            type(d, COpenFilesDlg::IDC_RESOURCE, resource.string());
+            type(d, COpenFilesDlg::IDC_DATA, data.string());
+            EXPECT_TRUE(click(d, wxID_OK));
+        });
+        ScriptedDlg dlg;
+        std::string title;
+        int props = -1, modified = -1;
+        std::vector<Box> boxes;
+        dlg.script = [&](ScriptedDlg& d, wxFrame* f) {
+            Menu(f, CVostrelDlg::ID_FILE_OPEN);
+            title = U(f->GetTitle());
+            if (auto* c = dynamic_cast<wxChoice*>(f->FindWindow(CVostrelDlg::IDC_PROP))) props = c->GetCount();
+            modified = d.Document().IsModified();
+            boxes = driver.boxes;
+            f->Close();
+        };
+        dlg.DoModal();
+        for (const Box& b : boxes)
+            if (b.text != FirstStart()) ADD_FAILURE() << "message: " << b.text;
+        EXPECT_EQ(title, "Vostrel [" + data.string() + "]");
+        EXPECT_GT(props, 1);
+        EXPECT_EQ(modified, 0);
+    }
+}
+
 TEST_F(DefinitionWindowTest, APropertyScriptBuiltFromNothingIsSavedCopiedRenamedAndDeleted)
 {
     ScriptedDlg dlg;
