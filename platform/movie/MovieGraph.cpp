@@ -209,6 +209,9 @@ int MovieGraph::onBusMessage(void*, void* message, void* self)
     } else if (GST_MESSAGE_TYPE(msg) == GST_MESSAGE_ERROR) {
         g->ReportError();
     }
+    // A dropped message is ours to release: each one kept holds its element,
+    // and with it the whole pipeline and its bus, after the graph has gone.
+    gst_message_unref(msg);
     return GST_BUS_DROP;
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <thread>
@@ -201,6 +202,29 @@ TEST_F(MovieGraphTest, DestroyingAPlayingGraphStopsItsThreads)
     int after = sink.Frames();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(sink.Frames(), after);
+}
+
+int OpenFiles()
+{
+    int n = 0;
+    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+}
+
+// A graph left alive holds its bus's socket pair, so open files count graphs.
+TEST_F(MovieGraphTest, ADestroyedGraphLeavesNothingOpenBehind)
+{
+    RecordingSink sink;
+    auto cycle = [&] {
+        auto movie = MovieGraph::Open("movie.ogv", MovieGraphKind::Texture, &sink, nullptr);
+        auto music = MovieGraph::Open("music.ogg", MovieGraphKind::Audio, nullptr, nullptr);
+        return movie && music && movie->Run() && music->Run();
+    };
+    // The first graphs load the plugins and start the clock once for the process.
+    ASSERT_TRUE(cycle());
+    const int before = OpenFiles();
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(cycle());
+    EXPECT_EQ(OpenFiles(), before);
 }
 
 } // namespace
