@@ -12,13 +12,14 @@ ctest --output-on-failure --parallel "${MZ_JOBS:-$(nproc)}" -LE gui || status=$?
 if ctest -N -L gui | grep -q "Total Tests: [1-9]"; then
   xvfb-run -a -s "-screen 0 1024x768x24" ctest --output-on-failure -L gui || status=$?
 fi
-# CI (or MZ_SANITIZE_TESTS=1) runs the unit tests once more in a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer; any report fails the run. Leak
-# reports are off: Mesa and GLib keep allocations until the process ends.
+# CI (or MZ_SANITIZE_TESTS=1) runs the unit tests and the committed replays once
+# more in a build with AddressSanitizer and UndefinedBehaviorSanitizer; any report
+# fails the run. Leak reports are off: Mesa and GLib keep allocations until the
+# process ends.
 if [ -n "${CI:-}" ] || [ "${MZ_SANITIZE_TESTS:-0}" = 1 ]; then
   asan=${MZ_ASAN_BUILD_DIR:-$top/build-asan}
   MZ_BUILD_DIR=$asan MZ_TARGET=unit_tests "$top/scripts/build.sh" -DMZ_SANITIZE=ON -DMZ_BENCH=OFF
   export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-  (cd "$asan" && ctest --output-on-failure --parallel "$(nproc)" -L unit) || status=$?
+  (cd "$asan" && ctest --output-on-failure --parallel "$(nproc)" -L "unit|replay") || status=$?
 fi
 exit $status
