@@ -45,7 +45,10 @@ inline fs::path CommittedSums(int32_t character)
 struct Outcome {
     std::vector<int32_t> codes;
     std::vector<FrameSum> sums;
+    // Frames a scene ran, and the frame that built it (loading its files)
+    // apart, as the frame that ends a scene builds the next one.
     std::map<int32_t, std::vector<double>> cpuMs;
+    std::map<int32_t, double> buildMs;
     int frames = 0;
     bool failed = false;
     int64_t score = -1;        // the run's score when the name entry closed
@@ -71,10 +74,12 @@ Outcome Play(Player& player, Done done, int maxFrames)
     int32_t lastCode = -1, lastStep = -1, lastPause = -1;
     for (int i = 0; i < maxFrames; ++i) {
         const int32_t code = run.Code();
+        const size_t built = run.Game() ? run.Game()->codes.size() : 0;
         const Keys keys = player.Next(run);
         const bool ok = run.Frame(keys);
         out.frames = i + 1;
-        out.cpuMs[code].push_back(run.LastCpuMs());
+        if (run.Game()->codes.size() != built) out.buildMs[run.Code()] = std::max(out.buildMs[run.Code()], run.LastCpuMs());
+        else out.cpuMs[code].push_back(run.LastCpuMs());
         sums.After(run, code);
         if (trace && run.Scene() &&
             (run.Code() != lastCode || run.Scene()->GetEventStep() != lastStep || run.Scene()->GetPause() != lastPause)) {
@@ -196,16 +201,35 @@ inline std::string DescribeDifference(const std::vector<FrameSum>& want, const s
     return text;
 }
 
-// Median, 99th percentile and maximum of a scene's frame times.
-inline std::string FrameTimes(std::vector<double> ms)
+inline const char* SceneName(int32_t code)
 {
-    if (ms.empty()) return "-";
-    std::sort(ms.begin(), ms.end());
-    auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<size_t>(q * static_cast<double>(ms.size())))]; };
-    char text[120];
-    std::snprintf(text, sizeof text, "%zu frames, median %.2f ms, p99 %.2f ms, max %.2f ms", ms.size(), at(0.5),
-                  at(0.99), ms.back());
-    return text;
+    static const char* const names[] = {"none",    "operatable", "title",   "config",  "select",
+                                        "stage 1", "stage 2",    "stage 3", "stage 4", "stage 5",
+                                        "stage 6", "ending",     "name entry", "ranking", "replays"};
+    return code >= 0 && code <= STAGE_SELECT_REPLAY ? names[code] : "?";
+}
+
+// Per scene, the CPU time of its frames (median, 99th percentile, maximum)
+// and of the frame that built it, with the run's peak resident memory.
+inline std::string FrameTimeTable(const Outcome& run)
+{
+    std::string out = "scene        frames  median ms  p99 ms  max ms  build ms\n";
+    char line[160];
+    for (const auto& [code, times] : run.cpuMs) {
+        std::vector<double> ms = times;
+        std::sort(ms.begin(), ms.end());
+        auto at = [&](double q) {
+            return ms[std::min(ms.size() - 1, static_cast<size_t>(q * static_cast<double>(ms.size())))];
+        };
+        const auto b = run.buildMs.find(code);
+        std::snprintf(line, sizeof line, "%-11s %7zu %10.2f %7.2f %7.2f %9.1f\n", SceneName(code), ms.size(),
+                      ms.empty() ? 0.0 : at(0.5), ms.empty() ? 0.0 : at(0.99), ms.empty() ? 0.0 : ms.back(),
+                      b == run.buildMs.end() ? 0.0 : b->second);
+        out += line;
+    }
+    std::snprintf(line, sizeof line, "%d frames, %zu in the run, peak resident %ld kB\n", run.frames, run.sums.size(),
+                  PeakRssKb());
+    return out + line;
 }
 
 // The live run's ranking file played back by a new process of this program,
@@ -259,8 +283,7 @@ inline void CheckLiveRun(int32_t character, const Outcome& live)
 {
     EXPECT_EQ(live.codes, WholeRunScenes());
     EXPECT_EQ(live.errors, "");
-    for (auto& [code, ms] : live.cpuMs) std::printf("scene %2d: %s\n", code, FrameTimes(ms).c_str());
-    std::printf("%d frames, %zu in the run, peak resident %ld kB\n", live.frames, live.sums.size(), PeakRssKb());
+    std::printf("%s", FrameTimeTable(live).c_str());
     const fs::path file = RankFileOf(character);
     ASSERT_FALSE(file.empty());
     const RankData header = Header(file);

@@ -7,6 +7,7 @@
 //     MZ_SOAK=1 build/tests/game/whole/game_whole_long_test --gtest_filter='Soak.*'
 #include "tests/game/whole/WholeKit.h"
 
+#include <malloc.h>
 #include <time.h>
 
 using namespace wholerun;
@@ -58,9 +59,12 @@ TEST(Soak, TheAttractDemoLoopsForTwentyMinutesWithFlatMemory)
     ASSERT_TRUE(run.Start()) << ReadText("error.log");
     Idle idle;
     const double begin = Seconds();
-    int loops = 0;
-    long firstRss = -1, lastRss = -1, maxRss = 0;
-    int firstFiles = -1, firstThreads = -1, maxFiles = 0, maxThreads = 0;
+    // Per loop, at the title: resident memory once the allocator has handed
+    // its free pages back (without that, where the heap stands after the
+    // stages' textures come and go moves it by several per cent either way),
+    // open files and threads.
+    std::vector<long> rss;
+    std::vector<int> files, threads;
     size_t built = run.Game()->codes.size();
     while (Seconds() - begin < length) {
         ASSERT_TRUE(run.Frame(idle.Next(run))) << ReadText("error.log");
@@ -69,26 +73,27 @@ TEST(Soak, TheAttractDemoLoopsForTwentyMinutesWithFlatMemory)
         built = codes.size();
         // A loop ends when the title comes back.
         if (codes.back() != STAGE_TITLE) continue;
-        ++loops;
-        lastRss = RssKb();
-        maxRss = std::max(maxRss, lastRss);
-        const int files = OpenFiles(), threads = Threads();
-        maxFiles = std::max(maxFiles, files);
-        maxThreads = std::max(maxThreads, threads);
-        if (loops == 1) {
-            firstRss = lastRss;
-            firstFiles = files;
-            firstThreads = threads;
-        }
-        std::printf("loop %d after %d frames: resident %ld kB, %d files, %d threads\n", loops, run.Frames(), lastRss,
-                    files, threads);
+        const long untrimmed = RssKb();
+        malloc_trim(0);
+        rss.push_back(RssKb());
+        files.push_back(OpenFiles());
+        threads.push_back(Threads());
+        std::printf("loop %zu after %d frames (%.0f s): resident %ld kB (%ld kB untrimmed), %d files, %d threads\n",
+                    rss.size(), run.Frames(), Seconds() - begin, rss.back(), untrimmed, files.back(),
+                    threads.back());
+        std::fflush(stdout);
     }
     run.Stop();
-    ASSERT_GE(loops, 2) << "the demo must come back to the title at least twice";
-    EXPECT_LT(static_cast<double>(maxRss), 1.05 * static_cast<double>(firstRss));
-    EXPECT_LE(maxFiles, firstFiles);
-    EXPECT_LE(maxThreads, firstThreads);
+    ASSERT_GE(rss.size(), 3u) << "the demo must come back to the title at least three times";
+    const long peak = *std::max_element(rss.begin() + 1, rss.end());
+    EXPECT_LT(static_cast<double>(peak), 1.05 * static_cast<double>(rss[0]))
+        << "resident memory grew from " << rss[0] << " kB after the first loop to " << peak << " kB";
+    // The movie layer's thread pool keeps an idle thread once it has had one,
+    // so the first two loops set what later loops may have.
+    EXPECT_LE(*std::max_element(files.begin() + 2, files.end()), std::max(files[0], files[1]));
+    EXPECT_LE(*std::max_element(threads.begin() + 2, threads.end()), std::max(threads[0], threads[1]));
     EXPECT_EQ(ReadText("error.log"), "");
 }
 
 }  // namespace
+
