@@ -109,9 +109,9 @@ long StatusKb(const char* key)
 
 }  // namespace
 
-std::string QuickRules(const std::string& extra)
+std::string QuickPlayRules()
 {
-    std::string s = ScreenLines() + "INFINITE_JIKI_LEFT TRUE\r\n";
+    std::string s = "INFINITE_JIKI_LEFT TRUE\r\n";
     for (const char* key : {"STAGE1_MBOSS", "STAGE2_MBOSS", "STAGE3_MBOSS", "STAGE4_MBOSS1", "STAGE5_MBOSS1",
                             "STAGE6_MBOSS"})
         s += std::string(key) + " 60\r\n";
@@ -122,7 +122,12 @@ std::string QuickRules(const std::string& extra)
                             "ZOUNDS_SHOT_POWER", "ZOUNDS_OPTION_POWER", "ZOUNDS_BODY_POWER", "IRUKA_POWER",
                             "IRUKA_SHOT_POWER", "IKARI_BOMB_POWER", "HITOMI_SHOT_POWER", "HITOMI_LASER_POWER"})
         s += std::string(key) + " 200000\r\n";
-    return s + extra;
+    return s;
+}
+
+std::string QuickRules(const std::string& extra)
+{
+    return ScreenLines() + QuickPlayRules() + extra;
 }
 
 std::string ScreenOnlyRules(const std::string& extra)
@@ -138,7 +143,8 @@ void LayOut(const std::string& rules, bool demo)
     for (const auto& e : fs::directory_iterator(run / "Resource")) {
         const std::string name = e.path().filename().string();
         if (name == "system.dat" || name == "Common") continue;
-        if (!fs::exists(fs::symlink_status("Resource/" + name))) fs::create_symlink(e.path(), "Resource/" + name);
+        if (name == "BossData.cfg") fs::copy_file(e.path(), "Resource/" + name, fs::copy_options::overwrite_existing);
+        else if (!fs::exists(fs::symlink_status("Resource/" + name))) fs::create_symlink(e.path(), "Resource/" + name);
     }
     // The scenes render into the blur buffers every frame: at the screen's
     // size instead of the virtual screen's.

@@ -25,17 +25,21 @@ inline const char* const kCharacterWords[] = {"ZOUNDS", "SAYUKI", "MISAKI", "HIT
 // The character folders of "SaveData/".
 inline const char* const kCharacterFolders[] = {"Zounds", "Sayuki", "Misaki", "Hitomi"};
 
-// Rules of a quick whole run: the ship never runs out, each boss phase comes a
+// Rules of a quick run: the ship never runs out, each boss phase comes a
 // moment after its stage releases the ship, and every weapon finishes a boss
-// form in a few hits. Extra lines go last (the last occurrence of a key counts).
+// form in a few hits (no screen lines: the stage tests set the screen mode).
+std::string QuickPlayRules();
+// The same for a whole run on the harness's screen. Extra lines go last (the
+// last occurrence of a key counts).
 std::string QuickRules(const std::string& extra = "");
 // Rules that keep every game rule at its default but the screen (and extra).
 std::string ScreenOnlyRules(const std::string& extra = "");
 
 // The working folder in the current directory: "Tarvo.cfg", the Resource
 // tree of the build's run folder (linked; the files a run reads with the
-// screen's size in them copied and sized to it), "Resource/system.dat" with
-// these rules and the empty save folders. With demo, the shipped attract demo
+// screen's size in them copied and sized to it, and the boss table copied so
+// that a case may change it), "Resource/system.dat" with these rules and the
+// empty save folders. With demo, the shipped attract demo
 // "SaveData/DemoData.rnk" too.
 void LayOut(const std::string& rules, bool demo = false);
 

@@ -18,6 +18,8 @@
 #include "platform/win/Window.h"
 #include "scene/script/PropManager.h"
 #include "scene/script/SystemConfig.h"
+#include "tests/support/Files.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/Logs.h"
 #include "tests/support/Offscreen.h"
 
@@ -26,77 +28,38 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
-#include <time.h>
 #include <vector>
 
 namespace stagerun {
 
 namespace fs = std::filesystem;
 
-inline const char* const kCharacters[] = {"ZOUNDS", "SAYUKI", "MISAKI", "HITOMI"};
-
 inline std::string Slurp(const fs::path& p)
 {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return mztest::ReadText(p);
 }
 
 inline void Spill(const fs::path& p, const std::string& text)
 {
-    std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
+    mztest::WriteText(p, text);
 }
 
-// The rules of a quick run: phase timers a moment after each release, the
-// ship never running out, every weapon strong enough to finish a boss form in
-// a few hits. Extra lines override (the last occurrence of a key counts).
+// The quick rules of the whole-game harness, starting at a stage with a character.
 inline std::string QuickRules(int stage, int character, const std::string& extra = "")
 {
-    std::string s = "STARTING_STAGE STAGE" + std::to_string(stage) + "\r\nSELECTED_CHARACTER " +
-                    kCharacters[character] + "\r\nINFINITE_JIKI_LEFT TRUE\r\n";
-    for (const char* key : {"STAGE1_MBOSS", "STAGE2_MBOSS", "STAGE3_MBOSS", "STAGE4_MBOSS1", "STAGE5_MBOSS1",
-                            "STAGE6_MBOSS"})
-        s += std::string(key) + " 60\r\n";
-    for (const char* key : {"STAGE1_BOSS", "STAGE2_BOSS", "STAGE3_BOSS", "STAGE4_MBOSS2", "STAGE5_MBOSS2", "STAGE6_BOSS"})
-        s += std::string(key) + " 120\r\n";
-    s += "STAGE4_MBOSS3 180\r\nSTAGE4_BOSS 240\r\nSTAGE5_BOSS 180\r\n";
-    for (const char* key : {"SHOT_POWER", "MISSILE_POWER", "BLADE_POWER", "LASER_POWER", "HEAVY_SHOT_POWER",
-                            "ZOUNDS_SHOT_POWER", "ZOUNDS_OPTION_POWER", "ZOUNDS_BODY_POWER", "IRUKA_POWER",
-                            "IRUKA_SHOT_POWER", "IKARI_BOMB_POWER", "HITOMI_SHOT_POWER", "HITOMI_LASER_POWER"})
-        s += std::string(key) + " 200000\r\n";
-    return s + extra;
+    return "STARTING_STAGE STAGE" + std::to_string(stage) + "\r\nSELECTED_CHARACTER " +
+           mzgame::kCharacterWords[character] + "\r\n" + mzgame::QuickPlayRules() + extra;
 }
 
-// Tarvo.cfg, the Resource tree of the built working folder (linked, but the
-// files a case may change copied) and empty save folders.
+// The harness's working folder: Tarvo.cfg, the Resource tree of the built
+// working folder (linked, but the files a case may change copied) and empty
+// save folders.
 inline void LayOut(const std::string& rules)
 {
-    const fs::path run = MZ_RUN_DIR;
-    fs::copy_file(run / "Tarvo.cfg", "Tarvo.cfg", fs::copy_options::overwrite_existing);
-    fs::create_directories("Resource");
-    for (const auto& e : fs::directory_iterator(run / "Resource")) {
-        const std::string name = e.path().filename().string();
-        if (name == "system.dat" || name == "Common") continue;
-        if (name == "BossData.cfg") fs::copy_file(e.path(), "Resource/" + name, fs::copy_options::overwrite_existing);
-        else if (!fs::exists(fs::symlink_status("Resource/" + name))) fs::create_symlink(e.path(), "Resource/" + name);
-    }
-    // The scene renders into the blur buffers each frame: at the back buffer's
-    // size instead of the full surface, the software renderer keeps a frame short.
-    fs::create_directories("Resource/Common");
-    for (const auto& e : fs::directory_iterator(run / "Resource/Common")) {
-        std::string text = Slurp(e.path());
-        for (const char* rt : {"BlurBuffer1", "BlurBuffer2"}) {
-            const size_t at = text.find(std::string("RTTexture( ") + rt + " ) = ( 800 , 480 )");
-            if (at != std::string::npos) text.replace(text.find("800 , 480", at), 9, "160 , 96");
-        }
-        Spill("Resource/Common/" + e.path().filename().string(), text);
-    }
-    Spill("Resource/system.dat", rules);
-    for (const char* d : {"SaveData/Zounds", "SaveData/Sayuki", "SaveData/Misaki", "SaveData/Hitomi", "SaveData/UserData"})
-        fs::create_directories(d);
+    mzgame::LayOut(rules);
 }
 
 // A stage's own folder copied instead of linked, so a case can change its scripts.
@@ -141,12 +104,7 @@ struct Trace {
 };
 
 // The process's CPU time (the renderer's threads included), in milliseconds.
-inline double CpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return 1000.0 * static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1.0e6;
-}
+using mzgame::CpuMs;
 
 // Keys of frame i: the hurry button held, a shot and a decide push every 24 frames.
 inline void PressKeys(int i)
