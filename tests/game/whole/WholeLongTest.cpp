@@ -59,15 +59,22 @@ TEST(Soak, TheAttractDemoLoopsForTwentyMinutesWithFlatMemory)
     ASSERT_TRUE(run.Start()) << ReadText("error.log");
     Idle idle;
     const double begin = Seconds();
-    // Per loop, at the title: resident memory once the allocator has handed
+    // Per loop: at the title, resident memory once the allocator has handed
     // its free pages back (without that, where the heap stands after the
-    // stages' textures come and go moves it by several per cent either way),
-    // open files and threads.
+    // stages' textures come and go moves it by several per cent either way);
+    // over the loop, the fewest open files and threads seen every 30 frames.
+    // Movie and music graphs start and end streaming threads all the time, so
+    // a thread or file left behind shows as a floor that rises, not as a peak.
     std::vector<long> rss;
     std::vector<int> files, threads;
+    int fewestFiles = OpenFiles(), fewestThreads = Threads();
     size_t built = run.Game()->codes.size();
     while (Seconds() - begin < length) {
         ASSERT_TRUE(run.Frame(idle.Next(run))) << ReadText("error.log");
+        if (run.Frames() % 30 == 0) {
+            fewestFiles = std::min(fewestFiles, OpenFiles());
+            fewestThreads = std::min(fewestThreads, Threads());
+        }
         const auto& codes = run.Game()->codes;
         if (codes.size() == built) continue;
         built = codes.size();
@@ -76,22 +83,28 @@ TEST(Soak, TheAttractDemoLoopsForTwentyMinutesWithFlatMemory)
         const long untrimmed = RssKb();
         malloc_trim(0);
         rss.push_back(RssKb());
-        files.push_back(OpenFiles());
-        threads.push_back(Threads());
-        std::printf("loop %zu after %d frames (%.0f s): resident %ld kB (%ld kB untrimmed), %d files, %d threads\n",
-                    rss.size(), run.Frames(), Seconds() - begin, rss.back(), untrimmed, files.back(),
-                    threads.back());
+        files.push_back(fewestFiles);
+        threads.push_back(fewestThreads);
+        std::printf("loop %zu after %d frames (%.0f s): resident %ld kB (%ld kB untrimmed), "
+                    "at least %d files and %d threads (%d and %d now)\n",
+                    rss.size(), run.Frames(), Seconds() - begin, rss.back(), untrimmed, files.back(), threads.back(),
+                    OpenFiles(), Threads());
         std::fflush(stdout);
+        fewestFiles = OpenFiles();
+        fewestThreads = Threads();
     }
     run.Stop();
     ASSERT_GE(rss.size(), 3u) << "the demo must come back to the title at least three times";
     const long peak = *std::max_element(rss.begin() + 1, rss.end());
     EXPECT_LT(static_cast<double>(peak), 1.05 * static_cast<double>(rss[0]))
         << "resident memory grew from " << rss[0] << " kB after the first loop to " << peak << " kB";
-    // The movie layer's thread pool keeps an idle thread once it has had one,
-    // so the first two loops set what later loops may have.
-    EXPECT_LE(*std::max_element(files.begin() + 2, files.end()), std::max(files[0], files[1]));
-    EXPECT_LE(*std::max_element(threads.begin() + 2, threads.end()), std::max(threads[0], threads[1]));
+    // The movie layer's thread pool keeps an idle thread for a while or not,
+    // so a floor moves by one from loop to loop; what was left behind keeps
+    // every later floor up: the lowest floor of the second half of the loops
+    // may not be above the first two loops'.
+    const size_t half = rss.size() / 2;
+    EXPECT_LE(*std::min_element(files.begin() + half, files.end()), std::max(files[0], files[1]));
+    EXPECT_LE(*std::min_element(threads.begin() + half, threads.end()), std::max(threads[0], threads[1]));
     EXPECT_EQ(ReadText("error.log"), "");
 }
 
