@@ -1,12 +1,14 @@
 // The editor's definition work on the display (Xvfb): the shipped stage 1
 // property script opened and played, and a property script built from
 // nothing through the main window's buttons and dialogs, saved, copied,
-// renamed and deleted, each saved file read back by the game's reader.
+// renamed and deleted, each saved file read back by the game's reader; the
+// first save is the fixture the game's edited-enemy stage test plays.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 
 #include "base/EZConfig.h"
@@ -297,6 +299,9 @@ TEST_F(DefinitionWindowTest, APropertyScriptBuiltFromNothingIsSavedCopiedRenamed
     EXPECT_NE(texts[0].find("VostrelSetting{\r\n\tMover( ShipMove ){"), std::string::npos) << texts[0];
     EXPECT_NE(texts[0].find("SetVel( 0 , X , 5.000000 )"), std::string::npos) << texts[0];
     EXPECT_NE(texts[0].find("SetShield( Damage , 25 )"), std::string::npos) << texts[0];
+    // The game's stage test plays this file: it must stay what the editor writes.
+    std::ifstream fixture(fs::path(MZ_SOURCE_DIR) / "tests/editor/app/EditedShip.cfg", std::ios::binary);
+    EXPECT_EQ(texts[0], std::string(std::istreambuf_iterator<char>(fixture), {}));
     const std::string ship = "prop Ship type 1 mover ShipMove drawer ShipBody shield 40\n";
     const std::string built = "mover ShipMove chart ShipChart\n";
     const std::string body = "drawer ShipBody Vostrel_DefaultModel layer 14\n";
