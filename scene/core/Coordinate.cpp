@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 #include "base/LogFile.h"
 
@@ -102,6 +105,74 @@ const D3DXMATRIX& ZeroAngleRotation(const int32_t* sequence)
     }();
     return table[static_cast<size_t>(sequence[0] * 9 + sequence[1] * 3 + sequence[2])];
 }
+
+#if defined(__SSE2__)
+// A 4 x 4 matrix as four rows of four lanes. Each lane of a product is
+// ((a0 * b0 + a1 * b1) + a2 * b2) + a3 * b3, the very operations and order of
+// D3DXMatrixMultiply: the lanes round as the single floats there do, so the
+// product is the same bit for bit, only kept in registers between steps.
+struct Rows {
+    __m128 r[4];
+};
+
+[[gnu::always_inline]] inline Rows Load(const D3DXMATRIX& m)
+{
+    return {{_mm_loadu_ps(m.m[0]), _mm_loadu_ps(m.m[1]), _mm_loadu_ps(m.m[2]), _mm_loadu_ps(m.m[3])}};
+}
+
+[[gnu::always_inline]] inline void Store(const Rows& a, D3DXMATRIX& m)
+{
+    for (int i = 0; i < 4; ++i) _mm_storeu_ps(m.m[i], a.r[i]);
+}
+
+template <int K>
+[[gnu::always_inline]] inline __m128 Lane(__m128 v)
+{
+    return _mm_shuffle_ps(v, v, _MM_SHUFFLE(K, K, K, K));
+}
+
+[[gnu::always_inline]] inline __m128 RowTimes(__m128 a, const Rows& b)
+{
+    __m128 t = _mm_add_ps(_mm_mul_ps(Lane<0>(a), b.r[0]), _mm_mul_ps(Lane<1>(a), b.r[1]));
+    t = _mm_add_ps(t, _mm_mul_ps(Lane<2>(a), b.r[2]));
+    return _mm_add_ps(t, _mm_mul_ps(Lane<3>(a), b.r[3]));
+}
+
+[[gnu::always_inline]] inline Rows Times(const Rows& a, const Rows& b)
+{
+    return {{RowTimes(a.r[0], b), RowTimes(a.r[1], b), RowTimes(a.r[2], b), RowTimes(a.r[3], b)}};
+}
+
+// What D3DXMatrixRotationX, Y or Z builds: the identity with the sine and the
+// cosine in place. A +0 angle takes its matrix from a table made by those
+// calls; other angles take sinf and cosf, the functions they call.
+[[gnu::always_inline]] inline Rows RotationRows(int32_t axis, float angle)
+{
+    static const std::array<D3DXMATRIX, 3> zero = {Rotation(0, 0.0f), Rotation(1, 0.0f), Rotation(2, 0.0f)};
+    if (std::bit_cast<uint32_t>(angle) == 0u) return Load(zero[static_cast<size_t>(axis)]);
+    const float s = sinf(angle);
+    const float c = cosf(angle);
+    const __m128 x = _mm_setr_ps(1.0f, 0.0f, 0.0f, 0.0f);
+    const __m128 y = _mm_setr_ps(0.0f, 1.0f, 0.0f, 0.0f);
+    const __m128 z = _mm_setr_ps(0.0f, 0.0f, 1.0f, 0.0f);
+    const __m128 w = _mm_setr_ps(0.0f, 0.0f, 0.0f, 1.0f);
+    switch (axis) {
+    case 0:
+        return {{x, _mm_setr_ps(0.0f, c, s, 0.0f), _mm_setr_ps(0.0f, -s, c, 0.0f), w}};
+    case 1:
+        return {{_mm_setr_ps(c, 0.0f, -s, 0.0f), y, _mm_setr_ps(s, 0.0f, c, 0.0f), w}};
+    default:
+        return {{_mm_setr_ps(c, s, 0.0f, 0.0f), _mm_setr_ps(-s, c, 0.0f, 0.0f), z, w}};
+    }
+}
+
+// The translation of D3DXMatrixTranslation.
+[[gnu::always_inline]] inline Rows TranslationRows(float x, float y, float z)
+{
+    return {{_mm_setr_ps(1.0f, 0.0f, 0.0f, 0.0f), _mm_setr_ps(0.0f, 1.0f, 0.0f, 0.0f),
+             _mm_setr_ps(0.0f, 0.0f, 1.0f, 0.0f), _mm_setr_ps(x, y, z, 1.0f)}};
+}
+#endif
 
 // +0 only: a rotation by -0 has zeros of the other sign, which a replay keeps.
 bool IsPlusZero(float v)
@@ -390,6 +461,18 @@ int CGCoordinate::PrepareLocalTransformMatrix()
             return 0;
         }
     }
+#if defined(__SSE2__)
+    const Rows t = TranslationRows(m_pos[0], m_pos[1], m_pos[2]);
+    if (IsPlusZero(m_pos[3]) && IsPlusZero(m_pos[4]) && IsPlusZero(m_pos[5])) {
+        // Most components never turn: no sines and two multiplies fewer.
+        Store(Times(Load(ZeroAngleRotation(m_rotSequence)), t), m_matrix);
+    } else {
+        Rows m = RotationRows(m_rotSequence[0], m_pos[m_rotSequence[0] + 3]);
+        m = Times(m, RotationRows(m_rotSequence[1], m_pos[m_rotSequence[1] + 3]));
+        m = Times(m, RotationRows(m_rotSequence[2], m_pos[m_rotSequence[2] + 3]));
+        Store(Times(m, t), m_matrix);
+    }
+#else
     D3DXMATRIX m;
     if (IsPlusZero(m_pos[3]) && IsPlusZero(m_pos[4]) && IsPlusZero(m_pos[5])) {
         // Most components never turn: no sines and two multiplies fewer.
@@ -403,6 +486,7 @@ int CGCoordinate::PrepareLocalTransformMatrix()
     D3DXMatrixTranslation(&t, m_pos[0], m_pos[1], m_pos[2]);
     m *= t;
     m_matrix = m;
+#endif
     std::memcpy(m_globalPos, m_pos, sizeof m_globalPos);
     return 1;
 }

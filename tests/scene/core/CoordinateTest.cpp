@@ -276,7 +276,8 @@ TEST(CoordinateTransforms, SlaveComposesWithItsMaster)
 
 // The matrix is bit for bit the product of the three rotations and the
 // translation, whatever the order, the sign of a zero angle or the position
-// (zeros of either sign, infinities): zero angles take a shorter way there.
+// (zeros of either sign, infinities), turned about one axis, all three or by
+// angles far out or infinite: zero angles take a shorter way there.
 TEST(CoordinateTransforms, LocalMatrixIsBitForBitTheProductOfItsRotations)
 {
     auto rotation = [](int32_t axis, float a) {
@@ -287,7 +288,8 @@ TEST(CoordinateTransforms, LocalMatrixIsBitForBitTheProductOfItsRotations)
         return m;
     };
     const float inf = INFINITY;
-    const float angles[][3] = {{0.0f, 0.0f, 0.0f}, {-0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -0.0f}, {0.0f, 0.3f, 0.0f}};
+    const float angles[][3] = {{0.0f, 0.0f, 0.0f}, {-0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -0.0f}, {0.0f, 0.3f, 0.0f},
+                               {0.7f, -1.3f, 2.1f}, {-0.0f, 1e6f, -3.5f}, {inf, 0.25f, 0.0f}};
     const float positions[][3] = {{10, -20, 30}, {-0.0f, 0.0f, -0.0f}, {inf, -inf, 1}};
     for (int32_t k = 0; k < 27; ++k) {
         const int32_t seq[3] = {k / 9, k / 3 % 3, k % 3};
