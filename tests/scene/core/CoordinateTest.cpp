@@ -277,7 +277,20 @@ TEST(CoordinateTransforms, SlaveComposesWithItsMaster)
 // The matrix is bit for bit the product of the three rotations and the
 // translation, whatever the order, the sign of a zero angle or the position
 // (zeros of either sign, infinities), turned about one axis, all three or by
-// angles far out or infinite: zero angles take a shorter way there.
+// angles far out or infinite: zero angles take a shorter way there. A NaN
+// only has to stay a NaN: which operand's sign a NaN product keeps is the
+// compiler's choice, as it was before.
+bool SameBits(const D3DXMATRIX& a, const D3DXMATRIX& b)
+{
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            if (std::isnan(a.m[i][j]) && std::isnan(b.m[i][j])) continue;
+            if (std::memcmp(&a.m[i][j], &b.m[i][j], sizeof(float)) != 0) return false;
+        }
+    }
+    return true;
+}
+
 TEST(CoordinateTransforms, LocalMatrixIsBitForBitTheProductOfItsRotations)
 {
     auto rotation = [](int32_t axis, float a) {
@@ -305,7 +318,7 @@ TEST(CoordinateTransforms, LocalMatrixIsBitForBitTheProductOfItsRotations)
                 D3DXMATRIX t;
                 D3DXMatrixTranslation(&t, p[0], p[1], p[2]);
                 expected *= t;
-                EXPECT_EQ(std::memcmp(co.GetTransformMatrix(), &expected, sizeof expected), 0)
+                EXPECT_TRUE(SameBits(*co.GetTransformMatrix(), expected))
                     << "order " << seq[0] << seq[1] << seq[2] << " angles " << a[0] << "," << a[1] << "," << a[2]
                     << " at " << p[0] << "," << p[1] << "," << p[2];
             }
