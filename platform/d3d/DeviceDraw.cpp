@@ -64,6 +64,7 @@ void D3DDeviceImpl::resetState()
     dirtyStates = dirtyMatrices = dirtyLights = dirtyViewport = dirtyMaterial = dirtyTexEnv = true;
     lastMode = -1;
     lastColorMaterial = -2;
+    forgetClientState();
 }
 
 bool D3DDeviceImpl::attachFramebuffer(IDirect3DSurface9* s, bool depth)
@@ -397,6 +398,35 @@ void D3DDeviceImpl::applyTexture()
     }
 }
 
+namespace {
+const GLenum kArrayCaps[D3DDeviceImpl::kClientArrays] = {GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_COLOR_ARRAY,
+                                                         GL_TEXTURE_COORD_ARRAY};
+}  // namespace
+
+void D3DDeviceImpl::setArray(ClientArray which, GLint size, GLenum type, GLsizei stride, const void* pointer)
+{
+    ArrayBinding& a = arrays[which];
+    if (!a.on) {
+        glEnableClientState(kArrayCaps[which]);
+        a.on = true;
+    }
+    if (a.size == size && a.type == type && a.stride == stride && a.pointer == pointer) return;
+    switch (which) {
+    case kVertexArray: glVertexPointer(size, type, stride, pointer); break;
+    case kNormalArray: glNormalPointer(type, stride, pointer); break;
+    case kColorArray: glColorPointer(size, type, stride, pointer); break;
+    default: glTexCoordPointer(size, type, stride, pointer); break;
+    }
+    a = ArrayBinding{true, size, type, stride, pointer};
+}
+
+void D3DDeviceImpl::disableArray(ClientArray which)
+{
+    if (!arrays[which].on) return;
+    glDisableClientState(kArrayCaps[which]);
+    arrays[which].on = false;
+}
+
 HRESULT D3DDeviceImpl::draw(D3DPRIMITIVETYPE type, UINT primitives, const uint8_t* vertices, UINT stride,
                             UINT vertexCount, const void* indexData, D3DFORMAT indexFormat)
 {
@@ -408,7 +438,9 @@ HRESULT D3DDeviceImpl::draw(D3DPRIMITIVETYPE type, UINT primitives, const uint8_
     bool rhw = l.rhw;
     int mode = rhw ? 1 : 0;
     if (dirtyViewport || mode != lastMode) applyViewport(rhw);
-    if (dirtyMatrices || dirtyLights || dirtyViewport || mode != lastMode) applyMatrices(rhw);
+    // Pre-transformed vertices take their matrices from the target's size
+    // alone; the transforms and lights wait for the next transformed draw.
+    if (mode != lastMode || dirtyViewport || (!rhw && (dirtyMatrices || dirtyLights))) applyMatrices(rhw);
     if (dirtyStates || mode != lastMode) {
         applyStates(rhw);
         dirtyTexEnv = true;
@@ -419,19 +451,26 @@ HRESULT D3DDeviceImpl::draw(D3DPRIMITIVETYPE type, UINT primitives, const uint8_
     applyMaterial(lit, l.diffuse >= 0);
     applyTexture();
 
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, static_cast<GLsizei>(stride), vertices);
+    if (!arraysKnown) {
+        // GL's record is unknown: set every array once, then only changes.
+        for (int i = 0; i < kClientArrays; ++i) {
+            glDisableClientState(kArrayCaps[i]);
+            arrays[i] = ArrayBinding{};
+        }
+        arraysKnown = true;
+    }
+    setArray(kVertexArray, 3, GL_FLOAT, static_cast<GLsizei>(stride), vertices);
     if (l.normal >= 0) {
-        glEnableClientState(GL_NORMAL_ARRAY);
-        glNormalPointer(GL_FLOAT, static_cast<GLsizei>(stride), vertices + l.normal);
+        setArray(kNormalArray, 3, GL_FLOAT, static_cast<GLsizei>(stride), vertices + l.normal);
+        currentNormalSet = false;
     } else {
-        glDisableClientState(GL_NORMAL_ARRAY);
-        glNormal3f(0, 0, 0);
+        disableArray(kNormalArray);
+        if (!currentNormalSet) glNormal3f(0, 0, 0);
+        currentNormalSet = true;
     }
     if (l.diffuse >= 0) {
-        glEnableClientState(GL_COLOR_ARRAY);
         if (gl.bgraColors) {
-            glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, static_cast<GLsizei>(stride), vertices + l.diffuse);
+            setArray(kColorArray, GL_BGRA, GL_UNSIGNED_BYTE, static_cast<GLsizei>(stride), vertices + l.diffuse);
         } else {
             colorScratch.resize(vertexCount);
             for (UINT i = 0; i < vertexCount; ++i) {
@@ -441,18 +480,21 @@ HRESULT D3DDeviceImpl::draw(D3DPRIMITIVETYPE type, UINT primitives, const uint8_
                                 static_cast<uint8_t>(c >> 24)};
                 memcpy(&colorScratch[i], b, 4);
             }
-            glColorPointer(4, GL_UNSIGNED_BYTE, 0, colorScratch.data());
+            setArray(kColorArray, 4, GL_UNSIGNED_BYTE, 0, colorScratch.data());
         }
+        currentColorSet = false;
     } else {
-        glDisableClientState(GL_COLOR_ARRAY);
-        glColor4f(1, 1, 1, 1);
+        disableArray(kColorArray);
+        if (!currentColorSet) glColor4f(1, 1, 1, 1);
+        currentColorSet = true;
     }
     if (l.tex0 >= 0) {
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glTexCoordPointer(l.tex0Dim, GL_FLOAT, static_cast<GLsizei>(stride), vertices + l.tex0);
+        setArray(kTexCoordArray, l.tex0Dim, GL_FLOAT, static_cast<GLsizei>(stride), vertices + l.tex0);
+        currentTexCoordSet = false;
     } else {
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        glTexCoord2f(0, 0);
+        disableArray(kTexCoordArray);
+        if (!currentTexCoordSet) glTexCoord2f(0, 0);
+        currentTexCoordSet = true;
     }
     GLenum prim = glPrimitive(type);
     UINT n = vertexCountOf(type, primitives);

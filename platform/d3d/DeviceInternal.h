@@ -165,6 +165,21 @@ struct D3DDeviceImpl {
     GLuint boundTex = 0;
     bool texEnabled = false;
     std::vector<uint32_t> colorScratch;
+    // Client arrays as GL last had them, so a run of draws in one vertex format
+    // sends only what changed; unknown until the first draw after a reset.
+    enum ClientArray { kVertexArray, kNormalArray, kColorArray, kTexCoordArray, kClientArrays };
+    struct ArrayBinding {
+        bool on = false;
+        GLint size = 0;
+        GLenum type = 0;
+        GLsizei stride = 0;
+        const void* pointer = nullptr;
+    };
+    ArrayBinding arrays[kClientArrays];
+    bool arraysKnown = false;
+    // The current normal, colour and texture coordinate stand in for a missing
+    // array; a draw with that array on leaves the current value undefined.
+    bool currentNormalSet = false, currentColorSet = false, currentTexCoordSet = false;
 
     // Video window: a texture read through its own framebuffer at Present.
     GLuint videoTex = 0;
@@ -212,6 +227,13 @@ struct D3DDeviceImpl {
     void applyStates(bool rhw);
     void applyMaterial(bool lit, bool hasDiffuse);
     void applyTexture();
+    void setArray(ClientArray which, GLint size, GLenum type, GLsizei stride, const void* pointer);
+    void disableArray(ClientArray which);
+    void forgetClientState()
+    {
+        arraysKnown = false;
+        currentNormalSet = currentColorSet = currentTexCoordSet = false;
+    }
     HRESULT draw(D3DPRIMITIVETYPE type, UINT primitives, const uint8_t* vertices, UINT stride, UINT vertexCount,
                  const void* indexData, D3DFORMAT indexFormat);
     void releaseAll();

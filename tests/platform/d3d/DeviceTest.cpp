@@ -432,3 +432,75 @@ TEST_F(Device, VideoWindowFrameShowsOverThePictureUntilTakenAway)
     EXPECT_EQ(dev->SetVideoWindowFrame(frame, 0, 2, &dest), D3DERR_INVALIDCALL);
     EXPECT_EQ(dev->SetVideoWindowFrame(frame, 2, 2, nullptr), D3DERR_INVALIDCALL);
 }
+
+TEST_F(Device, DrawsInTurnEachKeepTheirOwnVertexFormatVerticesAndTransforms)
+{
+    // Texel 0 white, texel 1 grey; the device sends GL only what changed
+    // between draws, so each draw must still see its own arrays and matrices.
+    IDirect3DTexture9* tex = nullptr;
+    ASSERT_EQ(dev->CreateTexture(2, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &tex, nullptr), D3D_OK);
+    D3DLOCKED_RECT lr{};
+    ASSERT_EQ(tex->LockRect(0, &lr, nullptr, 0), D3D_OK);
+    const uint32_t texels[2] = {0xFFFFFFFF, 0xFF808080};
+    memcpy(lr.pBits, texels, sizeof texels);
+    ASSERT_EQ(tex->UnlockRect(0), D3D_OK);
+    dev->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    struct TVertex {  // no colour: white
+        float x, y, z, rhw, u, v;
+    };
+    struct CVertex {  // no texture coordinates: texel 0
+        float x, y, z, rhw;
+        D3DCOLOR c;
+    };
+    D3DXMATRIX identity, left, right;
+    D3DXMatrixIdentity(&identity);
+    D3DXMatrixTranslation(&left, -1.0f, -1.0f, 0.5f);
+    D3DXMatrixTranslation(&right, 0.0f, -1.0f, 0.5f);
+    dev->SetTransform(D3DTS_VIEW, &identity);
+    dev->SetTransform(D3DTS_PROJECTION, &identity);
+    dev->SetTransform(D3DTS_WORLD, &left);
+    // Half a unit square in clip space: 16 x 12 pixels from the bottom left.
+    LVertex world[6];
+    const float wx[6] = {0, 0.5f, 0, 0, 0.5f, 0.5f}, wy[6] = {0.5f, 0.5f, 0, 0, 0.5f, 0};
+    for (int i = 0; i < 6; ++i) world[i] = LVertex{wx[i], wy[i], 0, 0xFFFFFF00};
+    ASSERT_EQ(dev->BeginScene(), D3D_OK);
+    dev->SetTexture(0, tex);
+    TLVertex q[6];
+    Quad(q, 0, 0, 8, 8, 0xFF00FF00, 0.75f, 0.5f, 0.75f, 0.5f);
+    dev->SetFVF(kTLFVF);
+    EXPECT_EQ(dev->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, q, sizeof(TLVertex)), D3D_OK);
+    TVertex t[6];
+    for (int i = 0; i < 6; ++i) t[i] = TVertex{q[i].x + 10, q[i].y, 0, 1, 0.75f, 0.5f};
+    dev->SetFVF(D3DFVF_XYZRHW | D3DFVF_TEX1);
+    EXPECT_EQ(dev->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, t, sizeof(TVertex)), D3D_OK);
+    CVertex c[6];
+    for (int i = 0; i < 6; ++i) c[i] = CVertex{q[i].x + 20, q[i].y, 0, 1, 0xFFFF0000};
+    dev->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
+    EXPECT_EQ(dev->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, c, sizeof(CVertex)), D3D_OK);
+    // The first quad's memory rewritten: the same pointer, new vertices.
+    Quad(q, 30, 0, 38, 8, 0xFF0000FF, 0.25f, 0.5f, 0.25f, 0.5f);
+    dev->SetFVF(kTLFVF);
+    EXPECT_EQ(dev->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, q, sizeof(TLVertex)), D3D_OK);
+    dev->SetTexture(0, nullptr);
+    dev->SetFVF(kLFVF);
+    EXPECT_EQ(dev->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, world, sizeof(LVertex)), D3D_OK);
+    // A transform set between pre-transformed draws reaches the next transformed one.
+    dev->SetFVF(kTLFVF);
+    Quad(q, 40, 0, 48, 8, 0xFFFFFFFF);
+    EXPECT_EQ(dev->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, q, sizeof(TLVertex)), D3D_OK);
+    dev->SetTransform(D3DTS_WORLD, &right);
+    dev->SetFVF(kLFVF);
+    for (auto& v : world) v.c = 0xFF00FFFF;
+    EXPECT_EQ(dev->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, world, sizeof(LVertex)), D3D_OK);
+    ASSERT_EQ(dev->EndScene(), D3D_OK);
+    auto px = ReadTarget(dev);
+    struct Case {
+        int x, y;
+        uint32_t want;
+    } cases[] = {{4, 4, 0x008000},  {14, 4, 0x808080}, {24, 4, 0xFF0000},  {34, 4, 0x0000FF},
+                 {44, 4, 0xFFFFFF}, {8, 42, 0xFFFF00}, {40, 42, 0x00FFFF}};
+    for (const Case& k : cases)
+        EXPECT_TRUE(Near(At(px, k.x, k.y), k.want, 1)) << k.x << "," << k.y << ": " << std::hex << At(px, k.x, k.y);
+    EXPECT_EQ(tex->Release(), 0u);
+}
