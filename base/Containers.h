@@ -106,11 +106,28 @@ public:
         if (capacity != m_capacity) Reallocate(capacity);  // shrinking keeps the old buffer on failure
     }
 
+    // Exchanges the contents (and steps) of two arrays without copying an element.
+    void Swap(CDArray& other) noexcept
+    {
+        std::swap(m_data, other.m_data);
+        std::swap(m_growBy, other.m_growBy);
+        std::swap(m_count, other.m_count);
+        std::swap(m_capacity, other.m_capacity);
+    }
+
+    // Room for at least n elements; 0 when it cannot be had (the array is unchanged).
+    int Reserve(int32_t n)
+    {
+        return n <= m_capacity || Reallocate(n);
+    }
+
     int Copy(const CDArray& other)
     {
         if (&other == this) return 1;
         RemoveAll();
         m_growBy = other.m_growBy;
+        // The buffer the additions would grow to, had at once.
+        if (other.m_count > 0 && !Reserve(((other.m_count + m_growBy - 1) / m_growBy) * m_growBy)) return 0;
         for (int32_t i = 0; i < other.m_count; ++i) {
             if (Add(other.m_data[i]) < 0) return 0;
         }
@@ -217,6 +234,8 @@ public:
         m_array.SetGrowBy(n);
         return 1;
     }
+
+    void Swap(CDObjArray& other) noexcept { m_array.Swap(other.m_array); }
 
     int Copy(const CDObjArray& other)
     {

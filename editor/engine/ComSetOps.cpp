@@ -9,9 +9,9 @@
 
 namespace {
 template <typename T>
-int SetIn(CDObjArray<T>& list, int32_t i, const T& value)
+int SetIn(CDArray<T>& list, int32_t i, const T& value)
 {
-    if (i < 0 || i >= list.GetCount() || !list.GetAt(i)) return 0;
+    if (i < 0 || i >= list.GetCount()) return 0;
     *list.GetAt(i) = value;
     return 1;
 }

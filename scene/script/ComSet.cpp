@@ -240,10 +240,10 @@ CGComSet::~CGComSet()
 
 int CGComSet::Clear()
 {
-    m_longs.Reset(3);
-    m_floats.Reset(3);
-    m_bools.Reset(3);
-    m_strings.Reset(3);
+    m_longs.SetGrowBy(3);
+    m_floats.SetGrowBy(3);
+    m_bools.SetGrowBy(3);
+    m_strings.SetGrowBy(3);
     m_code = ComSet_Empty;
     m_attribute = 0;
     return 1;
@@ -253,6 +253,14 @@ int CGComSet::SetCode(int32_t code)
 {
     m_code = code;
     m_attribute = code == ComSet_PlayWav ? 1 : 0;
+    ComSetLayout need;
+    if (GetLayout(code, need)) {
+        // Only room: a failure shows later, when a parameter cannot be added.
+        m_longs.Reserve(need.longs);
+        m_floats.Reserve(need.floats);
+        m_bools.Reserve(need.bools);
+        m_strings.Reserve(need.strings);
+    }
     return 1;
 }
 
@@ -334,15 +342,6 @@ int CGComSet::HasLayout() const
     if (m_longs.GetCount() < need.longs || m_floats.GetCount() < need.floats || m_bools.GetCount() < need.bools ||
         m_strings.GetCount() < need.strings)
         return 0;
-    // Null slots would be read as parameters too.
-    for (int32_t i = 0; i < need.longs; ++i)
-        if (!m_longs.GetAt(i)) return 0;
-    for (int32_t i = 0; i < need.floats; ++i)
-        if (!m_floats.GetAt(i)) return 0;
-    for (int32_t i = 0; i < need.bools; ++i)
-        if (!m_bools.GetAt(i)) return 0;
-    for (int32_t i = 0; i < need.strings; ++i)
-        if (!m_strings.GetAt(i)) return 0;
     return 1;
 }
 
@@ -374,8 +373,7 @@ int CGComSet::NameResolve_PlayWav()
         PrintError("CGComSet::NameResolve_PlayWav : 初期化前に呼び出されました。\n");
         return 0;
     }
-    if (m_strings.GetCount() < 1 || m_longs.GetCount() < 1 || !m_strings.GetAt(0) ||
-        m_strings.GetAt(0)->GetLength() == 0) {
+    if (m_strings.GetCount() < 1 || m_longs.GetCount() < 1 || m_strings.GetAt(0)->GetLength() == 0) {
         PrintError("CGComSet::NameResolve_PlayWav : 名称が設定されていません。\n");
         return 0;
     }

@@ -86,6 +86,7 @@ public:
     ~CGComSet() override;
 
     int Clear();
+    // Also makes room for the parameters the code reads.
     int SetCode(int32_t code);
     int32_t GetCode() const { return m_code; }
     int32_t GetAttribute() const { return m_attribute; }
@@ -189,8 +190,10 @@ public:
 private:
     int32_t m_code;
     int32_t m_attribute;
-    CDObjArray<CGRndLong> m_longs;
-    CDObjArray<CGRndFloat> m_floats;
-    CDObjArray<CGRndBOOL> m_bools;
-    CDObjArray<CGStr> m_strings;
+    // Parameters held by value, one block per kind: a replicator's 63 floats are
+    // one allocation, not 63. Adding may move them (GetFloat's pointer is for now).
+    CDArray<CGRndLong> m_longs;
+    CDArray<CGRndFloat> m_floats;
+    CDArray<CGRndBOOL> m_bools;
+    CDArray<CGStr> m_strings;
 };

@@ -102,6 +102,20 @@ int CGMTCData::CopyMembers(const CGMTCData& other)
     return 1;
 }
 
+int CGMTCData::TakeMembers(CGMTCData& other)
+{
+    if (&other == this) return 1;
+    Release();
+    if (!m_name.Set(other.m_name.GetText())) return 0;
+    m_frames.Swap(other.m_frames);
+    for (int e = 0; e < MTC_EVENT_COUNT; ++e) m_eventComSets[e].Swap(other.m_eventComSets[e]);
+    m_frameComSets.Swap(other.m_frameComSets);
+    for (int i = 0; i < 6; ++i) m_clip[i] = other.m_clip[i];
+    for (int i = 0; i < 3; ++i) m_rotSequence[i] = other.m_rotSequence[i];
+    other.Release();
+    return 1;
+}
+
 int32_t CGMTCData::AddComSet(const CGFrameDesc& frame, CGComSet* comSet)
 {
     if (frame.GetStartFrame() < 0) {

@@ -66,6 +66,9 @@ public:
     int InitMembers();
     int Release();
     int CopyMembers(const CGMTCData& other);
+    // Takes other's command sets, frames, clip area and rotation order without
+    // copying them and copies its name; other is left an empty chart.
+    int TakeMembers(CGMTCData& other);
 
     int SetName(const char* name) { return m_name.Set(name); }
     int SetName(const CGStr& name) { return m_name.Set(name.GetText()); }

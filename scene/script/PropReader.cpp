@@ -122,14 +122,15 @@ int CGPropReader::Exec()
         return 0;
     }
 
-    // Charts go to the manager in the order of the chart table's keys.
+    // Charts go to the manager in the order of the chart table's keys, handed
+    // over rather than copied: the reader's table keeps their names, empty.
     CDStringArray keys(10);
     if (!m_charts.GetKeys(keys)) return 0;
     for (int32_t k = 0; k < keys.GetCount(); ++k) {
         const char* name = keys.GetAt(k);
         int32_t index = manager->AddMTCData(name);
         CGMTCData* chart = manager->GetMTCDataByIndex(index);
-        if (!chart || !chart->CopyMembers(m_charts.Find(name))) {
+        if (!chart || !chart->TakeMembers(m_charts.Find(name))) {
             PrintError("CGPropReader::Exec : タイムチャート [%s] を登録できませんでした。\n", name);
             return 0;
         }

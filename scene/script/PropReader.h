@@ -13,6 +13,8 @@ public:
 
     // Clears the reader and sets the delimiters of property scripts.
     int Initialize();
+    // Reads the blocks into the property manager and resolves its names; the
+    // charts read move to the manager (GetCharts then holds their names, empty).
     int Exec() override;
 
     int32_t ExecComponentProperty(int32_t index);

@@ -78,6 +78,34 @@ TEST(CDArrayTest, RemoveAtBoundsAndShift)
     EXPECT_EQ(copy.GetGrowBy(), 4);
 }
 
+TEST(CDArrayTest, SwapReserveAndCopyToTheStepsMultiple)
+{
+    CDArray<int32_t> a(10), b(3);
+    for (int i = 0; i < 25; ++i) a.Add(i);
+    b.Add(-1);
+    a.Swap(b);
+    ASSERT_EQ(a.GetCount(), 1);
+    EXPECT_EQ(*a.GetAt(0), -1);
+    EXPECT_EQ(a.GetGrowBy(), 3);
+    ASSERT_EQ(b.GetCount(), 25);
+    EXPECT_EQ(*b.GetAt(24), 24);
+    EXPECT_EQ(b.GetGrowBy(), 10);
+
+    CDArray<int32_t> copy(4);
+    copy = b;  // the capacity adding one by one would reach
+    EXPECT_EQ(copy.GetCapacity(), 30);
+    EXPECT_EQ(*copy.GetAt(24), 24);
+
+    EXPECT_EQ(a.Reserve(40), 1);
+    EXPECT_EQ(a.GetCapacity(), 40);
+    const int32_t* storage = a.GetAt(0);
+    for (int i = 0; i < 39; ++i) a.Add(i);  // no new buffer up to the room reserved
+    EXPECT_EQ(a.GetAt(0), storage);
+    EXPECT_EQ(*a.GetAt(0), -1);
+    EXPECT_EQ(a.Reserve(5), 1);  // never shrinks
+    EXPECT_EQ(a.GetCapacity(), 40);
+}
+
 TEST(CDArrayTest, AddOfOwnElementSurvivesGrowth)
 {
     CDArray<int32_t> a(1);

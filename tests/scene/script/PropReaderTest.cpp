@@ -794,6 +794,24 @@ TEST_F(ReaderTest, ChartsReachTheManagerInTheChartTablesKeyOrder)
     EXPECT_EQ(Manager().GetMTCDataIndex("K"), 0);
     EXPECT_EQ(Manager().GetMTCDataIndex("A"), 1);
     EXPECT_EQ(Manager().GetMTCDataIndex("B"), 2);
+
+    // The charts move to the manager: the reader keeps their names, empty.
+    path = dir / "moved.cfg";
+    WriteText(path, Charts("\tMover( A ){\n\t\tStopMove( 2 )\n\t\tSetExist( Initialize , FALSE )\n\t}\n"));
+    CGPropReader reader;
+    ASSERT_EQ(reader.Initialize(), 1);
+    ASSERT_EQ(reader.LoadFile(path.c_str()), 1);
+    ASSERT_EQ(reader.Exec(), 1);
+    CGMTCData* a = Manager().GetMTCData("A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(Text(a->GetName()), std::string("A"));
+    ASSERT_EQ(a->GetComSetCount(), 1);
+    EXPECT_EQ(a->GetComSet(0)->GetCode(), ComSet_StopMove);
+    ASSERT_EQ(a->GetEventComSetCount(0), 1);
+    EXPECT_EQ(a->GetEventComSet(0, 0)->GetCode(), ComSet_SetExist);
+    ASSERT_TRUE(reader.GetCharts().Contains("A"));
+    EXPECT_EQ(reader.GetCharts().Find("A").GetComSetCount(), 0);
+    EXPECT_EQ(reader.GetCharts().Find("A").GetEventComSetCount(0), 0);
 }
 
 // ---------------------------------------------------------------------------

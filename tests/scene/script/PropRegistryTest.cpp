@@ -337,6 +337,31 @@ TEST_F(RegistryTest, ChartCopiesAreDeep)
     EXPECT_NE(copy.GetComSet(0), assigned.GetComSet(0));
 }
 
+TEST_F(RegistryTest, ChartHandedOverKeepsItsCommandsAndLeavesTheSourceEmpty)
+{
+    CGMTCData source;
+    source.SetName("c");
+    source.AddEventComSet(2, CGComSet::CreateSetShield(CGRndLong(10, 5, 0)));
+    source.AddComSet(CGFrameDesc(-1, EndFrame_Range, 10, 20), CGComSet::CreatePlayWav("se", -1));
+    source.SetClipAreaX(-5, 5);
+    source.SetRotSequence(2, 1, 0);
+    const std::string before = DumpChart(source);
+    const CGComSet* moved = source.GetComSet(0);
+    const std::string empty = DumpChart(CGMTCData());
+
+    CGMTCData target;
+    target.SetName("old");
+    target.AddComSet(CGFrameDesc(), CGComSet::CreateStopMove());
+    target.SetClipAreaZ(-1, 1);
+    ASSERT_EQ(target.TakeMembers(source), 1);
+    EXPECT_EQ(DumpChart(target), before);
+    EXPECT_EQ(target.GetComSet(0), moved);  // the same command set, not a copy
+    EXPECT_EQ(DumpChart(source), empty);
+    EXPECT_EQ(source.GetEventComSetCount(2), 0);
+    EXPECT_EQ(target.TakeMembers(target), 1);
+    EXPECT_EQ(DumpChart(target), before);
+}
+
 TEST_F(RegistryTest, ManagerResolutionAsksEveryDefinitionAndAndsTheResults)
 {
     CGPropManager& pm = Manager();
