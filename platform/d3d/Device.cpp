@@ -281,8 +281,12 @@ HRESULT IDirect3DDevice9::Clear(DWORD count, const D3DRECT* rects, DWORD flags, 
     };
     if (count == 0) clearRect(vx1, vy1, vx2, vy2);
     for (DWORD i = 0; i < count; ++i) clearRect(rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2);
-    d->dirtyViewport = true;
-    d->dirtyStates = true;
+    // Only the scissor and the depth mask were the draws' own: put them back
+    // rather than send every state again at the next draw.
+    if (!d->dirtyViewport)
+        glScissor(static_cast<GLint>(v.X), static_cast<GLint>(v.Y), static_cast<GLsizei>(v.Width),
+                  static_cast<GLsizei>(v.Height));
+    if ((mask & GL_DEPTH_BUFFER_BIT) && !d->dirtyStates && !d->rs[D3DRS_ZWRITEENABLE]) glDepthMask(GL_FALSE);
     return D3D_OK;
 }
 
@@ -516,8 +520,10 @@ HRESULT IDirect3DDevice9::GetTexture(DWORD stage, IDirect3DTexture9** texture)
 
 HRESULT IDirect3DDevice9::SetFVF(DWORD fvf)
 {
-    if (!parseFvf(fvf).ok) return D3DERR_INVALIDCALL;
+    FvfLayout l = parseFvf(fvf);
+    if (!l.ok) return D3DERR_INVALIDCALL;
     m_impl->fvf = fvf;
+    m_impl->layout = l;
     return D3D_OK;
 }
 

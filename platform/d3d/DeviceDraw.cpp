@@ -56,6 +56,7 @@ void D3DDeviceImpl::resetState()
     if (texture) texture->Release();
     texture = nullptr;
     fvf = 0;
+    layout = FvfLayout{};
     if (stream) stream->Release();
     stream = nullptr;
     if (indices) indices->Release();
@@ -431,7 +432,7 @@ HRESULT D3DDeviceImpl::draw(D3DPRIMITIVETYPE type, UINT primitives, const uint8_
                             UINT vertexCount, const void* indexData, D3DFORMAT indexFormat)
 {
     if (!inScene || type < D3DPT_POINTLIST || type > D3DPT_TRIANGLEFAN || !vertices) return D3DERR_INVALIDCALL;
-    FvfLayout l = parseFvf(fvf);
+    const FvfLayout& l = layout;
     if (!l.ok || stride < l.stride) return D3DERR_INVALIDCALL;
     if (lost.load() != D3D_OK || primitives == 0) return D3D_OK;
     makeCurrent();

@@ -153,6 +153,7 @@ struct D3DDeviceImpl {
     std::map<DWORD, LightSlot> lights;
     IDirect3DTexture9* texture = nullptr;
     DWORD fvf = 0;
+    d3dgl::FvfLayout layout;  // of fvf, parsed when it is set
     IDirect3DVertexBuffer9* stream = nullptr;
     UINT streamOffset = 0, streamStride = 0;
     IDirect3DIndexBuffer9* indices = nullptr;

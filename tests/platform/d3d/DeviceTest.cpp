@@ -504,3 +504,30 @@ TEST_F(Device, DrawsInTurnEachKeepTheirOwnVertexFormatVerticesAndTransforms)
         EXPECT_TRUE(Near(At(px, k.x, k.y), k.want, 1)) << k.x << "," << k.y << ": " << std::hex << At(px, k.x, k.y);
     EXPECT_EQ(tex->Release(), 0u);
 }
+
+TEST_F(Device, ClearInsideASceneLeavesTheDrawsTheirScissorAndDepthWrites)
+{
+    dev->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    dev->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+    dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    TLVertex q[6];
+    ASSERT_EQ(dev->BeginScene(), D3D_OK);
+    dev->SetFVF(kTLFVF);
+    Quad(q, 0, 0, 64, 48, 0xFF0000FF);
+    dev->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, q, sizeof(TLVertex));
+    // A clear of one corner's depth: its scissor and depth mask are its own.
+    D3DRECT corner{0, 0, 4, 4};
+    ASSERT_EQ(dev->Clear(1, &corner, D3DCLEAR_ZBUFFER, 0, 1.0f, 0), D3D_OK);
+    Quad(q, 8, 8, 56, 40, 0xFFFF0000, 0, 0, 1, 1, 0.5f);
+    dev->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, q, sizeof(TLVertex));
+    // Nearer than the clear's depth but further than the red quad: drawn only
+    // if the red quad wrote no depth.
+    Quad(q, 16, 16, 48, 32, 0xFF00FF00, 0, 0, 1, 1, 0.7f);
+    dev->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, q, sizeof(TLVertex));
+    ASSERT_EQ(dev->EndScene(), D3D_OK);
+    auto px = ReadTarget(dev);
+    EXPECT_EQ(At(px, 10, 10), 0xFF0000u);
+    EXPECT_EQ(At(px, 54, 38), 0xFF0000u);
+    EXPECT_EQ(At(px, 32, 24), 0x00FF00u);
+    EXPECT_EQ(At(px, 60, 44), 0x0000FFu);
+}
