@@ -14,7 +14,7 @@ void TransformCoord(D3DXVECTOR3* out, const D3DXVECTOR3* p, const D3DXMATRIX* m)
     *out = r;
 }
 
-C2DObject::C2DObject() : m_texture(nullptr), m_quad(nullptr), m_rect{0, 0, 0, 0}, m_centerX(0), m_centerY(0) {}
+C2DObject::C2DObject() : m_texture(nullptr), m_created(false), m_rect{0, 0, 0, 0}, m_centerX(0), m_centerY(0) {}
 
 C2DObject::~C2DObject()
 {
@@ -23,39 +23,18 @@ C2DObject::~C2DObject()
 
 int C2DObject::Create(_DGDeviceInfo*, CDGTexture* texture)
 {
-    if (m_quad) {
+    if (m_created) {
         PrintError("C2DObject::Create : プリミティブはすでに作成されています。\n");
         return 0;
     }
-    m_quad = new (std::nothrow) CAPrimitive;
-    if (!m_quad) {
-        PrintError("C2DObject::Create : プリミティブを作成できませんでした。\n");
-        return 0;
-    }
-    if (!m_quad->SetTexture(texture)) {
-        PrintError("C2DObject::Create : テクスチャの設定に失敗しました。\n");
-        delete m_quad;
-        m_quad = nullptr;
-        return 0;
-    }
-    Vertex v{0, 0, 0, 1, 0xFFFFFFFF, 0, 0};
-    _DGVertexData data{static_cast<int>(sizeof(Vertex)), kFVF, &v};
-    for (int i = 0; i < 6; ++i) {
-        if (m_quad->AddVertex(&data) < 0) {
-            delete m_quad;
-            m_quad = nullptr;
-            PrintError("C2DObject::Create : プリミティブを作成できませんでした。\n");
-            return 0;
-        }
-    }
+    m_created = true;
     m_texture = texture;
     return 1;
 }
 
 int C2DObject::Release()
 {
-    delete m_quad;
-    m_quad = nullptr;
+    m_created = false;
     m_texture = nullptr;
     m_rect = RECT{0, 0, 0, 0};
     m_centerX = m_centerY = 0;
@@ -78,25 +57,32 @@ int C2DObject::SetCenter(int x, int y)
 int C2DObject::DrawQuad(_DGDeviceInfo* pDeviceInfo, const D3DXVECTOR3 c[4], float u1, float v1, float u2, float v2,
                         D3DCOLOR colour, float z)
 {
-    if (!pDeviceInfo || !pDeviceInfo->pDevice || !m_quad) {
+    if (!pDeviceInfo || !pDeviceInfo->pDevice || !m_created) {
         PrintError("C3DObject::Draw : IDirect3DDevice9 へのポインタが初期化前です。\n");
         return 0;
     }
-    if (FAILED(pDeviceInfo->pDevice->SetFVF(kFVF))) {
+    IDirect3DDevice9* device = pDeviceInfo->pDevice;
+    if (FAILED(device->SetFVF(kFVF))) {
         PrintError("C2DObject::Draw : 頂点シェーダーへの設定に失敗しました。\n");
         return 0;
     }
     // Top-left, top-right, bottom-left, bottom-left, top-right, bottom-right:
-    // two triangles, clockwise on the screen.
+    // two triangles, clockwise on the screen. One array for every object, so
+    // the device is handed the same vertex array at every draw.
+    static Vertex quad[6];
     const int corner[6] = {0, 1, 2, 2, 1, 3};
     const float us[4] = {u1, u2, u1, u2}, vs[4] = {v1, v1, v2, v2};
     for (int i = 0; i < 6; ++i) {
         int k = corner[i];
-        Vertex v{c[k].x, c[k].y, z, 1.0f, colour, us[k], vs[k]};
-        _DGVertexData data{static_cast<int>(sizeof(Vertex)), kFVF, &v};
-        m_quad->SetVertex(i, &data);
+        quad[i] = Vertex{c[k].x, c[k].y, z, 1.0f, colour, us[k], vs[k]};
     }
-    if (!m_quad->Draw(pDeviceInfo, 255)) {
+    bool drawn = CPrimitive::BindTexture(pDeviceInfo, m_texture, "CAPrimitive::Draw : テクスチャの設定に失敗しました。\n");
+    if (drawn && FAILED(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, quad, sizeof(Vertex)))) {
+        // "CAPrimtive" is this line as it has always been logged; kept.
+        PrintError("CAPrimtive::Draw : 描画に失敗しました。\n");
+        drawn = false;
+    }
+    if (!drawn) {
         PrintError("C2DObject::Draw : プリミティブの描画に失敗しました。\n");
         PrintError("C2DObject::Draw : 対応しようがないので、そのまま処理を続行します。\n");
     }

@@ -1,9 +1,9 @@
-// A textured screen quad: six pre-transformed vertices rewritten at every draw.
+// A textured screen quad: six pre-transformed vertices rewritten at every draw,
+// in one array that every 2D object shares (only the main thread draws).
 #pragma once
 #include "base/Utils.h"
 #include "media/graphics/DGControl.h"
 
-class CAPrimitive;
 class CDGTexture;
 
 // (x, y, z) times the matrix as a row vector with w = 1, without a divide.
@@ -45,7 +45,7 @@ protected:
                  D3DCOLOR colour, float z);
 
     CDGTexture* m_texture;  // not owned
-    CAPrimitive* m_quad;
+    bool m_created;
     RECT m_rect;
     int m_centerX;
     int m_centerY;

@@ -81,9 +81,9 @@ int CPrimitive::SetTexture(CDGTexture* texture)
     return 1;
 }
 
-int CPrimitive::BindTexture(_DGDeviceInfo* pDeviceInfo, const char* failMessage)
+int CPrimitive::BindTexture(_DGDeviceInfo* pDeviceInfo, CDGTexture* texture, const char* failMessage)
 {
-    IDirect3DTexture9* t = m_texture ? m_texture->GetTexture() : nullptr;
+    IDirect3DTexture9* t = texture ? texture->GetTexture() : nullptr;
     if (t) {
         if (t != pDeviceInfo->pCurrentTexture) {
             pDeviceInfo->pCurrentTexture = t;

@@ -44,9 +44,14 @@ public:
     // -2 for a position code we do not know.
     static int DiffuseOffset(DWORD fvf);
 
+    // Binds texture on stage 0, or none (forgetting the cached one).
+    static int BindTexture(_DGDeviceInfo* pDeviceInfo, CDGTexture* texture, const char* failMessage);
+
 protected:
-    // Binds the texture on stage 0, or none (forgetting the cached one).
-    int BindTexture(_DGDeviceInfo* pDeviceInfo, const char* failMessage);
+    int BindTexture(_DGDeviceInfo* pDeviceInfo, const char* failMessage)
+    {
+        return BindTexture(pDeviceInfo, m_texture, failMessage);
+    }
     // Primitive type and count for the device; false for an unknown type.
     bool DeviceType(int count, D3DPRIMITIVETYPE& type, UINT& primitives) const;
     void PointSprites(_DGDeviceInfo* pDeviceInfo, bool on);
