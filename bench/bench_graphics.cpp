@@ -1,6 +1,7 @@
 // The same textured quads per frame drawn through the graphics layer and with
 // plain GL calls doing what the layer does, in one run: the layer's cost and
 // the ratio of the two.
+#include "bench/PlainGLState.h"
 #include "media/graphics/2DObject.h"
 #include "media/graphics/DGControlBody.h"
 #include "media/graphics/DGTexture.h"
@@ -153,21 +154,11 @@ void BM_QuadsLayerAgainstPlainGL(benchmark::State& state)
     double layerSec = 0, plainSec = 0, layerCpu = 0, plainCpu = 0;
     // The plain frame leaves GL as the layer had it, outside the timing.
     auto plainFrame = [&] {
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
+        mzbench::SaveLayerGL();
         double b = now(), c = cpu();
         PlainFrame(n, tex);
         double d = now(), e = cpu();
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
-        glPopClientAttrib();
-        glPopAttrib();
+        mzbench::RestoreLayerGL();
         return std::pair{d - b, e - c};
     };
     // Both sides draw the same picture.

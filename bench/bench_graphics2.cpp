@@ -4,6 +4,7 @@
 // frame from the same glyph cache, as the layer must; only the glyph pictures
 // are made once. The counters give the main thread's CPU time, the wall time
 // per frame and the ratio of the CPU times.
+#include "bench/PlainGLState.h"
 #include "media/graphics/DGControlBody.h"
 #include "media/graphics/ScreenMode.h"
 #include "platform/d3dx/FontFace.h"
@@ -80,29 +81,6 @@ void LayerFrame(Scene& s)
     for (int l = 0; l < kLines; ++l) s.layer->DrawString(s.window, kLine, 8, l * 15, 0xFFFFFFFF);
     s.layer->EndToDraw();
     glFinish();
-}
-
-// The plain side shares the layer's context. What it changes is put back
-// outside the timing: the layer keeps a record of the GL state it set, and a
-// texture or array changed behind its back would make it draw something else.
-void SaveLayerGL()
-{
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-}
-
-void RestoreLayerGL()
-{
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glPopClientAttrib();
-    glPopAttrib();
 }
 
 // The same quads with plain GL: textures made once, text laid out each frame.
@@ -207,21 +185,21 @@ void BM_SpritesAndJapaneseText(benchmark::State& state)
         return;
     }
     LayerFrame(s); // glyphs rasterised and uploaded once, before the timing
-    SaveLayerGL();
+    mzbench::SaveLayerGL();
     Plain plain;
-    RestoreLayerGL();
+    mzbench::RestoreLayerGL();
     double layerCpu = 0, layerWall = 0, plainCpu = 0, plainWall = 0;
     for (auto _ : state) {
         double c0 = Clock(CLOCK_THREAD_CPUTIME_ID), w0 = Clock(CLOCK_MONOTONIC);
         LayerFrame(s);
         double c1 = Clock(CLOCK_THREAD_CPUTIME_ID), w1 = Clock(CLOCK_MONOTONIC);
         layerCpu += c1 - c0, layerWall += w1 - w0;
-        SaveLayerGL();
+        mzbench::SaveLayerGL();
         c1 = Clock(CLOCK_THREAD_CPUTIME_ID), w1 = Clock(CLOCK_MONOTONIC);
         plain.Frame();
         double c2 = Clock(CLOCK_THREAD_CPUTIME_ID), w2 = Clock(CLOCK_MONOTONIC);
         plainCpu += c2 - c1, plainWall += w2 - w1;
-        RestoreLayerGL();
+        mzbench::RestoreLayerGL();
     }
     const double frames = static_cast<double>(state.iterations());
     state.counters["layer_cpu_ms"] = layerCpu / frames * 1e3;
