@@ -226,6 +226,10 @@ void CGCoordinate::Reset()
     D3DXMatrixIdentity(&m_prevMatrix);
     D3DXMatrixIdentity(&m_matrix);
     m_followMaster = 0;
+    // What cosf and sinf give for +0.
+    m_directionBits = 0u;
+    m_directionCos = 1.0f;
+    m_directionSin = 0.0f;
 }
 
 int CGCoordinate::Initiailze()
@@ -371,8 +375,15 @@ int CGCoordinate::CaluculateNextState(float step)
     if (m_type == COORD_XYPOLAR || m_type == COORD_XYPOLAR_RZ) {
         float speed = m_vel[0];
         float direction = m_vel[1];
-        m_pos[0] += cosf(direction) * speed;
-        m_pos[1] += speed * sinf(direction);
+        // Shots keep their direction: its cosine and sine are worked out once.
+        const uint32_t bits = std::bit_cast<uint32_t>(direction);
+        if (bits != m_directionBits) {
+            m_directionCos = cosf(direction);
+            m_directionSin = sinf(direction);
+            m_directionBits = bits;
+        }
+        m_pos[0] += m_directionCos * speed;
+        m_pos[1] += speed * m_directionSin;
         m_pos[2] += m_vel[2];
         for (int32_t j = 3; j < COORD_AXES; ++j) m_pos[j] += step * m_vel[j];
         if (m_type == COORD_XYPOLAR_RZ) m_pos[5] = m_vel[1];

@@ -101,4 +101,8 @@ private:
     D3DXMATRIX m_prevMatrix;
     D3DXMATRIX m_matrix;
     int32_t m_followMaster;
+    // The polar direction whose cosine and sine are kept, as float bits.
+    uint32_t m_directionBits;
+    float m_directionCos;
+    float m_directionSin;
 };

@@ -118,11 +118,9 @@ int CGStage::OnAffect(CGComponent* attacker, CGComponent* target)
 
 int CGStage::RemoveDeadComponents()
 {
-    for (auto& queue : m_queues) {
-        for (CGComponent*& comp : queue) {
-            if (comp && comp->GetExist() != 1) comp = nullptr;
-        }
-    }
+    // No queue keeps a pointer to what is deleted below; they are rebuilt by
+    // the next DrawQueue anyway.
+    ClearDrawQueues();
     for (int32_t c = 0; c < m_categories.GetCount(); ++c) {
         CGComponentList* list = m_categories.GetAt(c);
         CGComponent* comp = list->GetHead();
@@ -135,8 +133,6 @@ int CGStage::RemoveDeadComponents()
             comp = next;
         }
     }
-    // Deleting a master deletes its slaves, which may still sit in a queue:
-    // the queues are rebuilt by the next DrawQueue anyway.
     ClearDrawQueues();
     return 1;
 }
