@@ -11,6 +11,14 @@
 #include "scene/core/Component.h"
 #include "scene/core/SceneGraphics.h"
 
+namespace {
+
+// How many entries ahead a walk over a queue asks for the component; a walk
+// over a category asks for the next one while it works on this one.
+constexpr size_t kAhead = 8;
+
+}  // namespace
+
 int CGStage::Move(uint32_t ms)
 {
     if (!MoveAllCategories(ms)) return 0;
@@ -27,6 +35,7 @@ int CGStage::MoveAllCategories(uint32_t ms)
         if (m_pause == 1 && !MovesWhilePaused(c)) continue;
         // Components requested during the walk are appended and reached too.
         for (CGComponent* comp = m_categories.GetAt(c)->GetHead(); comp; comp = comp->GetNext()) {
+            __builtin_prefetch(comp->GetNext());
             if (comp->GetExist() == 0) continue;
             if (!comp->Move(ms, m_moveStep)) return 0;
             comp->CountMove();
@@ -40,6 +49,7 @@ int CGStage::EvaluateAllMoveResults()
     for (int32_t c = 0; c < m_categories.GetCount(); ++c) {
         if (m_pause == 1 && !MovesWhilePaused(c)) continue;
         for (CGComponent* comp = m_categories.GetAt(c)->GetHead(); comp; comp = comp->GetNext()) {
+            __builtin_prefetch(comp->GetNext());
             if (!comp->EvaluateMoveResult()) return 0;
         }
     }
@@ -51,6 +61,7 @@ int CGStage::DrawQueue()
     ClearDrawQueues();
     for (int32_t c = 0; c < m_categories.GetCount(); ++c) {
         for (CGComponent* comp = m_categories.GetAt(c)->GetHead(); comp; comp = comp->GetNext()) {
+            __builtin_prefetch(comp->GetNext());
             if (comp->GetExist() == 0) continue;
             if (!comp->DrawQueueSlaves()) return 0;
             if (!comp->DrawQueue()) return 0;
@@ -83,17 +94,24 @@ void CGStage::SortDepthLayer()
     std::vector<CGComponent*>& q = m_queues[LAYER_ALPHAEFFECT];
     // Each key read once, then a radix sort of the ranks, byte by byte from the
     // lowest: stable, so equal keys keep their queue order, the order a stable
-    // sort gives, in four passes over buffers kept from frame to frame.
+    // sort gives, in at most four passes over buffers kept from frame to frame.
     const size_t n = q.size();
     m_depthOrder.resize(n);
     m_depthScratch.resize(n);
-    for (size_t i = 0; i < n; ++i) m_depthOrder[i] = DepthEntry{DrawRank(q[i]), q[i]};
-    for (int shift = 0; shift < 32; shift += 8) {
-        size_t count[257] = {};
-        for (const DepthEntry& e : m_depthOrder) ++count[((e.rank >> shift) & 0xFFu) + 1];
-        if (count[((m_depthOrder.empty() ? 0u : m_depthOrder[0].rank) >> shift & 0xFFu) + 1] == n) continue;
-        for (int d = 0; d < 256; ++d) count[d + 1] += count[d];
-        for (const DepthEntry& e : m_depthOrder) m_depthScratch[count[(e.rank >> shift) & 0xFFu]++] = e;
+    // The counts of all four bytes come from the one pass that reads the keys.
+    uint32_t count[4][257] = {};
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) __builtin_prefetch(q[i + kAhead]);
+        const uint32_t rank = DrawRank(q[i]);
+        m_depthOrder[i] = DepthEntry{rank, q[i]};
+        for (int b = 0; b < 4; ++b) ++count[b][((rank >> (8 * b)) & 0xFFu) + 1];
+    }
+    for (int b = 0; b < 4; ++b) {
+        const int shift = 8 * b;
+        uint32_t* c = count[b];
+        if (n == 0 || c[((m_depthOrder[0].rank >> shift) & 0xFFu) + 1] == n) continue;
+        for (int d = 0; d < 256; ++d) c[d + 1] += c[d];
+        for (const DepthEntry& e : m_depthOrder) m_depthScratch[c[(e.rank >> shift) & 0xFFu]++] = e;
         m_depthOrder.swap(m_depthScratch);
     }
     for (size_t i = 0; i < n; ++i) q[i] = m_depthOrder[i].component;
@@ -131,6 +149,7 @@ int CGStage::Draw(uint32_t ms)
         dg->SetCullMode(state->cull);
         // By index: a component's Draw may register more entries.
         for (size_t i = 0; i < m_queues[layer].size(); ++i) {
+            if (i + kAhead < m_queues[layer].size()) __builtin_prefetch(m_queues[layer][i + kAhead]);
             CGComponent* comp = m_queues[layer][i];
             if (!comp || comp->GetExist() != 1) continue;
             dg->SetAlphaMode(comp->GetAlphaMode());
