@@ -384,6 +384,29 @@ public:
     }
     T& Find(const CGStr& name) { return Find(name.GetText()); }
 
+    // The value stored under name, or null: one search where Contains and Find take two.
+    T* Lookup(const char* name) const
+    {
+        CGNamed<T>* entry = FindEntry(name);
+        return entry ? &entry->GetValue() : nullptr;
+    }
+    T* Lookup(const CGStr& name) const { return Lookup(name.GetText()); }
+
+    // Every name and its value in the order GetKeys gives them, until visit
+    // returns false; false then, true once all were visited.
+    template <typename Visit>
+    bool ForEach(Visit&& visit)
+    {
+        if (!m_buckets) return true;
+        for (int32_t b = 0; b < m_bucketCount; ++b) {
+            for (int32_t i = 0; i < m_buckets[b].GetCount(); ++i) {
+                CGNamed<T>* entry = m_buckets[b].GetAt(i);
+                if (entry && !visit(entry->GetName(), entry->GetValue())) return false;
+            }
+        }
+        return true;
+    }
+
     int SetAt(const CGNamed<T>& named)
     {
         const char* name = named.GetName().GetText();
@@ -457,7 +480,9 @@ private:
         Bucket& bucket = m_buckets[HashKey(name)];
         for (int32_t i = 0; i < bucket.GetCount(); ++i) {
             CGNamed<T>* entry = bucket.GetAt(i);
-            if (entry && entry->GetName() == name) return entry;
+            // The name's first byte passes over most entries without a call.
+            const char* held = entry ? entry->GetName().GetText() : nullptr;
+            if (held && held[0] == name[0] && std::strcmp(held, name) == 0) return entry;
         }
         return nullptr;
     }

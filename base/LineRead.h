@@ -33,6 +33,14 @@ public:
     int GetTokenCount() const { return static_cast<int>(m_tokenStarts.size()); }
     const char* GetToken(int32_t index) const;
     int GetTokenType(int32_t index) const { return m_types[static_cast<size_t>(index)]; }
+    // The line's token texts as one block (each text ends in a NUL; bytes gets
+    // the block's size) and where the text of token index begins in it. No checks.
+    const char* GetTokenTexts(size_t& bytes) const
+    {
+        bytes = m_tokenText.size();
+        return m_tokenText.data();
+    }
+    size_t GetTokenStart(int32_t index) const { return m_tokenStarts[static_cast<size_t>(index)]; }
     double GetTokenDouble(int32_t index) const;
     int AddToken(const char* text, int32_t type);
     void ClearTokens();

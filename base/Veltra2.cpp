@@ -15,7 +15,12 @@ const char kDefaultDelimiters[] = " \t\n#{}(),=!+-*/<>";
 
 bool TextIs(const char* token, const char* text)
 {
-    return token && text && std::strcmp(token, text) == 0;
+    // Tokens and the texts they are held to are short: compared here, not by a call.
+    if (!token || !text) return false;
+    for (;; ++token, ++text) {
+        if (*token != *text) return false;
+        if (*token == '\0') return true;
+    }
 }
 }  // namespace
 
@@ -81,25 +86,31 @@ int CVELTRA2::LoadFile(const char* path)
     }
     while (reader.Read(1)) {
         const int32_t line = reader.GetLineCount();
-        for (int32_t i = 0; i < reader.GetTokenCount(); ++i) {
-            int32_t type = reader.GetTokenType(i);
-            if (type != 0 && type != 1) type = -1;
-            const char* text = reader.GetToken(i);
-            const size_t start = m_text.size();
-            const size_t length = std::strlen(text) + 1;
-            try {
-                // Offsets are 32 bits: a script of over 4 GB of token text is refused.
-                if (start + length > UINT32_MAX) throw std::bad_alloc();
-                m_text.insert(m_text.end(), text, text + length);
-                m_tokens.push_back(Token{static_cast<uint32_t>(start), line});
+        const int32_t count = reader.GetTokenCount();
+        if (count == 0) continue;
+        // The line's texts are already one block of NUL-ended texts: copied whole.
+        size_t bytes = 0;
+        const char* texts = reader.GetTokenTexts(bytes);
+        const size_t start = m_text.size();
+        const size_t held = m_tokens.size();
+        try {
+            // Offsets are 32 bits: a script of over 4 GB of token text is refused.
+            if (start + bytes > UINT32_MAX) throw std::bad_alloc();
+            m_text.insert(m_text.end(), texts, texts + bytes);
+            for (int32_t i = 0; i < count; ++i) {
+                int32_t type = reader.GetTokenType(i);
+                if (type != 0 && type != 1) type = -1;
+                m_tokens.push_back(Token{static_cast<uint32_t>(start + reader.GetTokenStart(i)), line});
                 m_kinds.push_back(static_cast<int8_t>(type));
-            } catch (const std::bad_alloc&) {
-                m_text.resize(start);
-                if (m_tokens.size() > m_kinds.size()) m_tokens.pop_back();
-                PrintError("CVELTRA2::Load : %s(%d):トークンを追加できませんでした。\n", path, line);
-                reader.Close();
-                return 0;
             }
+        } catch (const std::bad_alloc&) {
+            // The line is dropped whole; the lines before it stay.
+            m_text.resize(start);
+            m_tokens.resize(held);
+            m_kinds.resize(held);
+            PrintError("CVELTRA2::Load : %s(%d):トークンを追加できませんでした。\n", path, line);
+            reader.Close();
+            return 0;
         }
     }
     if (!reader.IsEnd()) {

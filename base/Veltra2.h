@@ -117,7 +117,7 @@ public:
             if (step == kBlockFault) return -1;
             const CBlockWord<Read>* entry = nullptr;
             for (const CBlockWord<Read>& w : words) {
-                if (std::strcmp(token, w.word) == 0) {
+                if (w.word[0] == token[0] && std::strcmp(token, w.word) == 0) {
                     entry = &w;
                     break;
                 }
@@ -149,6 +149,9 @@ public:
 protected:
     // A number's token after an optional "-" token; the index after it, or -1.
     int32_t NumberText(int32_t index, const char*& token, bool& negative) const;
+    // GetToken without the copy: the token's text (kept as long as the tokens
+    // are), or "" after GetToken's message; the index after it, or -1.
+    int32_t TextOf(int32_t index, const char*& text) const;
     // The text of the token at index, or null (silently) when out of range.
     const char* TokenText(int32_t index) const
     {
@@ -168,8 +171,6 @@ private:
     // Reports a word no entry is for; 1 when the block goes on past it.
     int UnknownWord(int32_t i, const CBlockTexts& texts, const char* token) const;
 
-    // The text of the token at index, or "" after GetToken's message.
-    int32_t TextOf(int32_t index, const char*& text) const;
 
     // Every token's text one after another, each ending in a NUL, and for each
     // token where its text begins and its 1-based line, and apart its kind (0

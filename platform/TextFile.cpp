@@ -1,30 +1,47 @@
 #include "platform/TextFile.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
+
+namespace {
+// The line buffer getline grows, kept per thread from line to line; one that grew
+// past a long line is given back rather than kept for the thread's life.
+struct LineBuffer {
+    char* data = nullptr;
+    size_t size = 0;
+    ~LineBuffer() { std::free(data); }
+};
+constexpr size_t kKeptLineBuffer = 64 * 1024;
+}  // namespace
 
 TextLineResult ReadTextLine(FILE* fp, std::string& line)
 {
     line.clear();
     if (!fp) return TextLineResult::Error;
-    bool any = false;
-    for (;;) {
-        int c = getc(fp);
-        if (c == EOF) {
-            if (ferror(fp)) {
-                line.clear();
-                return TextLineResult::Error;
-            }
-            if (!any) return TextLineResult::End;
-            break;
-        }
-        any = true;
-        if (c == '\n') break;
-        line.push_back(static_cast<char>(c));
+    // getline scans the stream's buffer for the line feed instead of a locked
+    // call per byte; bytes after a NUL are kept, as the length says where the line ends.
+    thread_local LineBuffer buffer;
+    const ssize_t n = getline(&buffer.data, &buffer.size, fp);
+    TextLineResult result = TextLineResult::Line;
+    if (n < 0) {
+        // Neither end nor stream error: getline could not grow its buffer.
+        result = (std::feof(fp) && !std::ferror(fp)) ? TextLineResult::End : TextLineResult::Error;
+    } else if ((n == 0 || buffer.data[n - 1] != '\n') && std::ferror(fp)) {
+        result = TextLineResult::Error;  // the stream failed inside the line
+    } else {
+        size_t length = static_cast<size_t>(n);
+        if (length > 0 && buffer.data[length - 1] == '\n') --length;
+        if (length > 0 && buffer.data[length - 1] == '\r') --length;
+        line.assign(buffer.data, length);
     }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return TextLineResult::Line;
+    if (buffer.size > kKeptLineBuffer) {
+        std::free(buffer.data);
+        buffer.data = nullptr;
+        buffer.size = 0;
+    }
+    return result;
 }
 
 namespace {

@@ -225,7 +225,8 @@ int ResolveReplicator(CGComSet& set, CGHash<int32_t>& propNames, int32_t propSlo
     }
     set.SetLong(soundSlot, -1);
     set.SetLong(soundSlot, ResolveReplicatorSound(set.GetString(1)));
-    set.SetLong(propSlot, propNames.Contains(propName) ? propNames.Find(propName) : -1);
+    const int32_t* prop = propNames.Lookup(propName);
+    set.SetLong(propSlot, prop ? *prop : -1);
     return 1;
 }
 

@@ -126,7 +126,8 @@ private:
     int SetClipPair(int axis, float a, float b);
 
     CGStr m_name;
-    CDObjArray<CGFrameDesc> m_frames;
+    // By value: a chart's frames are one block, not one allocation each.
+    CDArray<CGFrameDesc> m_frames;
     CDArray<CGComSet*> m_eventComSets[MTC_EVENT_COUNT];
     CDArray<CGComSet*> m_frameComSets;
     float m_clip[6];

@@ -36,9 +36,9 @@ int32_t FindMoveCategory(const char* name)
 }
 
 // A frame number as the C library's atol reads it, kept to 32 bits.
-int32_t FrameNumber(const CGStr& token)
+int32_t FrameNumber(const char* token)
 {
-    return ClampToInt32(ParseDecimalInteger(Text(token)));
+    return ClampToInt32(ParseDecimalInteger(token));
 }
 
 // The commands of a chart, read into the chart.
@@ -116,32 +116,32 @@ int32_t CGMTCDataReader::ExecMovTimeChart(int32_t index)
 int32_t CGMTCDataReader::OnMovTimeChartMover(int32_t index)
 {
     const int32_t entryLine = GetLine(index);
-    CGStr word;
-    if (GetToken(index, word) < 0) return -1;
-    if (word != "Mover" && word != "MTCData") {
+    const char* word;
+    if (TextOf(index, word) < 0) return -1;
+    if (std::strcmp(word, "Mover") != 0 && std::strcmp(word, "MTCData") != 0) {
         PrintError("CGMTCDataReader::OnMovTimeChartMover : Mover か MTCData が想定されるところに %s が指定されました。\n",
-                   Text(word));
+                   word);
         return -1;
     }
     int32_t i = JudgeToken(index + 1, "(");
     if (i < 0) return -1;
-    CGStr name;
-    if ((i = GetToken(i, name)) < 0) return -1;
+    const char* name;
+    if ((i = TextOf(i, name)) < 0) return -1;
     if ((i = JudgeToken(i, ")")) < 0) return -1;
     // The chart table hands out a shared default for a name it cannot hold.
-    if (name.GetLength() == 0) {
+    if (name[0] == '\0') {
         PrintError("CGMTCDataReader::OnMovTimeChartMover : %d行目 タイムチャート名が指定されていません。\n", entryLine);
         return -1;
     }
-    if (!m_charts.SetAt(name, CGMTCData()) || !m_charts.Contains(name)) {
+    CGMTCData* chart = m_charts.SetAt(name, CGMTCData()) ? m_charts.Lookup(name) : nullptr;
+    if (!chart) {
         PrintError("CGMTCDataReader::OnMovTimeChartMover : %d行目 タイムチャート [%s] を登録できませんでした。\n",
-                   entryLine, Text(name));
+                   entryLine, name);
         return -1;
     }
-    CGMTCData& chart = m_charts.Find(name);
-    chart.SetName(name);
+    chart->SetName(name);
     const char* failed = nullptr;
-    int32_t next = ReadBlock(i, CBlockTexts{"CGMTCDataReader::OnMovTimeChartMover"}, kKeywords, &failed, chart);
+    int32_t next = ReadBlock(i, CBlockTexts{"CGMTCDataReader::OnMovTimeChartMover"}, kKeywords, &failed, *chart);
     if (failed) {
         PrintError("CGMTCDataReader::OnMovTimeChartMover : %s(%d):%s の設定に失敗しました。\n", Text(m_fileName),
                    entryLine, failed);
@@ -152,10 +152,10 @@ int32_t CGMTCDataReader::OnMovTimeChartMover(int32_t index)
 int32_t CGMTCDataReader::GetFrameDesc(int32_t index, CGFrameDesc& frame)
 {
     frame = CGFrameDesc();
-    CGStr token;
-    int32_t i = GetToken(index, token);
+    const char* token;
+    int32_t i = TextOf(index, token);
     if (i < 0) return -1;
-    int32_t event = CGMTCData::GetEventType(token.GetText());
+    int32_t event = CGMTCData::GetEventType(token);
     if (event >= 0) {
         frame.SetEvent(event);
         return i;
@@ -166,9 +166,9 @@ int32_t CGMTCDataReader::GetFrameDesc(int32_t index, CGFrameDesc& frame)
         frame.SetEndFrameSpec(EndFrame_Single);
         return i;
     }
-    CGStr end;
-    if ((i = GetToken(i + 1, end)) < 0) return -1;
-    if (end == "Infinite") {
+    const char* end;
+    if ((i = TextOf(i + 1, end)) < 0) return -1;
+    if (std::strcmp(end, "Infinite") == 0) {
         frame.SetEndFrameSpec(EndFrame_Infinite);
     } else {
         frame.SetEndFrameSpec(EndFrame_Range);
@@ -179,13 +179,13 @@ int32_t CGMTCDataReader::GetFrameDesc(int32_t index, CGFrameDesc& frame)
 
 int32_t CGMTCDataReader::GetAxis(int32_t index, int32_t& axis)
 {
-    CGStr token;
-    int32_t i = GetToken(index, token);
+    const char* token;
+    int32_t i = TextOf(index, token);
     if (i < 0) return -1;
-    axis = FindName(kAxisNames, token.GetText());
+    axis = FindName(kAxisNames, token);
     if (axis < 0) {
         PrintError("CGMTCDataReader::GetAxis : %d行目 不正な軸コード名 %s が指定されています。\n", GetLine(index),
-                   Text(token));
+                   token);
         return -1;
     }
     return i;
@@ -193,13 +193,13 @@ int32_t CGMTCDataReader::GetAxis(int32_t index, int32_t& axis)
 
 int32_t CGMTCDataReader::GetCoordType(int32_t index, int32_t& type)
 {
-    CGStr token;
-    int32_t i = GetToken(index, token);
+    const char* token;
+    int32_t i = TextOf(index, token);
     if (i < 0) return -1;
-    type = FindName(kCoordTypeNames, token.GetText());
+    type = FindName(kCoordTypeNames, token);
     if (type < 0) {
         PrintError("CGMTCDataReader::GetCoordType : %d行目 不正な座標系種別名 %s が指定されています。\n",
-                   GetLine(index), Text(token));
+                   GetLine(index), token);
         return -1;
     }
     return i;
@@ -207,13 +207,13 @@ int32_t CGMTCDataReader::GetCoordType(int32_t index, int32_t& type)
 
 int32_t CGMTCDataReader::GetMoveCategory(int32_t index, int32_t& category)
 {
-    CGStr token;
-    int32_t i = GetToken(index, token);
+    const char* token;
+    int32_t i = TextOf(index, token);
     if (i < 0) return -1;
-    category = FindMoveCategory(token.GetText());
+    category = FindMoveCategory(token);
     if (category < 0) {
         PrintError("CGMTCDataReader::GetMoveCategory : %d行目 不正なカテゴリ名 %s が指定されています。\n",
-                   GetLine(index), Text(token));
+                   GetLine(index), token);
         return -1;
     }
     return i;
@@ -389,7 +389,7 @@ int32_t CGMTCDataReader::ReadReplicator(int32_t index, CGMTCData& chart, const c
     CGFrameDesc frame;
     CGRndLong counts[4];  // firings, interval, spawns per firing, aim mode
     int32_t propCode = -1;
-    CGStr propName;
+    const char* propName = "";
     CGRndFloat floats[REPLICATOR_FLOAT_COUNT];
     int32_t i = ReadHead(index, keyword, frame);
     if (i < 0) return -1;
@@ -400,7 +400,7 @@ int32_t CGMTCDataReader::ReadReplicator(int32_t index, CGMTCData& chart, const c
         if ((i = JudgeToken(i, ",")) < 0 || (i = GetMoveCategory(i, category)) < 0) return -1;
     }
     if ((i = JudgeToken(i, ",")) < 0 || (i = GetLong(i, propCode)) < 0) return -1;
-    if ((i = JudgeToken(i, ",")) < 0 || (i = GetToken(i, propName)) < 0) return -1;
+    if ((i = JudgeToken(i, ",")) < 0 || (i = TextOf(i, propName)) < 0) return -1;
     for (CGRndFloat& value : floats) {
         if ((i = JudgeToken(i, ",")) < 0 || (i = GetRndFloat(i, value)) < 0) return -1;
     }
@@ -415,11 +415,11 @@ int32_t CGMTCDataReader::ReadReplicator(int32_t index, CGMTCData& chart, const c
         if ((i = GetBool(i, follow)) < 0 || (i = JudgeToken(i, ")")) < 0) return -1;
         slave = 1;
     }
-    CGStr soundName("");
+    const char* soundName = "";
     t = TokenText(i);
     const char* after = TokenText(i + 1);
     if (t && std::strcmp(t, ",") == 0 && after && std::strcmp(after, "PlayWav") == 0) {
-        if ((i = JudgeToken(i + 2, "(")) < 0 || (i = GetToken(i, soundName)) < 0) return -1;
+        if ((i = JudgeToken(i + 2, "(")) < 0 || (i = TextOf(i, soundName)) < 0) return -1;
         if ((i = JudgeToken(i, ")")) < 0) return -1;
     }
 
@@ -427,7 +427,7 @@ int32_t CGMTCDataReader::ReadReplicator(int32_t index, CGMTCData& chart, const c
     for (int32_t k = 0; k < REPLICATOR_FLOAT_COUNT; ++k) plain[k] = floats[k].GetValue();
     CGComSet* comSet = CGComSet::CreateReplicatorComponent(
         counts[0].GetValue(), counts[1].GetValue(), counts[2].GetValue(), counts[3].GetValue(), category, propCode,
-        -1, propName.GetText(), plain, slave, follow, soundName.GetText());
+        -1, propName, plain, slave, follow, soundName);
     if (!comSet) return -1;
     // Keep the random spreads of the random-capable parameters.
     for (int32_t k = 0; k < 4; ++k) {
@@ -516,11 +516,11 @@ int32_t CGMTCDataReader::OnMovTimeChartMoverSetPower(int32_t index, CGMTCData& c
 int32_t CGMTCDataReader::OnMovTimeChartMoverPlayWav(int32_t index, CGMTCData& chart)
 {
     CGFrameDesc frame;
-    CGStr sound;
+    const char* sound;
     int32_t i = ReadHead(index, "PlayWav", frame);
-    if (i < 0 || (i = JudgeToken(i, ",")) < 0 || (i = GetToken(i, sound)) < 0) return -1;
+    if (i < 0 || (i = JudgeToken(i, ",")) < 0 || (i = TextOf(i, sound)) < 0) return -1;
     if ((i = JudgeToken(i, ")")) < 0) return -1;
-    return Place(chart, frame, CGComSet::CreatePlayWav(sound.GetText(), -1)) ? i : -1;
+    return Place(chart, frame, CGComSet::CreatePlayWav(sound, -1)) ? i : -1;
 }
 
 int32_t CGMTCDataReader::ReadClipArea(int32_t index, CGMTCData& chart, const char* keyword, int axis)
@@ -558,9 +558,9 @@ int32_t CGMTCDataReader::OnMovTimeChartMoverRotSequence(int32_t index, CGMTCData
     if (i < 0 || (i = JudgeToken(i, "(")) < 0) return -1;
     for (int k = 0; k < 3; ++k) {
         if (k > 0 && (i = JudgeToken(i, ",")) < 0) return -1;
-        CGStr name;
-        if ((i = GetToken(i, name)) < 0) return -1;
-        axes[k] = FindName(kRotationAxisNames, name.GetText());
+        const char* name;
+        if ((i = TextOf(i, name)) < 0) return -1;
+        axes[k] = FindName(kRotationAxisNames, name);
     }
     if ((i = JudgeToken(i, ")")) < 0) return -1;
     chart.SetRotSequence(axes[0], axes[1], axes[2]);

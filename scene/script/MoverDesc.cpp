@@ -155,13 +155,14 @@ int CGMoverDesc::NameResolve(CGHash<int32_t>& chartNames)
                    m_name.GetText() ? m_name.GetText() : "");
         return 0;
     }
-    if (!chartNames.Contains(chart)) {
+    const int32_t* index = chartNames.Lookup(chart);
+    if (!index) {
         m_chartIndex = -1;
         PrintError("CGMoverDesc::NameResolve : MoverDesc [%s] のタイムチャート [%s] は登録されていません。\n",
                    m_name.GetText() ? m_name.GetText() : "", chart);
         return 1;
     }
-    m_chartIndex = chartNames.Find(chart);
+    m_chartIndex = *index;
     return 1;
 }
 

@@ -261,8 +261,8 @@ int CGProp::ResolveNames(const CDObjArray<CGStr>& names, CDArray<int32_t>& indic
     indices.RemoveAll();
     for (int32_t i = 0; i < names.GetCount(); ++i) {
         const CGStr* name = names.GetAt(i);
-        int32_t index = (name && table.Contains(*name)) ? table.Find(*name) : -1;
-        if (indices.Add(index) < 0) return 0;
+        const int32_t* index = name ? table.Lookup(*name) : nullptr;
+        if (indices.Add(index ? *index : -1) < 0) return 0;
     }
     return 1;
 }

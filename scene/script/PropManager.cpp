@@ -11,6 +11,11 @@
 namespace {
 CGPropManager* g_instance = nullptr;
 
+// The name tables hash by the sum of a name's bytes: a scene's hundreds of
+// names like "Enemy_12" spread over this many buckets rather than ten deep
+// lists. Nothing lists these tables, so their order is nobody's concern.
+const int32_t kNameBuckets = 251;
+
 template <typename T>
 void DeleteList(CDArray<T*>& list)
 {
@@ -48,7 +53,8 @@ T* ByIndex(const CDArray<T*>& list, int32_t i)
 
 int32_t IndexOf(CGHash<int32_t>& table, const char* name)
 {
-    return (name && table.Contains(name)) ? table.Find(name) : -1;
+    const int32_t* index = table.Lookup(name);
+    return index ? *index : -1;
 }
 
 template <typename T>
@@ -104,8 +110,8 @@ void CGPropManager::DeleteAll()
 int CGPropManager::Initialize()
 {
     DeleteAll();
-    if (!m_propNames.SetBucketCount(10) || !m_moverNames.SetBucketCount(10) || !m_drawerNames.SetBucketCount(10) ||
-        !m_chartNames.SetBucketCount(10)) {
+    if (!m_propNames.SetBucketCount(kNameBuckets) || !m_moverNames.SetBucketCount(kNameBuckets) ||
+        !m_drawerNames.SetBucketCount(kNameBuckets) || !m_chartNames.SetBucketCount(kNameBuckets)) {
         PrintError("CGPropManager::Initialize : オブジェクトの内容の解放に失敗しました。\n");
         return 0;
     }

@@ -124,17 +124,16 @@ int CGPropReader::Exec()
 
     // Charts go to the manager in the order of the chart table's keys, handed
     // over rather than copied: the reader's table keeps their names, empty.
-    CDStringArray keys(10);
-    if (!m_charts.GetKeys(keys)) return 0;
-    for (int32_t k = 0; k < keys.GetCount(); ++k) {
-        const char* name = keys.GetAt(k);
-        int32_t index = manager->AddMTCData(name);
-        CGMTCData* chart = manager->GetMTCDataByIndex(index);
-        if (!chart || !chart->TakeMembers(m_charts.Find(name))) {
+    const bool moved = m_charts.ForEach([manager](const CGStr& key, CGMTCData& source) {
+        const char* name = key.GetText();
+        CGMTCData* chart = manager->GetMTCDataByIndex(manager->AddMTCData(name));
+        if (!chart || !chart->TakeMembers(source)) {
             PrintError("CGPropReader::Exec : タイムチャート [%s] を登録できませんでした。\n", name);
-            return 0;
+            return false;
         }
-    }
+        return true;
+    });
+    if (!moved) return 0;
 
     if (!manager->NameResolve()) {
         PrintError("CGPropReader::Exec : 名前解決に失敗しました。データの整合性を確認してください。\n");
@@ -187,20 +186,20 @@ int32_t CGPropReader::ExecDrawerDesc(int32_t index)
 
 int32_t CGPropReader::OnComponentProperty_ScriptComponent(int32_t index)
 {
-    CGStr name;
+    const char* name;
     int32_t i = JudgeToken(index, "ScriptComponent");
-    if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = GetToken(i, name)) < 0) return -1;
+    if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = TextOf(i, name)) < 0) return -1;
     if ((i = JudgeToken(i, ")")) < 0 || (i = JudgeToken(i, "{")) < 0) return -1;
 
     CGPropManager* manager = Manager();
-    int32_t prop = manager ? manager->AddProp(name.GetText()) : -1;
+    int32_t prop = manager ? manager->AddProp(name) : -1;
     if (prop < 0) {
         PrintError("CGPropReader::OnComponentProperty_ScriptComponent : %d行目 新規Prop(%s)を作成できませんでした。\n",
-                   GetLine(index), Text(name));
+                   GetLine(index), name);
         return -1;
     }
     CGProp* p = manager->GetPropByIndex(prop);
-    if (!p || !p->ConfigureEmpty(name.GetText())) return -1;
+    if (!p || !p->ConfigureEmpty(name)) return -1;
 
     // An unknown word is reported and passed over, one token at a time.
     CBlockTexts texts{"CGPropReader::OnComponentProperty_ScriptComponent", BlockOpen::Inside};
@@ -211,26 +210,26 @@ int32_t CGPropReader::OnComponentProperty_ScriptComponent(int32_t index)
 
 int32_t CGPropReader::OnComponentProperty_ScriptComponent_Mover(int32_t index, int32_t prop)
 {
-    CGStr name;
+    const char* name;
     int32_t i = JudgeToken(index, "Mover");
-    if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = GetToken(i, name)) < 0) return -1;
+    if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = TextOf(i, name)) < 0) return -1;
     if ((i = JudgeToken(i, ")")) < 0) return -1;
-    if (Manager()->AddMoverDesc(prop, name.GetText()) < 0) {
+    if (Manager()->AddMoverDesc(prop, name) < 0) {
         PrintError("CGPropReader::OnComponentProperty_ScriptComponent_Mover : %d行目 MoverDesc名 [%s] を設定できませんでした。\n",
-                   GetLine(index), Text(name));
+                   GetLine(index), name);
     }
     return i;
 }
 
 int32_t CGPropReader::OnComponentProperty_ScriptComponent_Drawer(int32_t index, int32_t prop)
 {
-    CGStr name;
+    const char* name;
     int32_t i = JudgeToken(index, "Drawer");
-    if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = GetToken(i, name)) < 0) return -1;
+    if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = TextOf(i, name)) < 0) return -1;
     if ((i = JudgeToken(i, ")")) < 0) return -1;
-    if (Manager()->AddDrawerDesc(prop, name.GetText()) < 0) {
+    if (Manager()->AddDrawerDesc(prop, name) < 0) {
         PrintError("CGPropReader::OnComponentProperty_ScriptComponent_Drawer : %d行目 DrawerDesc [%s] を設定できませんでした。\n",
-                   GetLine(index), Text(name));
+                   GetLine(index), name);
     }
     return i;
 }
@@ -286,24 +285,24 @@ int32_t CGPropReader::OnComponentProperty_ScriptComponent_HitArea(int32_t index,
 
 int32_t CGPropReader::OnComponentProperty_ScriptComponent_HitAreaModel(int32_t index, int32_t prop)
 {
-    CGStr type;
+    const char* type;
     int32_t i = JudgeToken(index, "HitAreaModel");
-    if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = GetToken(i, type)) < 0) return -1;
-    if (type == "BOUNDARYBOX") {
+    if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = TextOf(i, type)) < 0) return -1;
+    if (std::strcmp(type, "BOUNDARYBOX") == 0) {
         int32_t next = OnComponentProperty_ScriptComponent_HitAreaModel_BoundaryBox(i, prop);
         if (next < 0) {
             PrintError("CGPropReader::OnComponentProperty_ScriptComponent_HitAreaModel : BoundaryBoxの当たり判定情報の読み込みに失敗しました。\n");
         }
         return next;
     }
-    if (type == "ZROTATEBOX") {
+    if (std::strcmp(type, "ZROTATEBOX") == 0) {
         int32_t next = OnComponentProperty_ScriptComponent_HitAreaModel_ZRotateBox(i, prop);
         if (next < 0) {
             PrintError("CGPropReader::OnComponentProperty_ScriptComponent_HitAreaModel : ZRotateBoxの当たり判定情報の読み込みに失敗しました。\n");
         }
         return next;
     }
-    if (type == "NOP") {
+    if (std::strcmp(type, "NOP") == 0) {
         // The editor writes a model of type 0 this way: model 0 stays empty.
         float box[6];
         if ((i = ReadModelBox(i, box)) < 0) return -1;
@@ -311,7 +310,7 @@ int32_t CGPropReader::OnComponentProperty_ScriptComponent_HitAreaModel(int32_t i
         return (p && p->SetHitAreaModel(0, nullptr)) ? i : -1;
     }
     PrintError("CGPropReader::OnComponentProperty_ScriptComponent_HitAreaModel : 不正なモデル(%s)が指定されました。\n",
-               Text(type));
+               type);
     return -1;
 }
 
@@ -395,46 +394,46 @@ int32_t CGPropReader::OnComponentProperty_ScriptComponent_Score(int32_t index, i
 
 int32_t CGPropReader::OnComponentProperty_EmbeddedComponent(int32_t index)
 {
-    CGStr name;
+    const char* name;
     int32_t code = 0;
     int32_t i = JudgeToken(index, "EmbeddedComponent");
-    if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = GetToken(i, name)) < 0) return -1;
+    if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = TextOf(i, name)) < 0) return -1;
     if ((i = JudgeToken(i, ")")) < 0 || (i = JudgeToken(i, "=")) < 0 || (i = JudgeToken(i, "(")) < 0) return -1;
     if ((i = GetLong(i, code)) < 0 || (i = JudgeToken(i, ")")) < 0) return -1;
     CGPropManager* manager = Manager();
-    int32_t prop = manager ? manager->AddProp(name.GetText()) : -1;
+    int32_t prop = manager ? manager->AddProp(name) : -1;
     if (prop < 0) {
         PrintError("CGPropReader::OnComponentProperty_EmbeddedComponent : %d行目 特性 [%s] の追加に失敗しました。\n",
-                   GetLine(index), Text(name));
+                   GetLine(index), name);
         return -1;
     }
     CGProp* p = manager->GetPropByIndex(prop);
-    return (p && p->ConfigureProgrammed(name.GetText(), code)) ? i : -1;
+    return (p && p->ConfigureProgrammed(name, code)) ? i : -1;
 }
 
 int32_t CGPropReader::OnExecMoverDesc_TimeChart(int32_t index)
 {
-    CGStr name, chart;
+    const char *name, *chart;
     int32_t i = JudgeToken(index, "TimeChart");
-    if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = GetToken(i, name)) < 0) return -1;
+    if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = TextOf(i, name)) < 0) return -1;
     if ((i = JudgeToken(i, ")")) < 0 || (i = JudgeToken(i, "=")) < 0 || (i = JudgeToken(i, "(")) < 0) return -1;
-    if ((i = GetToken(i, chart)) < 0 || (i = JudgeToken(i, ")")) < 0) return -1;
+    if ((i = TextOf(i, chart)) < 0 || (i = JudgeToken(i, ")")) < 0) return -1;
     CGPropManager* manager = Manager();
-    int32_t desc = manager ? manager->AddMoverDesc(name.GetText()) : -1;
+    int32_t desc = manager ? manager->AddMoverDesc(name) : -1;
     if (desc < 0) {
         PrintError("CGPropReader::OnExecMoverDesc_TimeChart : %d行目 MoverDesc [%s] の追加に失敗しました。\n",
-                   GetLine(index), Text(name));
+                   GetLine(index), name);
         return -1;
     }
     CGMoverDesc* d = manager->GetMoverDescByIndex(desc);
     if (!d) {
         PrintError("CGPropReader::OnExecMoverDesc_TimeChart : %d行目 MoverDesc [%s] の取得に失敗しました。\n",
-                   GetLine(index), Text(name));
+                   GetLine(index), name);
         return -1;
     }
     if (!d->ConfigureTimeChart(chart)) {
         PrintError("CGPropReader::OnExecMoverDesc_TimeChart : %d行目 タイムチャート [%s] の初期化に失敗しました。\n",
-                   GetLine(index), Text(chart));
+                   GetLine(index), chart);
         return -1;
     }
     d->SetName(name);
@@ -443,28 +442,28 @@ int32_t CGPropReader::OnExecMoverDesc_TimeChart(int32_t index)
 
 int32_t CGPropReader::OnExecMoverDesc_Embedded(int32_t index)
 {
-    CGStr name;
+    const char* name;
     int32_t code = 0;
     int32_t i = JudgeToken(index, "Embedded");
-    if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = GetToken(i, name)) < 0) return -1;
+    if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = TextOf(i, name)) < 0) return -1;
     if ((i = JudgeToken(i, ")")) < 0 || (i = JudgeToken(i, "=")) < 0 || (i = JudgeToken(i, "(")) < 0) return -1;
     if ((i = GetLong(i, code)) < 0 || (i = JudgeToken(i, ")")) < 0) return -1;
     CGPropManager* manager = Manager();
-    int32_t desc = manager ? manager->AddMoverDesc(name.GetText()) : -1;
+    int32_t desc = manager ? manager->AddMoverDesc(name) : -1;
     if (desc < 0) {
         PrintError("CGPropReader::OnExecMoverDesc_Embedded : %d行目 組み込みMoverDesc [%s] の追加に失敗しました。\n",
-                   GetLine(index), Text(name));
+                   GetLine(index), name);
         return -1;
     }
     CGMoverDesc* d = manager->GetMoverDescByIndex(desc);
     if (!d) {
         PrintError("CGPropReader::OnExecMoverDesc_Embedded : %d行目 組み込みMoverDesc [%s] の取得に失敗しました。\n",
-                   GetLine(index), Text(name));
+                   GetLine(index), name);
         return -1;
     }
     if (!d->ConfigureEmbedded(code)) {
         PrintError("CGPropReader::OnExecMoverDesc_Embedded : %d行目 組み込みMoverDesc [%s] の初期化に失敗しました。\n",
-                   GetLine(index), Text(name));
+                   GetLine(index), name);
         return -1;
     }
     d->SetName(name);
@@ -473,13 +472,13 @@ int32_t CGPropReader::OnExecMoverDesc_Embedded(int32_t index)
 
 int32_t CGPropReader::GetLayer(int32_t index, int32_t& layer)
 {
-    CGStr token;
-    int32_t i = GetToken(index, token);
+    const char* token;
+    int32_t i = TextOf(index, token);
     if (i < 0) return -1;
-    layer = FindDrawLayer(token.GetText());
+    layer = FindDrawLayer(token);
     if (layer < 0) {
         PrintError("CGPropReader::GetLayer : %d行目 予期せぬトークン [%s]  レイヤー名が不正です。\n", GetLine(index),
-                   Text(token));
+                   token);
         return -1;
     }
     return i;
@@ -502,12 +501,12 @@ int32_t ReadTuple(CGPropReader& r, int32_t index, T* values, int n, Read read)
 
 int32_t CGPropReader::OnDrawerDesc_Solid(int32_t index)
 {
-    CGStr name;
+    const char* name;
     int32_t i = JudgeToken(index, "Solid");
-    if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = GetToken(i, name)) < 0) return -1;
+    if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = TextOf(i, name)) < 0) return -1;
     if ((i = JudgeToken(i, ")")) < 0 || (i = JudgeToken(i, "=")) < 0 || (i = JudgeToken(i, "{")) < 0) return -1;
 
-    CGStr pattern("");
+    const char* pattern = "";
     float scale[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     int32_t layer = kSolidDefaultLayer, count = 1, interval = 1;
     int32_t flags[DRAWER_FORCE_AXES] = {0, 0, 0, 0, 0, 0};
@@ -515,47 +514,47 @@ int32_t CGPropReader::OnDrawerDesc_Solid(int32_t index)
     auto readFloat = [this](int32_t k, float& v) { return GetFloat(k, v); };
     auto readBool = [this](int32_t k, int32_t& v) { return GetBool(k, v); };
     for (;;) {
-        CGStr token;
-        if (GetToken(i, token) < 0) return -1;
-        if (token == "}") {
+        const char* token;
+        if (TextOf(i, token) < 0) return -1;
+        if (std::strcmp(token, "}") == 0) {
             ++i;
             break;
         }
         const int32_t at = i;
-        if (token == "FirstPattern") {
-            if ((i = JudgeToken(i + 1, "=")) >= 0) i = GetToken(i, pattern);
-        } else if (token == "Scale") {
+        if (std::strcmp(token, "FirstPattern") == 0) {
+            if ((i = JudgeToken(i + 1, "=")) >= 0) i = TextOf(i, pattern);
+        } else if (std::strcmp(token, "Scale") == 0) {
             i = ReadTuple(*this, i + 1, scale, 4, readFloat);
-        } else if (token == "Layer") {
+        } else if (std::strcmp(token, "Layer") == 0) {
             if ((i = JudgeToken(i + 1, "=")) >= 0) i = GetLayer(i, layer);
-        } else if (token == "PatternCount") {
+        } else if (std::strcmp(token, "PatternCount") == 0) {
             if ((i = JudgeToken(i + 1, "=")) >= 0) i = GetLong(i, count);
-        } else if (token == "PatternInterval") {
+        } else if (std::strcmp(token, "PatternInterval") == 0) {
             if ((i = JudgeToken(i + 1, "=")) >= 0) i = GetLong(i, interval);
-        } else if (token == "ForceCoord") {
+        } else if (std::strcmp(token, "ForceCoord") == 0) {
             i = ReadTuple(*this, i + 1, flags, DRAWER_FORCE_AXES, readBool);
-        } else if (token == "ForceCoordValue") {
+        } else if (std::strcmp(token, "ForceCoordValue") == 0) {
             i = ReadTuple(*this, i + 1, values, DRAWER_FORCE_AXES, readFloat);
         } else {
             PrintError("CGPropReader::OnDrawerDesc_Solid : %d行目 予期せぬトークン [%s] が指定されています。\n",
-                       GetLine(at), Text(token));
+                       GetLine(at), token);
             return -1;
         }
         if (i < 0) return -1;
     }
 
     CGPropManager* manager = Manager();
-    int32_t desc = manager ? manager->AddDrawerDesc(name.GetText()) : -1;
+    int32_t desc = manager ? manager->AddDrawerDesc(name) : -1;
     if (desc < 0) {
         PrintError("CGPropReader::OnDrawerDesc_Solid : %d行目 DrawerDesc [%s] の追加に失敗しました。\n",
-                   GetLine(index), Text(name));
+                   GetLine(index), name);
         return -1;
     }
     CGDrawerDesc* d = manager->GetDrawerDescByIndex(desc);
-    if (!d || !d->Configure3DObject(pattern.GetText(), scale[0], scale[1], scale[2], scale[3], count, interval, layer,
+    if (!d || !d->Configure3DObject(pattern, scale[0], scale[1], scale[2], scale[3], count, interval, layer,
                                     flags, values)) {
         PrintError("CGPropReader::OnDrawerDesc_Solid : %d行目 DrawerDesc [%s] の初期化に失敗しました。\n",
-                   GetLine(index), Text(name));
+                   GetLine(index), name);
         return -1;
     }
     return i;
@@ -563,54 +562,54 @@ int32_t CGPropReader::OnDrawerDesc_Solid(int32_t index)
 
 int32_t CGPropReader::OnDrawerDesc_Sprite(int32_t index)
 {
-    CGStr name;
+    const char* name;
     int32_t i = JudgeToken(index, "Sprite");
-    if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = GetToken(i, name)) < 0) return -1;
+    if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = TextOf(i, name)) < 0) return -1;
     if ((i = JudgeToken(i, ")")) < 0 || (i = JudgeToken(i, "=")) < 0 || (i = JudgeToken(i, "{")) < 0) return -1;
 
-    CGStr pattern("");
+    const char* pattern = "";
     float scale[2] = {1.0f, 1.0f};
     int32_t layer = kSpriteDefaultLayer, frames = 0, count = 0, step = 0;
     auto readFloat = [this](int32_t k, float& v) { return GetFloat(k, v); };
     for (;;) {
-        CGStr token;
-        if (GetToken(i, token) < 0) return -1;
-        if (token == "}") {
+        const char* token;
+        if (TextOf(i, token) < 0) return -1;
+        if (std::strcmp(token, "}") == 0) {
             ++i;
             break;
         }
         const int32_t at = i;
-        if (token == "FirstPattern") {
-            if ((i = JudgeToken(i + 1, "=")) >= 0) i = GetToken(i, pattern);
-        } else if (token == "Scale") {
+        if (std::strcmp(token, "FirstPattern") == 0) {
+            if ((i = JudgeToken(i + 1, "=")) >= 0) i = TextOf(i, pattern);
+        } else if (std::strcmp(token, "Scale") == 0) {
             i = ReadTuple(*this, i + 1, scale, 2, readFloat);
-        } else if (token == "Layer") {
+        } else if (std::strcmp(token, "Layer") == 0) {
             if ((i = JudgeToken(i + 1, "=")) >= 0) i = GetLayer(i, layer);
-        } else if (token == "Frames") {
+        } else if (std::strcmp(token, "Frames") == 0) {
             if ((i = JudgeToken(i + 1, "=")) >= 0) i = GetLong(i, frames);
-        } else if (token == "SPCount") {
+        } else if (std::strcmp(token, "SPCount") == 0) {
             if ((i = JudgeToken(i + 1, "=")) >= 0) i = GetLong(i, count);
-        } else if (token == "SPStep") {
+        } else if (std::strcmp(token, "SPStep") == 0) {
             if ((i = JudgeToken(i + 1, "=")) >= 0) i = GetLong(i, step);
         } else {
             PrintError("CGPropReader::OnDrawerDesc_Sprite : %d行目 予期せぬトークン [%s] が指定されています。\n",
-                       GetLine(at), Text(token));
+                       GetLine(at), token);
             return -1;
         }
         if (i < 0) return -1;
     }
 
     CGPropManager* manager = Manager();
-    int32_t desc = manager ? manager->AddDrawerDesc(name.GetText()) : -1;
+    int32_t desc = manager ? manager->AddDrawerDesc(name) : -1;
     if (desc < 0) {
         PrintError("CGPropReader::OnDrawerDesc_Sprite : %d行目 DrawerDesc [%s] の追加に失敗しました。\n",
-                   GetLine(index), Text(name));
+                   GetLine(index), name);
         return -1;
     }
     CGDrawerDesc* d = manager->GetDrawerDescByIndex(desc);
-    if (!d || !d->Configure2DAnim(pattern.GetText(), scale[0], scale[1], layer, frames, count, step)) {
+    if (!d || !d->Configure2DAnim(pattern, scale[0], scale[1], layer, frames, count, step)) {
         PrintError("CGPropReader::OnDrawerDesc_Sprite : %d行目 DrawerDesc [%s] の初期化に失敗しました。\n",
-                   GetLine(index), Text(name));
+                   GetLine(index), name);
         return -1;
     }
     return i;

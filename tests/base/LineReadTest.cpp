@@ -123,6 +123,25 @@ TEST_F(LineReadTest, EmptyAndCommentLinesAreCountedCrlfLikeLf)
     EXPECT_EQ(r.Close(), 0);
 }
 
+TEST_F(LineReadTest, NulBytesStrayCarriageReturnsAndAVeryLongLine)
+{
+    // A NUL splits like a blank, a CR before CR LF is a blank, a line far past any
+    // kept buffer is whole, and the last line ends at the file's end after its CR.
+    const std::string longWord(70000, 'x');
+    const std::string bytes = std::string("A\0B\r\r\nC\r\n", 9) + longWord + "\nlast\r";
+    const std::vector<std::vector<std::string>> lines = {{"A", "B"}, {"C"}, {longWord}, {"last"}};
+    CLineRead r;
+    ASSERT_EQ(r.Open(File("nul.txt", bytes).c_str()), 1);
+    for (const std::vector<std::string>& tokens : lines) {
+        ASSERT_EQ(r.Read(1), 1);
+        ASSERT_EQ(r.GetTokenCount(), static_cast<int>(tokens.size()));
+        for (size_t i = 0; i < tokens.size(); ++i) EXPECT_EQ(r.GetToken(static_cast<int32_t>(i)), tokens[i]);
+    }
+    EXPECT_EQ(r.Read(1), 0);
+    EXPECT_EQ(r.IsEnd(), 1);
+    EXPECT_EQ(r.GetLineCount(), 4);
+}
+
 TEST_F(LineReadTest, UnclosedQuoteFailsTheLine)
 {
     CLineRead r;
