@@ -5,11 +5,6 @@
 
 namespace {
 
-struct TextVertex {
-    float x, y, z, rhw;
-    D3DCOLOR color;
-    float u, v;
-};
 constexpr DWORD kTextFVF = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
 // The device state a text draw changes, put back afterwards so the caller's
@@ -74,11 +69,6 @@ void SetTextStates(IDirect3DDevice9* d)
     d->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
 }
 
-struct Line {
-    size_t begin, end;
-    int width;
-};
-
 } // namespace
 
 CGlyphRenderer::CGlyphRenderer(IDirect3DDevice9* device) : m_device(device) {}
@@ -115,7 +105,8 @@ INT CGlyphRenderer::Draw(CFontRaster& raster, const char* text, INT count, RECT*
     if (!text || !rect || !raster.IsCreated()) return 0;
     size_t len = count < 0 ? std::strlen(text) : strnlen(text, static_cast<size_t>(count));
     // A line feed or carriage return is never a trail byte, so bytes can be scanned.
-    std::vector<Line> lines;
+    std::vector<Line>& lines = m_lines;
+    lines.clear();
     const bool single = (format & DT_SINGLELINE) != 0;
     size_t start = 0;
     for (size_t i = 0; i <= len; ++i) {
@@ -136,8 +127,11 @@ INT CGlyphRenderer::Draw(CFontRaster& raster, const char* text, INT count, RECT*
         }
         return w;
     };
+    // Widths place right-aligned and centred lines and size a measured rectangle;
+    // left-aligned text is laid out without them.
     int widest = 0;
-    for (Line& l : lines) widest = std::max(widest, l.width = measure(l));
+    if (format & (DT_CALCRECT | DT_RIGHT | DT_CENTER))
+        for (Line& l : lines) widest = std::max(widest, l.width = measure(l));
     const int cell = raster.GetCellHeight();
     const int total = cell * static_cast<int>(lines.size());
     if (format & DT_CALCRECT) {
@@ -153,7 +147,8 @@ INT CGlyphRenderer::Draw(CFontRaster& raster, const char* text, INT count, RECT*
         y = (rect->top + rect->bottom - total) / 2;
     const bool clip = !(format & DT_NOCLIP);
     const float inv = 1.0f / CGlyphAtlas::kPageSize;
-    std::vector<std::vector<TextVertex>> perPage;
+    std::vector<std::vector<Vertex>>& perPage = m_quads;
+    for (auto& q : perPage) q.clear();
     for (const Line& l : lines) {
         int x = rect->left;
         if (format & DT_RIGHT)
@@ -182,8 +177,8 @@ INT CGlyphRenderer::Draw(CFontRaster& raster, const char* text, INT count, RECT*
                     float u2 = (gx + (x2 - x1) + 0.5f) * inv, v2 = (gy + (y2 - y1) + 0.5f) * inv;
                     float fx1 = static_cast<float>(x1), fy1 = static_cast<float>(y1);
                     float fx2 = static_cast<float>(x2), fy2 = static_cast<float>(y2);
-                    TextVertex tl{fx1, fy1, 0, 1, color, u1, v1}, tr{fx2, fy1, 0, 1, color, u2, v1};
-                    TextVertex bl{fx1, fy2, 0, 1, color, u1, v2}, br{fx2, fy2, 0, 1, color, u2, v2};
+                    Vertex tl{fx1, fy1, 0, 1, color, u1, v1}, tr{fx2, fy1, 0, 1, color, u2, v1};
+                    Vertex bl{fx1, fy2, 0, 1, color, u1, v2}, br{fx2, fy2, 0, 1, color, u2, v2};
                     if (static_cast<size_t>(g.page) >= perPage.size()) perPage.resize(g.page + 1);
                     auto& q = perPage[g.page];
                     q.insert(q.end(), {tl, tr, bl, bl, tr, br});
@@ -204,7 +199,7 @@ INT CGlyphRenderer::Draw(CFontRaster& raster, const char* text, INT count, RECT*
             IDirect3DTexture9* tex = PageTexture(raster, static_cast<int>(page));
             if (!tex || FAILED(m_device->SetTexture(0, tex)) ||
                 FAILED(m_device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<UINT>(q.size() / 3), q.data(),
-                                                 sizeof(TextVertex))))
+                                                 sizeof(Vertex))))
                 ok = false;
         }
     }

@@ -47,9 +47,23 @@ public:
     IDirect3DTexture9* PageTexture(CFontRaster& raster, int page);
 
 private:
+    struct Vertex {
+        float x, y, z, rhw;
+        D3DCOLOR color;
+        float u, v;
+    };
+    struct Line {
+        size_t begin, end;
+        int width;
+    };
+
     IDirect3DDevice9* m_device;
     std::vector<IDirect3DTexture9*> m_pages;
     std::vector<uint32_t> m_upload; // page pixels as ARGB
+    // Kept from draw to draw, so drawing a text allocates nothing once they
+    // have grown, and the device is handed the same vertex array again.
+    std::vector<Line> m_lines;
+    std::vector<std::vector<Vertex>> m_quads; // per atlas page
 };
 
 class ID3DXFont {
