@@ -191,6 +191,9 @@ private:
     void CopyDescription(int comboId, const char* sameMessage, const char* takenMessage,
                          const std::function<bool(CGPropManager*, const std::string&)>& has,
                          const std::function<bool(CGPropManager*, const std::string&, const std::string&)>& make);
+    // The area dialog over a box (minimum x, y, z, then maximum); store takes
+    // the box OK closed it with, and the document is marked modified.
+    void EditArea(const float* area, const std::function<void(const float*)>& store);
     // The record a new copy of a mover gets: the source's, else the new-mover one.
     CVLXSetting ViewSettingOf(const std::string& mover);
     void EnableMoverDrawerGroups(bool enable);

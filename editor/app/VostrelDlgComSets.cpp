@@ -577,6 +577,16 @@ int CVostrelDlg::EditReplicatorParams(CGComSet& comSet, int categoryEditable, in
 // ---------------------------------------------------------------------------
 // The menus of the group "設定"
 
+void CVostrelDlg::EditArea(const float* area, const std::function<void(const float*)>& store)
+{
+    CAreaDlg dlg(this);
+    for (int i = 0; i < 6; ++i) dlg.m_area[i] = area[i];
+    if (RunChildDialog(dlg) != IDOK) return;
+    store(dlg.m_area);
+    m_doc.SetModified(1);
+    RefreshSelection();
+}
+
 void CVostrelDlg::OnReferCubeSetting()
 {
     CVLXSetting* setting = GetSelectedViewSetting();
@@ -584,15 +594,12 @@ void CVostrelDlg::OnReferCubeSetting()
         ShowMessage("Moverが選択されていません。\r\nMoverを選択した状態で実行してください。", "確認", MB_OK);
         return;
     }
-    CAreaDlg dlg(this);
-    for (int i = 0; i < 6; ++i) dlg.m_area[i] = setting->GetReferCube()[i];
-    if (RunChildDialog(dlg) != IDOK) return;
     // Stored minimum first, as a reload would read it.
-    setting->SetReferCubeX(dlg.m_area[0], dlg.m_area[3]);
-    setting->SetReferCubeY(dlg.m_area[1], dlg.m_area[4]);
-    setting->SetReferCubeZ(dlg.m_area[2], dlg.m_area[5]);
-    m_doc.SetModified(1);
-    RefreshSelection();
+    EditArea(setting->GetReferCube(), [setting](const float* a) {
+        setting->SetReferCubeX(a[0], a[3]);
+        setting->SetReferCubeY(a[1], a[4]);
+        setting->SetReferCubeZ(a[2], a[5]);
+    });
 }
 
 void CVostrelDlg::OnClipAreaSetting()
@@ -602,15 +609,12 @@ void CVostrelDlg::OnClipAreaSetting()
         ShowMessage("Moverが選択されていません。\r\nMoverを選択した状態で実行してください。", "確認", MB_OK);
         return;
     }
-    CAreaDlg dlg(this);
-    for (int i = 0; i < 6; ++i) dlg.m_area[i] = chart->GetClipArea()[i];
-    if (RunChildDialog(dlg) != IDOK) return;
     // An inverted range would kill the component at once in the preview.
-    chart->SetClipAreaX(dlg.m_area[0], dlg.m_area[3]);
-    chart->SetClipAreaY(dlg.m_area[1], dlg.m_area[4]);
-    chart->SetClipAreaZ(dlg.m_area[2], dlg.m_area[5]);
-    m_doc.SetModified(1);
-    RefreshSelection();
+    EditArea(chart->GetClipArea(), [chart](const float* a) {
+        chart->SetClipAreaX(a[0], a[3]);
+        chart->SetClipAreaY(a[1], a[4]);
+        chart->SetClipAreaZ(a[2], a[5]);
+    });
 }
 
 void CVostrelDlg::OnRotOrderSetting()
