@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 #if defined(__SSE2__)
 #include <xmmintrin.h>
 #endif
@@ -172,6 +173,107 @@ template <int K>
     return {{_mm_setr_ps(1.0f, 0.0f, 0.0f, 0.0f), _mm_setr_ps(0.0f, 1.0f, 0.0f, 0.0f),
              _mm_setr_ps(0.0f, 0.0f, 1.0f, 0.0f), _mm_setr_ps(x, y, z, 1.0f)}};
 }
+
+// One turning axis, the other two at +0: the other two rotations are the
+// identity with zeros of set signs, so every product is exact and each entry
+// of the three rotations' product is +-sine, +-cosine, a one or a zero whose
+// sign depends only on the signs of the sine and cosine. Which, for each order
+// and turning axis, is read off products made by the rotation calls
+// themselves at two angles of each sign pair; an order that turns the axis
+// more than once does not fall apart so and takes the long way.
+struct TurnPattern {
+    bool valid = false;
+    __m128 sinLanes[4];    // all ones where the entry is +-sine
+    __m128 cosLanes[4];    // all ones where it is +-cosine
+    __m128 negate[4];      // the sign bit where it is -sine or -cosine
+    __m128 constant[4][4]; // by the signs of sine and cosine: the other entries' bits
+};
+
+// Sign pair index: 2 for a negative sine, 1 for a negative cosine.
+inline int SignPair(float s, float c)
+{
+    return static_cast<int>(std::bit_cast<uint32_t>(s) >> 31) * 2 + static_cast<int>(std::bit_cast<uint32_t>(c) >> 31);
+}
+
+TurnPattern MakeTurnPattern(const int32_t* sequence, int32_t axis)
+{
+    TurnPattern p;
+    if ((sequence[0] == axis) + (sequence[1] == axis) + (sequence[2] == axis) != 1) return p;
+    // Two angles for each sign pair of sine and cosine, in SignPair's order.
+    static const float kAngles[4][2] = {{0.3f, 1.1f}, {2.0f, 2.9f}, {-0.3f, -1.1f}, {-2.0f, -2.9f}};
+    enum Kind : uint8_t { kUnset, kConst, kSin, kNegSin, kCos, kNegCos };
+    Kind kind[16] = {};
+    uint32_t bits[4][16] = {};
+    for (int q = 0; q < 4; ++q) {
+        for (int sample = 0; sample < 2; ++sample) {
+            const float a = kAngles[q][sample];
+            const float s = sinf(a);
+            const float c = cosf(a);
+            if (SignPair(s, c) != q) return p;
+            D3DXMATRIX m = Rotation(sequence[0], sequence[0] == axis ? a : 0.0f);
+            m *= Rotation(sequence[1], sequence[1] == axis ? a : 0.0f);
+            m *= Rotation(sequence[2], sequence[2] == axis ? a : 0.0f);
+            for (int e = 0; e < 16; ++e) {
+                const uint32_t v = std::bit_cast<uint32_t>(m.m[e / 4][e % 4]);
+                Kind k = kConst;
+                if (v == std::bit_cast<uint32_t>(s)) k = kSin;
+                if (v == std::bit_cast<uint32_t>(-s)) k = kNegSin;
+                if (v == std::bit_cast<uint32_t>(c)) k = kCos;
+                if (v == std::bit_cast<uint32_t>(-c)) k = kNegCos;
+                if (kind[e] == kUnset) kind[e] = k;
+                if (kind[e] != k) return p;
+                if (k != kConst) continue;
+                if (sample == 1 && bits[q][e] != v) return p;
+                bits[q][e] = v;
+            }
+        }
+    }
+    for (int r = 0; r < 4; ++r) {
+        alignas(16) uint32_t sinLanes[4], cosLanes[4], negate[4], constant[4][4];
+        for (int j = 0; j < 4; ++j) {
+            const Kind k = kind[r * 4 + j];
+            sinLanes[j] = (k == kSin || k == kNegSin) ? ~0u : 0u;
+            cosLanes[j] = (k == kCos || k == kNegCos) ? ~0u : 0u;
+            negate[j] = (k == kNegSin || k == kNegCos) ? 0x80000000u : 0u;
+            for (int q = 0; q < 4; ++q) constant[q][j] = k == kConst ? bits[q][r * 4 + j] : 0u;
+        }
+        p.sinLanes[r] = _mm_load_ps(reinterpret_cast<const float*>(sinLanes));
+        p.cosLanes[r] = _mm_load_ps(reinterpret_cast<const float*>(cosLanes));
+        p.negate[r] = _mm_load_ps(reinterpret_cast<const float*>(negate));
+        for (int q = 0; q < 4; ++q) p.constant[q][r] = _mm_load_ps(reinterpret_cast<const float*>(constant[q]));
+    }
+    p.valid = true;
+    return p;
+}
+
+// By order (27) and turning axis (3).
+const TurnPattern& TurnPatternFor(const int32_t* sequence, int32_t axis)
+{
+    static const std::vector<TurnPattern> table = [] {
+        std::vector<TurnPattern> t(81);
+        for (int32_t k = 0; k < 27; ++k) {
+            const int32_t seq[3] = {k / 9, k / 3 % 3, k % 3};
+            for (int32_t a = 0; a < 3; ++a) t[static_cast<size_t>(k * 3 + a)] = MakeTurnPattern(seq, a);
+        }
+        return t;
+    }();
+    return table[static_cast<size_t>((sequence[0] * 9 + sequence[1] * 3 + sequence[2]) * 3 + axis)];
+}
+
+// The product of the three rotations from the pattern: for finite sines and
+// cosines that are not zero, the same bits the three products give.
+[[gnu::always_inline]] inline Rows TurnRows(const TurnPattern& p, float s, float c)
+{
+    const __m128 sv = _mm_set1_ps(s);
+    const __m128 cv = _mm_set1_ps(c);
+    const __m128* constant = p.constant[SignPair(s, c)];
+    Rows m;
+    for (int r = 0; r < 4; ++r) {
+        const __m128 v = _mm_or_ps(_mm_and_ps(sv, p.sinLanes[r]), _mm_and_ps(cv, p.cosLanes[r]));
+        m.r[r] = _mm_or_ps(_mm_xor_ps(v, p.negate[r]), constant[r]);
+    }
+    return m;
+}
 #endif
 
 // +0 only: a rotation by -0 has zeros of the other sign, which a replay keeps.
@@ -230,6 +332,9 @@ void CGCoordinate::Reset()
     m_directionBits = 0u;
     m_directionCos = 1.0f;
     m_directionSin = 0.0f;
+    m_turnBits = 0u;
+    m_turnCos = 1.0f;
+    m_turnSin = 0.0f;
 }
 
 int CGCoordinate::Initiailze()
@@ -473,16 +578,38 @@ int CGCoordinate::PrepareLocalTransformMatrix()
         }
     }
 #if defined(__SSE2__)
-    const Rows t = TranslationRows(m_pos[0], m_pos[1], m_pos[2]);
-    if (IsPlusZero(m_pos[3]) && IsPlusZero(m_pos[4]) && IsPlusZero(m_pos[5])) {
+    const int32_t still = IsPlusZero(m_pos[3]) + IsPlusZero(m_pos[4]) + IsPlusZero(m_pos[5]);
+    Rows m;
+    bool made = false;
+    if (still == 3) {
         // Most components never turn: no sines and two multiplies fewer.
-        Store(Times(Load(ZeroAngleRotation(m_rotSequence)), t), m_matrix);
-    } else {
-        Rows m = RotationRows(m_rotSequence[0], m_pos[m_rotSequence[0] + 3]);
+        m = Load(ZeroAngleRotation(m_rotSequence));
+        made = true;
+    } else if (still == 2) {
+        // Most that turn, turn about one axis, often by an angle kept from the
+        // last frame: its sine and cosine are kept, and the product is put
+        // together from them when it is that simple.
+        const int32_t axis = IsPlusZero(m_pos[3]) ? (IsPlusZero(m_pos[4]) ? 2 : 1) : 0;
+        const float angle = m_pos[axis + 3];
+        const uint32_t bits = std::bit_cast<uint32_t>(angle);
+        if (bits != m_turnBits) {
+            m_turnSin = sinf(angle);
+            m_turnCos = cosf(angle);
+            m_turnBits = bits;
+        }
+        const TurnPattern& pattern = TurnPatternFor(m_rotSequence, axis);
+        if (pattern.valid && m_turnSin != 0.0f && m_turnCos != 0.0f && std::isfinite(m_turnSin) &&
+            std::isfinite(m_turnCos)) {
+            m = TurnRows(pattern, m_turnSin, m_turnCos);
+            made = true;
+        }
+    }
+    if (!made) {
+        m = RotationRows(m_rotSequence[0], m_pos[m_rotSequence[0] + 3]);
         m = Times(m, RotationRows(m_rotSequence[1], m_pos[m_rotSequence[1] + 3]));
         m = Times(m, RotationRows(m_rotSequence[2], m_pos[m_rotSequence[2] + 3]));
-        Store(Times(m, t), m_matrix);
     }
+    Store(Times(m, TranslationRows(m_pos[0], m_pos[1], m_pos[2])), m_matrix);
 #else
     D3DXMATRIX m;
     if (IsPlusZero(m_pos[3]) && IsPlusZero(m_pos[4]) && IsPlusZero(m_pos[5])) {

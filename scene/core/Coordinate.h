@@ -105,4 +105,8 @@ private:
     uint32_t m_directionBits;
     float m_directionCos;
     float m_directionSin;
+    // Likewise the sine and cosine of the one turning angle, when only one turns.
+    uint32_t m_turnBits;
+    float m_turnSin;
+    float m_turnCos;
 };

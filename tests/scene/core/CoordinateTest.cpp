@@ -2,6 +2,8 @@
 // in single precision, the stepping helpers, transforms and the aiming angle.
 #include "scene/core/Coordinate.h"
 
+#include "platform/Random.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -291,15 +293,29 @@ bool SameBits(const D3DXMATRIX& a, const D3DXMATRIX& b)
     return true;
 }
 
+D3DXMATRIX RotationMatrix(int32_t axis, float a)
+{
+    D3DXMATRIX m;
+    if (axis == 0) D3DXMatrixRotationX(&m, a);
+    if (axis == 1) D3DXMatrixRotationY(&m, a);
+    if (axis == 2) D3DXMatrixRotationZ(&m, a);
+    return m;
+}
+
+// The three rotations in order, then the translation, by the matrix calls.
+D3DXMATRIX ProductOfRotations(const int32_t* seq, const float* a, const float* p)
+{
+    D3DXMATRIX expected = RotationMatrix(seq[0], a[seq[0]]);
+    expected *= RotationMatrix(seq[1], a[seq[1]]);
+    expected *= RotationMatrix(seq[2], a[seq[2]]);
+    D3DXMATRIX t;
+    D3DXMatrixTranslation(&t, p[0], p[1], p[2]);
+    expected *= t;
+    return expected;
+}
+
 TEST(CoordinateTransforms, LocalMatrixIsBitForBitTheProductOfItsRotations)
 {
-    auto rotation = [](int32_t axis, float a) {
-        D3DXMATRIX m;
-        if (axis == 0) D3DXMatrixRotationX(&m, a);
-        if (axis == 1) D3DXMatrixRotationY(&m, a);
-        if (axis == 2) D3DXMatrixRotationZ(&m, a);
-        return m;
-    };
     const float inf = INFINITY;
     const float angles[][3] = {{0.0f, 0.0f, 0.0f}, {-0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -0.0f}, {0.0f, 0.3f, 0.0f},
                                {0.7f, -1.3f, 2.1f}, {-0.0f, 1e6f, -3.5f}, {inf, 0.25f, 0.0f}};
@@ -312,15 +328,49 @@ TEST(CoordinateTransforms, LocalMatrixIsBitForBitTheProductOfItsRotations)
                 co.SetRotSequence(seq);
                 co.SetPos(p[0], p[1], p[2], a[0], a[1], a[2]);
                 ASSERT_EQ(co.PrepareLocalTransformMatrix(), 1);
-                D3DXMATRIX expected = rotation(seq[0], a[seq[0]]);
-                expected *= rotation(seq[1], a[seq[1]]);
-                expected *= rotation(seq[2], a[seq[2]]);
-                D3DXMATRIX t;
-                D3DXMatrixTranslation(&t, p[0], p[1], p[2]);
-                expected *= t;
-                EXPECT_TRUE(SameBits(*co.GetTransformMatrix(), expected))
+                EXPECT_TRUE(SameBits(*co.GetTransformMatrix(), ProductOfRotations(seq, a, p)))
                     << "order " << seq[0] << seq[1] << seq[2] << " angles " << a[0] << "," << a[1] << "," << a[2]
                     << " at " << p[0] << "," << p[1] << "," << p[2];
+            }
+        }
+    }
+}
+
+// Turning about one axis takes a shorter way with the sine and cosine kept
+// from the last angle: every order (an axis turning twice among them), each
+// quarter of the circle, angles tiny, subnormal, at the axes, far, infinite
+// and not numbers, the same coordinate turned back and forth so the kept
+// values are reused and replaced, and the other axis of a pair at -0.
+TEST(CoordinateTransforms, OneTurningAxisIsBitForBitTheProductOfItsRotations)
+{
+    const float inf = INFINITY;
+    std::vector<float> turns = {0.3f,   -0.3f,   2.0f,      -2.9f,      1e-30f, 1e-40f, -1e-40f, 3.14159274f,
+                                -kPi,   kPi / 2, -kPi / 2,  1e6f,       -1e6f,  1e30f,  inf,     -inf,
+                                NAN,    -0.0f,   0.3f,      0.3f,       2.0f,   0.3f};
+    MzSrand(123456);
+    for (int i = 0; i < 60; ++i) {
+        const float unit = static_cast<float>(MzRand()) / 32768.0f;
+        turns.push_back((unit - 0.5f) * (i < 30 ? 7.0f : 2000.0f));
+    }
+    const float positions[][3] = {{10, -20, 30}, {-0.0f, 0.0f, -0.0f}, {inf, -inf, 1}};
+    for (int32_t k = 0; k < 27; ++k) {
+        const int32_t seq[3] = {k / 9, k / 3 % 3, k % 3};
+        for (int32_t axis = 0; axis < 3; ++axis) {
+            for (const float other : {0.0f, -0.0f}) {
+                CGCoordinate co;
+                co.SetRotSequence(seq);
+                for (const float turn : turns) {
+                    for (const auto& p : positions) {
+                        float a[3] = {0.0f, 0.0f, 0.0f};
+                        a[(axis + 1) % 3] = other;
+                        a[axis] = turn;
+                        co.SetPos(p[0], p[1], p[2], a[0], a[1], a[2]);
+                        ASSERT_EQ(co.PrepareLocalTransformMatrix(), 1);
+                        ASSERT_TRUE(SameBits(*co.GetTransformMatrix(), ProductOfRotations(seq, a, p)))
+                            << "order " << seq[0] << seq[1] << seq[2] << " angles " << a[0] << "," << a[1] << ","
+                            << a[2] << " at " << p[0] << "," << p[1] << "," << p[2];
+                    }
+                }
             }
         }
     }
