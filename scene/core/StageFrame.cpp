@@ -92,26 +92,31 @@ void CGStage::SortDepthLayer()
 {
     if (static_cast<int32_t>(m_queues.size()) <= LAYER_ALPHAEFFECT) return;
     std::vector<CGComponent*>& q = m_queues[LAYER_ALPHAEFFECT];
-    // Each key read once, then a radix sort of the ranks, byte by byte from the
-    // lowest: stable, so equal keys keep their queue order, the order a stable
-    // sort gives, in at most four passes over buffers kept from frame to frame.
+    // Each key read once, then a radix sort of the ranks, eleven bits at a
+    // time from the lowest: stable, so equal keys keep their queue order, the
+    // order a stable sort gives, in at most three passes over buffers kept
+    // from frame to frame.
+    constexpr int kDigitBits = 11;
+    constexpr int kDigits = 3;
+    constexpr uint32_t kDigitMask = (1u << kDigitBits) - 1u;
     const size_t n = q.size();
     m_depthOrder.resize(n);
     m_depthScratch.resize(n);
-    // The counts of all four bytes come from the one pass that reads the keys.
-    uint32_t count[4][257] = {};
+    // The counts of all digits come from the one pass that reads the keys.
+    uint32_t count[kDigits][kDigitMask + 2] = {};
     for (size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) __builtin_prefetch(q[i + kAhead]);
         const uint32_t rank = DrawRank(q[i]);
         m_depthOrder[i] = DepthEntry{rank, q[i]};
-        for (int b = 0; b < 4; ++b) ++count[b][((rank >> (8 * b)) & 0xFFu) + 1];
+        for (int d = 0; d < kDigits; ++d) ++count[d][((rank >> (kDigitBits * d)) & kDigitMask) + 1];
     }
-    for (int b = 0; b < 4; ++b) {
-        const int shift = 8 * b;
-        uint32_t* c = count[b];
-        if (n == 0 || c[((m_depthOrder[0].rank >> shift) & 0xFFu) + 1] == n) continue;
-        for (int d = 0; d < 256; ++d) c[d + 1] += c[d];
-        for (const DepthEntry& e : m_depthOrder) m_depthScratch[c[(e.rank >> shift) & 0xFFu]++] = e;
+    for (int d = 0; d < kDigits; ++d) {
+        const int shift = kDigitBits * d;
+        uint32_t* c = count[d];
+        // A digit every key shares moves nothing.
+        if (n == 0 || c[((m_depthOrder[0].rank >> shift) & kDigitMask) + 1] == n) continue;
+        for (uint32_t v = 0; v <= kDigitMask; ++v) c[v + 1] += c[v];
+        for (const DepthEntry& e : m_depthOrder) m_depthScratch[c[(e.rank >> shift) & kDigitMask]++] = e;
         m_depthOrder.swap(m_depthScratch);
     }
     for (size_t i = 0; i < n; ++i) q[i] = m_depthOrder[i].component;

@@ -366,8 +366,13 @@ TEST_F(StageDrawTest, DepthLayerOrderOfManyEqualKeysIsTheStableOne)
             continue;
         }
         Probe* p = Add("p" + std::to_string(i), MOVE_EFFECT);
-        const float keys[] = {3.0f, -1.0f, 0.0f, -0.0f, 3.0f, 7.5f, std::nanf(""), -1.0f, 2.0f};
-        p->SetDepthKey(keys[(i * 7 + i / 9) % 9]);
+        // Keys that differ only in their lowest bits, in their middle bits
+        // and in their sign and exponent.
+        const float keys[] = {3.0f,     -1.0f,      0.0f,       -0.0f,     3.0f,      7.5f,      std::nanf(""),
+                              -1.0f,    2.0f,       1.0000001f, 1.0000002f, -INFINITY, INFINITY, 1e-30f,
+                              -123456.78f, 1.5f,    -1.0000001f};
+        constexpr int kKeys = sizeof keys / sizeof keys[0];
+        p->SetDepthKey(keys[(i * 7 + i / kKeys) % kKeys]);
         p->records = &records;
         queued.push_back(p);
         stage.RegistDrawQueue(LAYER_ALPHAEFFECT, p);
