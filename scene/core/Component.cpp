@@ -32,7 +32,7 @@ void DeleteSets(ComSetList& list)
 
 }  // namespace
 
-CGComponent::CGComponent() : m_hitModels(10), m_slaves(10), m_movers(10), m_drawers(10), m_replicators(10)
+CGComponent::CGComponent() : m_slaves(10), m_hitModels(10), m_movers(10), m_drawers(10), m_replicators(10)
 {
     CGComponent::InitMembers();
 }

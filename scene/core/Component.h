@@ -210,12 +210,13 @@ private:
     CGComponent* m_pNext;
     CGComponent* m_pPrev;
     int32_t m_moveCategory;
+    // Read for every queueing, so it sits with the first fields.
+    CDArray<CGComponent*> m_slaves;
     CGCoordinate m_coord;
     CDArray<CGHitAreaModel*> m_hitModels;
     int32_t m_hitFlag;
     int32_t m_enableDamaging;
     int32_t m_enableAttacking;
-    CDArray<CGComponent*> m_slaves;
     int32_t m_debugInfo;
     int32_t m_drawHitArea;
     CDArray<CGMover*> m_movers;

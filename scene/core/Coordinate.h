@@ -88,6 +88,8 @@ private:
     void Reset();
 
     int32_t m_type;
+    // Read for every draw, so it sits with the component's first fields.
+    int32_t m_alphaMode;
     float m_prevPos[COORD_AXES];
     float m_pos[COORD_AXES];
     float m_globalPos[COORD_AXES];
@@ -97,7 +99,6 @@ private:
     float m_alpha;
     float m_alphaVel;
     float m_alphaAcc;
-    int32_t m_alphaMode;
     D3DXMATRIX m_prevMatrix;
     D3DXMATRIX m_matrix;
     int32_t m_followMaster;
