@@ -2,7 +2,8 @@
 // with a time-chart mover and a sprite) until 5,000 live; then the CPU time
 // per frame of the stage's Move plus the hit checks (meshes cleared and
 // filled, the own ship and 40 of its shots tested against the enemy-shot and
-// enemy meshes), of the hit checks alone, and of the whole frame: move, hits,
+// enemy meshes), of the hit checks alone, of filling the meshes alone, and of
+// the whole frame: move, hits,
 // queue, the sorted draw on the offscreen driver and the removal of the dead,
 // with the turrets firing on and every shot dying after 125 frames, so about
 // 40 shots are born and 40 die each frame around 5,000 live.
@@ -205,6 +206,29 @@ void BM_HitChecksOnly(benchmark::State& state)
     }
 }
 
+// The meshes cleared and filled from the enemy and enemy-shot categories
+// alone, without the checks that read them.
+void BM_FillMeshesOnly(benchmark::State& state)
+{
+    Scene scene;
+    if (!scene.ok) {
+        state.SkipWithError("the scene could not be set up");
+        return;
+    }
+    CGStage* stage = scene.stage.get();
+    for (auto _ : state) {
+        stage->ClearBGMeshes();
+        stage->RegistBGMesh(MOVE_ENEMY);
+        stage->RegistBGMesh(MOVE_ENESHOT);
+    }
+    CGBGMesh* mesh = stage->GetBGMeshOf(MOVE_ENESHOT);
+    int64_t filed = 0;
+    for (int32_t r = 0; r < mesh->GetRowCount(); ++r) {
+        for (int32_t c = 0; c < mesh->GetColumnCount(); ++c) filed += mesh->GetCellCount(c, r);
+    }
+    state.counters["shot_entries"] = static_cast<double>(filed);
+}
+
 // The frame as the application runs it with shots being born and dying.
 void BM_ShotsFrame(benchmark::State& state)
 {
@@ -240,4 +264,5 @@ void BM_ShotsFrame(benchmark::State& state)
 BENCHMARK(BM_ShotsFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MoveAndHitChecks)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HitChecksOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FillMeshesOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <new>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/LogFile.h"
 #include "scene/core/Categories.h"
@@ -12,16 +15,17 @@ namespace {
 
 CGBGMesh* g_meshes[MOVE_CATEGORY_COUNT] = {};
 
-// Truncated cell index, kept within -1..count so that no float outside the
-// integer range is converted (a zero-size grid gives infinities or NaN).
-int32_t CellIndex(float v, float origin, float size, int32_t count)
+#if !defined(__SSE2__)
+// Truncated cell index of the quotient t = (v - origin) / size, kept within
+// -1..count so that no float outside the integer range is converted (a
+// zero-size grid gives infinities or NaN, and NaN gives -1).
+int32_t CellIndex(float t, float count)
 {
-    float t = (v - origin) / size;
-    if (t != t) return -1;
-    if (t >= static_cast<float>(count)) return count;
-    if (t <= -1.0f) return -1;
-    return static_cast<int32_t>(t);
+    float u = t > -1.0f ? t : -1.0f;
+    u = u < count ? u : count;
+    return static_cast<int32_t>(u);
 }
+#endif
 
 }  // namespace
 
@@ -90,26 +94,61 @@ int32_t CGBGMesh::GetCellCount(int32_t column, int32_t row) const
     return static_cast<int32_t>(m_cells[static_cast<size_t>(row) * m_columns + column].size());
 }
 
+// The cells under a box, before they are pulled onto the grid: from may be
+// -1 and to may be the count.
+[[gnu::always_inline]] inline CGBGMesh::Span CGBGMesh::Cells(float x0, float y0, float x1, float y1) const
+{
+    const float columns = static_cast<float>(m_columns);
+    const float rows = static_cast<float>(m_rows);
+    Span s;
+#if defined(__SSE2__)
+    // All four at once: each lane rounds as its own division would, and max
+    // and min give the scalar CellIndex's results (a NaN lane gives -1).
+    const __m128 v = _mm_setr_ps(x0, y0, x1, y1);
+    const __m128 origin = _mm_setr_ps(m_x0, m_y0, m_x0, m_y0);
+    const __m128 size = _mm_setr_ps(m_cellWidth, m_cellHeight, m_cellWidth, m_cellHeight);
+    __m128 t = _mm_max_ps(_mm_div_ps(_mm_sub_ps(v, origin), size), _mm_set1_ps(-1.0f));
+    t = _mm_min_ps(t, _mm_setr_ps(columns, rows, columns, rows));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(s.v), _mm_cvttps_epi32(t));
+#else
+    s.v[0] = CellIndex((x0 - m_x0) / m_cellWidth, columns);
+    s.v[1] = CellIndex((y0 - m_y0) / m_cellHeight, rows);
+    s.v[2] = CellIndex((x1 - m_x0) / m_cellWidth, columns);
+    s.v[3] = CellIndex((y1 - m_y0) / m_cellHeight, rows);
+#endif
+    return s;
+}
+
 void CGBGMesh::GetCellRange(float x0, float y0, float x1, float y1, int32_t& colFrom, int32_t& colTo, int32_t& rowFrom,
                             int32_t& rowTo) const
 {
-    colFrom = CellIndex(x0, m_x0, m_cellWidth, m_columns);
-    rowFrom = CellIndex(y0, m_y0, m_cellHeight, m_rows);
-    colTo = CellIndex(x1, m_x0, m_cellWidth, m_columns);
-    rowTo = CellIndex(y1, m_y0, m_cellHeight, m_rows);
-    if (colFrom < 0) colFrom = 0;
-    if (rowFrom < 0) rowFrom = 0;
-    if (colTo > m_columns - 1) colTo = m_columns - 1;
-    if (rowTo > m_rows - 1) rowTo = m_rows - 1;
+    const Span s = Cells(x0, y0, x1, y1);
+    colFrom = std::max(s.v[0], 0);
+    rowFrom = std::max(s.v[1], 0);
+    colTo = std::min(s.v[2], m_columns - 1);
+    rowTo = std::min(s.v[3], m_rows - 1);
 }
 
 void CGBGMesh::GetCellRange(const CGComponent* component, CGHitAreaModel* model, int32_t& colFrom, int32_t& colTo,
                             int32_t& rowFrom, int32_t& rowTo) const
 {
-    const float* b = model->GetBox(*component->GetCoordinate());
+    const float* b = model->GetFilingBox(*component->GetCoordinate());
     float gx = component->GetGlobalPos(0);
     float gy = component->GetGlobalPos(1);
     GetCellRange(b[0] + gx, b[1] + gy, b[3] + gx, b[4] + gy, colFrom, colTo, rowFrom, rowTo);
+}
+
+[[gnu::always_inline]] inline void CGBGMesh::FileBox(CGComponent* component, const float* box, float gx, float gy)
+{
+    const Span s = Cells(box[0] + gx, box[1] + gy, box[3] + gx, box[4] + gy);
+    const int32_t c0 = std::max(s.v[0], 0);
+    const int32_t r0 = std::max(s.v[1], 0);
+    const int32_t c1 = std::min(s.v[2], m_columns - 1);
+    const int32_t r1 = std::min(s.v[3], m_rows - 1);
+    for (int32_t r = r0; r <= r1; ++r) {
+        std::vector<CGComponent*>* row = &m_cells[static_cast<size_t>(r) * m_columns];
+        for (int32_t c = c0; c <= c1; ++c) row[c].push_back(component);
+    }
 }
 
 int CGBGMesh::AddComponent(CGComponent* component)
@@ -123,17 +162,34 @@ int CGBGMesh::AddComponent(CGComponent* component)
         }
     }
     CGBGMesh* mesh = GetBGMesh(component->GetMoveCategory());
-    if (!mesh || mesh->m_cells.empty()) return 1;
-    for (int32_t m = 0; m < component->GetHitAreaModelCount(); ++m) {
+    const int32_t models = component->GetHitAreaModelCount();
+    if (!mesh || mesh->m_cells.empty() || models <= 0) return 1;
+    const float gx = component->GetGlobalPos(AXIS_X);
+    const float gy = component->GetGlobalPos(AXIS_Y);
+    for (int32_t m = 0; m < models; ++m) {
         CGHitAreaModel* model = component->GetHitAreaModel(m);
-        if (!model) continue;
-        int32_t c0, c1, r0, r1;
-        mesh->GetCellRange(component, model, c0, c1, r0, r1);
-        for (int32_t r = r0; r <= r1; ++r) {
-            for (int32_t c = c0; c <= c1; ++c) {
-                mesh->m_cells[static_cast<size_t>(r) * mesh->m_columns + c].push_back(component);
-            }
+        if (model) mesh->FileBox(component, model->GetFilingBox(*component->GetCoordinate()), gx, gy);
+    }
+    return 1;
+}
+
+int CGBGMesh::AddList(CGComponent* head)
+{
+    for (CGComponent* comp = head; comp; comp = comp->GetNext()) {
+        if (comp->GetExist() == 0) continue;
+        // Most members have one model and no slaves: filed here without the
+        // general walk.
+        CGBGMesh* mesh;
+        CGHitAreaModel* model;
+        if (comp->GetSlaveCount() != 0 || comp->GetHitAreaModelCount() != 1 ||
+            !(mesh = GetBGMesh(comp->GetMoveCategory())) || mesh->m_cells.empty() ||
+            !(model = comp->GetHitAreaModel(0))) {
+            if (!AddComponent(comp)) return 0;
+            continue;
         }
+        const float gx = comp->GetGlobalPos(AXIS_X);
+        const float gy = comp->GetGlobalPos(AXIS_Y);
+        mesh->FileBox(comp, model->GetFilingBox(*comp->GetCoordinate()), gx, gy);
     }
     return 1;
 }

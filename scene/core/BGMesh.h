@@ -20,6 +20,8 @@ public:
     // Empties every cell; the storage stays.
     int Clear();
     int AddComponent(CGComponent* component);
+    // AddComponent for every live member of a category list, from its head.
+    int AddList(CGComponent* head);
     int GetComponentList(int32_t colFrom, int32_t colTo, int32_t rowFrom, int32_t rowTo, int32_t reset,
                          CDArray<CGComponent*>& out);
     // Cells under a box (x0, y0)-(x1, y1); an empty range has from > to.
@@ -34,12 +36,18 @@ public:
     int32_t GetCellCount(int32_t column, int32_t row) const;
 
 private:
+    struct Span {
+        int32_t v[4];  // column from, row from, column to, row to
+    };
+    Span Cells(float x0, float y0, float x1, float y1) const;
+    // Files component in this mesh under a model's box at (gx, gy).
+    void FileBox(CGComponent* component, const float* box, float gx, float gy);
     void RemoveRepeats(CDArray<CGComponent*>& list);
 
-    std::vector<std::vector<CGComponent*>> m_cells;
+    std::vector<std::vector<CGComponent*>> m_cells;  // row * columns + column
     // Scratch of RemoveRepeats, kept between calls.
     std::vector<std::pair<CGComponent*, int32_t>> m_order;
-    std::vector<char> m_keep;  // row * columns + column
+    std::vector<char> m_keep;
     float m_x0, m_y0, m_x1, m_y1;
     float m_width, m_height;
     float m_cellWidth, m_cellHeight;

@@ -25,15 +25,23 @@ public:
     // The box used to file the model into the hit grids.
     virtual const float* GetBox(const CGCoordinate& coordinate) = 0;
     virtual CGHitAreaModel* Clone() const = 0;
+    // GetBox without the call for the models whose box is their values.
+    const float* GetFilingBox(const CGCoordinate& coordinate)
+    {
+        return m_plainBox ? m_values : GetBox(coordinate);
+    }
     // Appends the model's script line to text.
     virtual int ToScript(CGStr& text) const;
 
 protected:
     float m_values[6];
+    // Set by the models whose GetBox returns m_values as they stand.
+    bool m_plainBox = false;
 };
 
 class CGHitAreaModelBoundaryBox : public CGHitAreaModel {
 public:
+    CGHitAreaModelBoundaryBox() { m_plainBox = true; }
     int32_t GetType() const override { return HITAREA_BOUNDARYBOX; }
     const float* GetBox(const CGCoordinate& coordinate) override;
     CGHitAreaModel* Clone() const override;

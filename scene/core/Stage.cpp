@@ -306,8 +306,5 @@ int CGStage::RegistBGMesh(int32_t category)
     if (!list) return -1;
     CGBGMesh* mesh = GetBGMesh(category);
     if (!mesh) return 1;
-    for (CGComponent* comp = list->GetHead(); comp; comp = comp->GetNext()) {
-        if (comp->GetExist() != 0 && !mesh->AddComponent(comp)) return -1;
-    }
-    return 1;
+    return mesh->AddList(list->GetHead()) ? 1 : -1;
 }

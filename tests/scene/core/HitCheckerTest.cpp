@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "scene/core/Categories.h"
 #include "scene/core/CmpScript.h"
@@ -139,17 +140,109 @@ TEST_F(HitStage, CategoryFormConsumesItsTargets)
     EXPECT_EQ(stage.ExecuteHitCheck(nullptr, nullptr), 0);
 }
 
+TEST_F(HitStage, ListFilingKeepsSlavesFirstModelsInOrderAndEachOwnMesh)
+{
+    // Cells are 80 x 60 with their corners at the origin: a box of half 5 at
+    // (0, 0) lies in columns 3 and 4, rows 3 and 4.
+    CGCmpScript* a = Add(MOVE_ENEMY, 0, 0, 5, 1, 0);
+    Add(MOVE_ENEMY, 0, 0, 5, 1, 0)->SetExist(0);
+    CGCmpScript* b = Add(MOVE_ENEMY, 100, 100, 5, 1, 0);  // cell (5, 5)
+    auto* far = new CGHitAreaModelBoundaryBox();
+    far->SetBox(-405, -305, -10, -395, -295, 10);  // cell (0, 0)
+    b->AddHitAreaModel(far);
+    CGComponent* slaves[2];
+    for (int i = 0; i < 2; ++i) {
+        auto* s = new CGCmpScript();
+        s->Initialize();
+        auto* m = new CGHitAreaModelBoundaryBox();
+        m->SetBox(-5, -5, -10, 5, 5, 10);
+        s->AddHitAreaModel(m);
+        s->SetMoveCategory(i == 0 ? MOVE_ENEMY : MOVE_ENESHOT);
+        ASSERT_GE(b->AddSlave(s, 0), 0);
+        slaves[i] = s;
+    }
+    CGCmpScript* moved = Add(MOVE_ENEMY, 0, 0, 5, 1, 0);
+    moved->SetMoveCategory(MOVE_ENESHOT);  // filed in the mesh of its own category
+    CGCmpScript* d = Add(MOVE_ENEMY, 2, 2, 5, 1, 0);
+    auto* inner = new CGHitAreaModelBoundaryBox();
+    inner->SetBox(-1, -1, -10, 1, 1, 10);  // cell (4, 4) only
+    d->AddHitAreaModel(inner);
+    Add(MOVE_ENEMY, 1000, 0, 5, 1, 0);  // off the grid
+    auto* bare = new CGCmpScript();
+    bare->Initialize();
+    ASSERT_EQ(stage.Request(MOVE_ENEMY, bare), 1);
+
+    ASSERT_EQ(stage.ClearBGMeshes(), 1);
+    ASSERT_EQ(stage.RegistBGMesh(MOVE_ENEMY), 1);
+    CGBGMesh* enemies = stage.GetBGMeshOf(MOVE_ENEMY);
+    CGBGMesh* shots = stage.GetBGMeshOf(MOVE_ENESHOT);
+    auto cell = [](CGBGMesh* mesh, int32_t c, int32_t r) {
+        CDArray<CGComponent*> out;
+        EXPECT_EQ(mesh->GetComponentList(c, c, r, r, 0, out), 1);
+        std::vector<CGComponent*> v;
+        for (int32_t i = 0; i < out.GetCount(); ++i) v.push_back(*out.GetAt(i));
+        return v;
+    };
+    using V = std::vector<CGComponent*>;
+    EXPECT_EQ(cell(enemies, 3, 3), (V{a, slaves[0], d}));
+    EXPECT_EQ(cell(enemies, 4, 4), (V{a, slaves[0], d}));
+    EXPECT_EQ(enemies->GetCellCount(4, 4), 4) << "both of d's models";
+    EXPECT_EQ(cell(enemies, 5, 5), (V{b}));
+    EXPECT_EQ(cell(enemies, 0, 0), (V{b}));
+    EXPECT_EQ(cell(shots, 3, 3), (V{slaves[1], moved}));
+    int32_t filed = 0;
+    for (int32_t r = 0; r < 8; ++r) {
+        for (int32_t c = 0; c < 8; ++c) filed += enemies->GetCellCount(c, r);
+    }
+    EXPECT_EQ(filed, 4 + 4 + 2 + 4 + 1) << "nothing of the dead, the moved, the far or the bare one";
+
+    ASSERT_EQ(stage.ClearBGMeshes(), 1);
+    EXPECT_EQ(enemies->GetCellCount(3, 3), 0);
+    EXPECT_EQ(shots->GetCellCount(3, 3), 0);
+}
+
 TEST(BGMesh, CellsOfBoxesAtTheEdges)
 {
+    const float inf = INFINITY;
+    const float nan = NAN;
+    struct Case {
+        const char* what;
+        float x0, y0, x1, y1;
+        int32_t c0, c1, r0, r1;
+    } cases[] = {
+        {"inside one cell", 10, 10, 20, 20, 4, 4, 4, 4},
+        {"corners on grid lines", 0, 0, 80, 60, 4, 5, 4, 5},
+        {"beyond the right edge", 330, 0, 340, 10, 8, 7, 4, 4},
+        {"over the left edge", -330, 0, -300, 10, 0, 0, 4, 4},
+        {"just inside the left edge", -330, 0, -321, 10, 0, 0, 4, 4},
+        {"a whole cell left of the grid", -405, 0, -401, 10, 0, -1, 4, 4},
+        {"starting on the right edge", 320, 0, 330, 10, 8, 7, 4, 4},
+        {"ending on the top edge", 0, 200, 10, 240, 4, 4, 7, 7},
+        {"NaN on X", nan, 0, nan, 10, 0, -1, 4, 4},
+        {"infinite", -inf, -inf, inf, inf, 0, 7, 0, 7},
+        {"huge", -1e30f, -1e30f, 1e30f, 1e30f, 0, 7, 0, 7},
+    };
     CGBGMesh mesh;
     ASSERT_EQ(mesh.Initialize(-320, -240, 320, 240, 8, 8), 1);
-    int32_t c0, c1, r0, r1;
-    mesh.GetCellRange(330, 0, 340, 10, c0, c1, r0, r1);
-    EXPECT_GT(c0, c1) << "beyond the right edge: no cell";
-    mesh.GetCellRange(-330, 0, -300, 10, c0, c1, r0, r1);
-    EXPECT_EQ(c0, 0);
-    EXPECT_EQ(c1, 0);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        int32_t c0, c1, r0, r1;
+        mesh.GetCellRange(k.x0, k.y0, k.x1, k.y1, c0, c1, r0, r1);
+        EXPECT_EQ(c0, k.c0);
+        EXPECT_EQ(c1, k.c1);
+        EXPECT_EQ(r0, k.r0);
+        EXPECT_EQ(r1, k.r1);
+    }
     EXPECT_EQ(mesh.Initialize(10, 0, 0, 10, 8, 8), 0);
+
+    // A grid of no size divides by zero: infinities reach every cell, NaN none.
+    ASSERT_EQ(mesh.Initialize(0, 0, 0, 0, 8, 8), 1);
+    int32_t c0, c1, r0, r1;
+    mesh.GetCellRange(-1, -1, 1, 1, c0, c1, r0, r1);
+    EXPECT_EQ((std::vector<int32_t>{c0, c1, r0, r1}), (std::vector<int32_t>{0, 7, 0, 7}));
+    mesh.GetCellRange(0, 0, 0, 0, c0, c1, r0, r1);
+    EXPECT_GT(c0, c1);
+    EXPECT_GT(r0, r1);
 }
 
 }  // namespace
