@@ -170,21 +170,38 @@ struct Scene {
     }
 };
 
+// The scene's stage, or null when it could not be set up.
+CGStage* Ready(Scene& scene, benchmark::State& state)
+{
+    if (scene.ok) return scene.stage.get();
+    state.SkipWithError("the scene could not be set up");
+    return nullptr;
+}
+
+// The meshes cleared and filled from the enemy and enemy-shot categories.
+void FillMeshes(CGStage* stage)
+{
+    stage->ClearBGMeshes();
+    stage->RegistBGMesh(MOVE_ENEMY);
+    stage->RegistBGMesh(MOVE_ENESHOT);
+}
+
+// The own ship against the enemy shots, its shots against the enemies.
+void CheckHits(CGStage* stage)
+{
+    stage->HitCheck(stage->GetMoveCategory(MOVE_JIKI), stage->GetBGMeshOf(MOVE_ENESHOT));
+    stage->HitCheck(stage->GetMoveCategory(MOVE_JIKISHOT), stage->GetBGMeshOf(MOVE_ENEMY));
+}
+
 void BM_MoveAndHitChecks(benchmark::State& state)
 {
     Scene scene;
-    if (!scene.ok) {
-        state.SkipWithError("the scene could not be set up");
-        return;
-    }
-    CGStage* stage = scene.stage.get();
+    CGStage* stage = Ready(scene, state);
+    if (!stage) return;
     for (auto _ : state) {
         stage->Move(16);
-        stage->ClearBGMeshes();
-        stage->RegistBGMesh(MOVE_ENEMY);
-        stage->RegistBGMesh(MOVE_ENESHOT);
-        stage->HitCheck(stage->GetMoveCategory(MOVE_JIKI), stage->GetBGMeshOf(MOVE_ENESHOT));
-        stage->HitCheck(stage->GetMoveCategory(MOVE_JIKISHOT), stage->GetBGMeshOf(MOVE_ENEMY));
+        FillMeshes(stage);
+        CheckHits(stage);
     }
     state.counters["shots"] = static_cast<double>(stage->GetMoveCategory(MOVE_ENESHOT)->GetCount());
 }
@@ -192,34 +209,22 @@ void BM_MoveAndHitChecks(benchmark::State& state)
 void BM_HitChecksOnly(benchmark::State& state)
 {
     Scene scene;
-    if (!scene.ok) {
-        state.SkipWithError("the scene could not be set up");
-        return;
-    }
-    CGStage* stage = scene.stage.get();
+    CGStage* stage = Ready(scene, state);
+    if (!stage) return;
     for (auto _ : state) {
-        stage->ClearBGMeshes();
-        stage->RegistBGMesh(MOVE_ENEMY);
-        stage->RegistBGMesh(MOVE_ENESHOT);
-        stage->HitCheck(stage->GetMoveCategory(MOVE_JIKI), stage->GetBGMeshOf(MOVE_ENESHOT));
-        stage->HitCheck(stage->GetMoveCategory(MOVE_JIKISHOT), stage->GetBGMeshOf(MOVE_ENEMY));
+        FillMeshes(stage);
+        CheckHits(stage);
     }
 }
 
-// The meshes cleared and filled from the enemy and enemy-shot categories
-// alone, without the checks that read them.
+// The filling alone, without the checks that read the meshes.
 void BM_FillMeshesOnly(benchmark::State& state)
 {
     Scene scene;
-    if (!scene.ok) {
-        state.SkipWithError("the scene could not be set up");
-        return;
-    }
-    CGStage* stage = scene.stage.get();
+    CGStage* stage = Ready(scene, state);
+    if (!stage) return;
     for (auto _ : state) {
-        stage->ClearBGMeshes();
-        stage->RegistBGMesh(MOVE_ENEMY);
-        stage->RegistBGMesh(MOVE_ENESHOT);
+        FillMeshes(stage);
     }
     CGBGMesh* mesh = stage->GetBGMeshOf(MOVE_ENESHOT);
     int64_t filed = 0;
@@ -244,11 +249,8 @@ void BM_ShotsFrame(benchmark::State& state)
         const int32_t before = stage->GetMoveCategory(MOVE_ENESHOT)->GetCount();
         stage->Move(16);
         born += stage->GetMoveCategory(MOVE_ENESHOT)->GetCount() - before;
-        stage->ClearBGMeshes();
-        stage->RegistBGMesh(MOVE_ENEMY);
-        stage->RegistBGMesh(MOVE_ENESHOT);
-        stage->HitCheck(stage->GetMoveCategory(MOVE_JIKI), stage->GetBGMeshOf(MOVE_ENESHOT));
-        stage->HitCheck(stage->GetMoveCategory(MOVE_JIKISHOT), stage->GetBGMeshOf(MOVE_ENEMY));
+        FillMeshes(stage);
+        CheckHits(stage);
         stage->DrawQueue();
         dg->StartToDraw();
         stage->Draw(16);
