@@ -2,8 +2,8 @@
 // with a time-chart mover and a sprite) until 5,000 live; then the CPU time
 // per frame of the stage's Move plus the hit checks (meshes cleared and
 // filled, the own ship and 40 of its shots tested against the enemy-shot and
-// enemy meshes), of the hit checks alone, of filling the meshes alone, and of
-// the whole frame: move, hits,
+// enemy meshes), of the hit checks with the filling, of the checks alone, of
+// the filling alone, and of the whole frame: move, hits,
 // queue, the sorted draw on the offscreen driver and the removal of the dead,
 // with the turrets firing on and every shot dying after 125 frames, so about
 // 40 shots are born and 40 die each frame around 5,000 live.
@@ -217,6 +217,17 @@ void BM_HitChecksOnly(benchmark::State& state)
     }
 }
 
+// The checks alone against meshes filled once: they change no mesh, and the
+// hits only wear down shields of 2^30.
+void BM_ChecksOnly(benchmark::State& state)
+{
+    Scene scene;
+    CGStage* stage = Ready(scene, state);
+    if (!stage) return;
+    FillMeshes(stage);
+    for (auto _ : state) CheckHits(stage);
+}
+
 // The filling alone, without the checks that read the meshes.
 void BM_FillMeshesOnly(benchmark::State& state)
 {
@@ -266,5 +277,6 @@ void BM_ShotsFrame(benchmark::State& state)
 BENCHMARK(BM_ShotsFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MoveAndHitChecks)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HitChecksOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChecksOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FillMeshesOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

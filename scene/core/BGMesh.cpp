@@ -222,19 +222,22 @@ int CGBGMesh::GetComponentList(int32_t colFrom, int32_t colTo, int32_t rowFrom, 
 void CGBGMesh::RemoveRepeats(CDArray<CGComponent*>& list)
 {
     // A component filed in several cells (or by several models) is one
-    // candidate: keep its first place only.
-    int32_t n = list.GetCount();
+    // candidate: keep its first place only. Those seen wait in an open hash
+    // table of at least twice the list's size (cells hold no nulls).
+    const int32_t n = list.GetCount();
     if (n < 2) return;
-    m_order.resize(static_cast<size_t>(n));
-    for (int32_t i = 0; i < n; ++i) m_order[i] = {*list.GetAt(i), i};
-    std::sort(m_order.begin(), m_order.end());
-    m_keep.assign(static_cast<size_t>(n), 1);
-    for (int32_t i = 1; i < n; ++i) {
-        if (m_order[i].first == m_order[i - 1].first) m_keep[m_order[i].second] = 0;
-    }
+    size_t size = 4;
+    while (size < static_cast<size_t>(n) * 2) size *= 2;
+    m_seen.assign(size, nullptr);
+    const size_t mask = size - 1;
     int32_t w = 0;
     for (int32_t i = 0; i < n; ++i) {
-        if (m_keep[i]) *list.GetAt(w++) = *list.GetAt(i);
+        CGComponent* comp = *list.GetAt(i);
+        size_t h = ((reinterpret_cast<uintptr_t>(comp) >> 4) * 0x9E3779B97F4A7C15ull >> 24) & mask;
+        while (m_seen[h] && m_seen[h] != comp) h = (h + 1) & mask;
+        if (m_seen[h] == comp) continue;
+        m_seen[h] = comp;
+        *list.GetAt(w++) = comp;
     }
     list.TruncateKeepBuffer(w);
 }

@@ -2,7 +2,6 @@
 // cover, so that an attacker tests only the candidates under its own boxes.
 #pragma once
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "base/Containers.h"
@@ -45,9 +44,8 @@ private:
     void RemoveRepeats(CDArray<CGComponent*>& list);
 
     std::vector<std::vector<CGComponent*>> m_cells;  // row * columns + column
-    // Scratch of RemoveRepeats, kept between calls.
-    std::vector<std::pair<CGComponent*, int32_t>> m_order;
-    std::vector<char> m_keep;
+    // RemoveRepeats' table, kept between calls.
+    std::vector<CGComponent*> m_seen;
     float m_x0, m_y0, m_x1, m_y1;
     float m_width, m_height;
     float m_cellWidth, m_cellHeight;

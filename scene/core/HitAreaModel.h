@@ -30,20 +30,24 @@ public:
     {
         return m_plainBox ? m_values : GetBox(coordinate);
     }
+    // True for an axis-aligned box (HITAREA_BOUNDARYBOX), known without a call.
+    bool IsPlainBox() const { return m_plainBox; }
     // Appends the model's script line to text.
     virtual int ToScript(CGStr& text) const;
 
 protected:
     float m_values[6];
-    // Set by the models whose GetBox returns m_values as they stand.
+    // Set by the axis-aligned boxes, whose GetBox returns m_values as they
+    // stand; their GetType and GetBox are final so that no override can make
+    // that untrue.
     bool m_plainBox = false;
 };
 
 class CGHitAreaModelBoundaryBox : public CGHitAreaModel {
 public:
     CGHitAreaModelBoundaryBox() { m_plainBox = true; }
-    int32_t GetType() const override { return HITAREA_BOUNDARYBOX; }
-    const float* GetBox(const CGCoordinate& coordinate) override;
+    int32_t GetType() const final { return HITAREA_BOUNDARYBOX; }
+    const float* GetBox(const CGCoordinate& coordinate) final;
     CGHitAreaModel* Clone() const override;
     const float* GetValues() const { return m_values; }
 };

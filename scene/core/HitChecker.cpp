@@ -132,6 +132,8 @@ int CGHitChecker::TestRotated(const CGCoordinate* ca, const CGHitAreaModel* a, c
 int CGHitChecker::HitCheck(const CGCoordinate* ca, CGHitAreaModel* a, const CGCoordinate* cb, CGHitAreaModel* b)
 {
     if (!ca || !a || !cb || !b) return 0;
+    // Most pairs are two plain boxes: the test the type switches reach.
+    if (a->IsPlainBox() && b->IsPlainBox()) return TestBoxes(ca, a, cb, b);
     int32_t ta = a->GetType();
     int32_t tb = b->GetType();
     if (ta == HITAREA_NOP || tb == HITAREA_NOP) return 0;

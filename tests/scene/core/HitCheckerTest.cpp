@@ -190,6 +190,10 @@ TEST_F(HitStage, ListFilingKeepsSlavesFirstModelsInOrderAndEachOwnMesh)
     EXPECT_EQ(cell(enemies, 5, 5), (V{b}));
     EXPECT_EQ(cell(enemies, 0, 0), (V{b}));
     EXPECT_EQ(cell(shots, 3, 3), (V{slaves[1], moved}));
+    CDArray<CGComponent*> all;
+    ASSERT_EQ(enemies->GetComponentList(0, 7, 0, 7, 0, all), 1);
+    EXPECT_EQ((V(all.GetAt(0), all.GetAt(0) + all.GetCount())), (V{b, a, slaves[0], d}))
+        << "each once, in the place where the rows and columns first meet it";
     int32_t filed = 0;
     for (int32_t r = 0; r < 8; ++r) {
         for (int32_t c = 0; c < 8; ++c) filed += enemies->GetCellCount(c, r);
@@ -199,6 +203,27 @@ TEST_F(HitStage, ListFilingKeepsSlavesFirstModelsInOrderAndEachOwnMesh)
     ASSERT_EQ(stage.ClearBGMeshes(), 1);
     EXPECT_EQ(enemies->GetCellCount(3, 3), 0);
     EXPECT_EQ(shots->GetCellCount(3, 3), 0);
+}
+
+TEST_F(HitStage, ManyCandidatesInSeveralCellsComeOnceInOrder)
+{
+    std::vector<CGComponent*> filedOrder;
+    for (int i = 0; i < 150; ++i) {
+        // Every third one lies in cell (4, 4) only, the others in four cells.
+        filedOrder.push_back(i % 3 ? Add(MOVE_ENESHOT, 0, 0, 5, 1, 0) : Add(MOVE_ENESHOT, 30, 30, 5, 1, 0));
+    }
+    ASSERT_EQ(stage.ClearBGMeshes(), 1);
+    ASSERT_EQ(stage.RegistBGMesh(MOVE_ENESHOT), 1);
+    CGBGMesh* mesh = stage.GetBGMeshOf(MOVE_ENESHOT);
+    CDArray<CGComponent*> out;
+    ASSERT_EQ(mesh->GetComponentList(3, 4, 3, 4, 0, out), 1);
+    std::vector<CGComponent*> got(out.GetAt(0), out.GetAt(0) + out.GetCount());
+    std::vector<CGComponent*> want;
+    for (int i = 0; i < 150; ++i) {
+        if (i % 3) want.push_back(filedOrder[static_cast<size_t>(i)]);  // first met in cell (3, 3)
+    }
+    for (int i = 0; i < 150; i += 3) want.push_back(filedOrder[static_cast<size_t>(i)]);
+    EXPECT_EQ(got, want);
 }
 
 TEST(BGMesh, CellsOfBoxesAtTheEdges)
