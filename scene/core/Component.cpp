@@ -922,17 +922,14 @@ int CGComponent::SetHitAreaModel(int32_t i, CGHitAreaModel* model)
     return 1;
 }
 
-CGHitAreaModel* CGComponent::GetHitAreaModel(int32_t i) const
+CGHitAreaModel* CGComponent::HitAreaModelOutOfRange(int32_t i)
 {
     if (i < 0) {
         PrintError("CGHitAreaModel::GetHitAreaModel : 負のインデックス番号が指定されました。\n");
-        return nullptr;
-    }
-    if (i >= m_hitModels.GetCount()) {
+    } else {
         PrintError("CGHitAreaModel::GetHitAreaModel : 指定されたインデックス番号が大きすぎます。\n");
-        return nullptr;
     }
-    return *m_hitModels.GetAt(i);
+    return nullptr;
 }
 
 // ---- debug text ----

@@ -180,7 +180,11 @@ public:
     int32_t GetReplicatorCount() const { return m_replicators.GetCount(); }
     int32_t AddHitAreaModel(CGHitAreaModel* model);
     int SetHitAreaModel(int32_t i, CGHitAreaModel* model);
-    CGHitAreaModel* GetHitAreaModel(int32_t i) const;
+    // Read for every filing and hit check, so the usual case is inline.
+    CGHitAreaModel* GetHitAreaModel(int32_t i) const
+    {
+        return i >= 0 && i < m_hitModels.GetCount() ? *m_hitModels.GetAt(i) : HitAreaModelOutOfRange(i);
+    }
     int32_t GetHitAreaModelCount() const { return m_hitModels.GetCount(); }
 
     int ProcessReplicators(uint32_t ms, float step, int32_t forced);
@@ -196,6 +200,8 @@ protected:
     // 1 when the set carries what its code reads; logs under the class name.
     static int CheckComSet(const CGComSet* set, const char* className);
     int ExecReplicatorCommand(CGComSet* set, const char* handler);
+    // Logs an index outside the models; null.
+    static CGHitAreaModel* HitAreaModelOutOfRange(int32_t i);
 
 private:
     int32_t m_moveCount;

@@ -358,12 +358,6 @@ float CGCoordinate::GetAcc(int32_t axis) const
     return ValidAxis(axis) ? m_acc[axis] : 0.0f;
 }
 
-float CGCoordinate::GetGlobalPos(int32_t axis) const
-{
-    if (!ValidAxis(axis)) return 0.0f;
-    return m_followMaster ? m_globalPos[axis] : m_pos[axis];
-}
-
 float CGCoordinate::GetPrevPos(int32_t axis) const
 {
     return ValidAxis(axis) ? m_prevPos[axis] : 0.0f;

@@ -26,7 +26,11 @@ public:
     float GetPos(int32_t axis) const;
     float GetVel(int32_t axis) const;
     float GetAcc(int32_t axis) const;
-    float GetGlobalPos(int32_t axis) const;
+    float GetGlobalPos(int32_t axis) const
+    {
+        if (axis < 0 || axis >= COORD_AXES) return 0.0f;
+        return m_followMaster ? m_globalPos[axis] : m_pos[axis];
+    }
     float GetPrevPos(int32_t axis) const;
 
     int SetPos(int32_t axis, float v);
