@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 #if defined(__SSE2__)
 #include <xmmintrin.h>
 #endif
@@ -249,8 +248,8 @@ TurnPattern MakeTurnPattern(const int32_t* sequence, int32_t axis)
 // By order (27) and turning axis (3).
 const TurnPattern& TurnPatternFor(const int32_t* sequence, int32_t axis)
 {
-    static const std::vector<TurnPattern> table = [] {
-        std::vector<TurnPattern> t(81);
+    static const std::array<TurnPattern, 81> table = [] {
+        std::array<TurnPattern, 81> t;
         for (int32_t k = 0; k < 27; ++k) {
             const int32_t seq[3] = {k / 9, k / 3 % 3, k % 3};
             for (int32_t a = 0; a < 3; ++a) t[static_cast<size_t>(k * 3 + a)] = MakeTurnPattern(seq, a);

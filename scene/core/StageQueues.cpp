@@ -133,7 +133,6 @@ int CGStage::RemoveDeadComponents()
             comp = next;
         }
     }
-    ClearDrawQueues();
     return 1;
 }
 
