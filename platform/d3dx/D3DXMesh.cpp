@@ -1,7 +1,11 @@
 #include "platform/d3dx/D3DXMesh.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <map>
 #include <string>
+#include <unordered_map>
 
 #include "platform/d3dx/XMesh.h"
 
@@ -147,6 +151,97 @@ HRESULT ID3DXMesh::UnlockAttributeBuffer()
     return D3D_OK;
 }
 
+HRESULT ID3DXMesh::Create(DWORD options, DWORD fvf, IDirect3DDevice9* device, const void* vertices,
+                          DWORD vertexCount, const uint32_t* indices, const DWORD* attributes, DWORD faces,
+                          ID3DXMesh** mesh)
+{
+    ID3DXMesh* m = nullptr;
+    HRESULT hr = Create(faces, vertexCount, options, fvf, device, &m);
+    if (FAILED(hr)) return hr;
+    void* p = nullptr;
+    hr = m->LockVertexBuffer(0, &p);
+    if (SUCCEEDED(hr)) {
+        std::memcpy(p, vertices, static_cast<size_t>(vertexCount) * m->m_stride);
+        hr = m->UnlockVertexBuffer();
+    }
+    if (SUCCEEDED(hr)) hr = m->LockIndexBuffer(0, &p);
+    if (SUCCEEDED(hr)) {
+        const size_t count = static_cast<size_t>(faces) * 3;
+        if (options & D3DXMESH_32BIT) {
+            std::memcpy(p, indices, count * 4);
+        } else {
+            uint16_t* out = static_cast<uint16_t*>(p);
+            for (size_t i = 0; i < count; ++i) out[i] = static_cast<uint16_t>(indices[i]);
+        }
+        hr = m->UnlockIndexBuffer();
+    }
+    if (FAILED(hr)) {
+        m->Release();
+        return hr;
+    }
+    std::copy(attributes, attributes + faces, m->m_attributes.begin());
+    *mesh = m;
+    return D3D_OK;
+}
+
+namespace {
+
+// The faces across each edge: corners at equal positions are one point, and
+// each edge pairs with the first face not yet paired that runs it the other
+// way (consistently wound neighbours), else the same way.
+std::vector<DWORD> Adjacency(const XMeshData& data)
+{
+    const uint32_t faces = data.FaceCount();
+    // One number per distinct position (-0 and 0 alike).
+    std::vector<uint32_t> point(data.vertexCount);
+    std::map<std::array<uint32_t, 3>, uint32_t> points;
+    for (uint32_t v = 0; v < data.vertexCount; ++v) {
+        float p[3];
+        std::memcpy(p, data.vertices.data() + static_cast<size_t>(v) * data.vertexSize, 12);
+        std::array<uint32_t, 3> bits;
+        for (int k = 0; k < 3; ++k) {
+            if (p[k] == 0.0f) p[k] = 0.0f;
+            std::memcpy(&bits[k], &p[k], 4);
+        }
+        point[v] = points.emplace(bits, v).first->second;
+    }
+    std::vector<DWORD> adjacency(static_cast<size_t>(faces) * 3, 0xFFFFFFFFu);
+    // The edges running from one point to another (face * 3 + edge, in face
+    // order) and how many at the front are paired: a fan of faces on one edge
+    // is paired in one pass, never searched again and again.
+    struct Run {
+        std::vector<uint32_t> edges;
+        size_t paired = 0;
+    };
+    std::unordered_map<uint64_t, Run> runs;
+    auto key = [](uint32_t a, uint32_t b) { return (uint64_t{a} << 32) | b; };
+    auto corner = [&](uint32_t f, uint32_t k) { return point[data.indices[3 * f + k % 3]]; };
+    for (uint32_t f = 0; f < faces; ++f)
+        for (uint32_t k = 0; k < 3; ++k) runs[key(corner(f, k), corner(f, k + 1))].edges.push_back(3 * f + k);
+    auto unpaired = [&](Run& r, uint32_t f) -> uint32_t {
+        while (r.paired < r.edges.size() && adjacency[r.edges[r.paired]] != 0xFFFFFFFFu) ++r.paired;
+        for (size_t i = r.paired; i < r.edges.size() && i < r.paired + 3; ++i)
+            if (r.edges[i] / 3 != f && adjacency[r.edges[i]] == 0xFFFFFFFFu) return r.edges[i];
+        return 0xFFFFFFFFu;
+    };
+    for (uint32_t f = 0; f < faces; ++f)
+        for (uint32_t k = 0; k < 3; ++k) {
+            const uint32_t a = corner(f, k), b = corner(f, k + 1);
+            if (adjacency[3 * f + k] != 0xFFFFFFFFu || a == b) continue;
+            for (uint64_t look : {key(b, a), key(a, b)}) {
+                auto it = runs.find(look);
+                const uint32_t other = it == runs.end() ? 0xFFFFFFFFu : unpaired(it->second, f);
+                if (other == 0xFFFFFFFFu) continue;
+                adjacency[3 * f + k] = other / 3;
+                adjacency[other] = f;
+                break;
+            }
+        }
+    return adjacency;
+}
+
+} // namespace
+
 HRESULT D3DXLoadMeshFromXA(const char* file, DWORD options, IDirect3DDevice9* device, ID3DXBuffer** adjacency,
                            ID3DXBuffer** materials, ID3DXBuffer** effectInstances, DWORD* numMaterials,
                            ID3DXMesh** mesh)
@@ -163,32 +258,20 @@ HRESULT D3DXLoadMeshFromXA(const char* file, DWORD options, IDirect3DDevice9* de
     XMeshData data;
     if (!LoadXMeshFile(file, data, g_lastLoadError)) return D3DXERR_INVALIDDATA;
     ID3DXMesh* m = nullptr;
-    HRESULT hr = ID3DXMesh::Create(data.FaceCount(), data.vertexCount, options, data.fvf, device, &m);
+    HRESULT hr = ID3DXMesh::Create(options, data.fvf, device, data.vertices.data(), data.vertexCount,
+                                   data.indices.data(), data.attributes.data(), data.FaceCount(), &m);
     if (FAILED(hr)) {
         g_lastLoadError = (options & D3DXMESH_32BIT) || data.vertexCount <= 65535
                               ? "the device refused the mesh"
                               : "more than 65535 vertices for 16-bit indices";
         return hr;
     }
-    void* p = nullptr;
-    if (SUCCEEDED(m->LockVertexBuffer(0, &p))) {
-        std::memcpy(p, data.vertices.data(), data.vertices.size());
-        m->UnlockVertexBuffer();
+    if (adjacency) {
+        std::vector<DWORD> adj = Adjacency(data);
+        ID3DXBuffer* buf = new ID3DXBuffer(adj.size() * sizeof(DWORD));
+        std::memcpy(buf->GetBufferPointer(), adj.data(), adj.size() * sizeof(DWORD));
+        *adjacency = buf;
     }
-    if (SUCCEEDED(m->LockIndexBuffer(0, &p))) {
-        if (options & D3DXMESH_32BIT) {
-            std::memcpy(p, data.indices.data(), data.indices.size() * 4);
-        } else {
-            uint16_t* out = static_cast<uint16_t*>(p);
-            for (size_t i = 0; i < data.indices.size(); ++i) out[i] = static_cast<uint16_t>(data.indices[i]);
-        }
-        m->UnlockIndexBuffer();
-    }
-    DWORD* attr = nullptr;
-    m->LockAttributeBuffer(0, &attr);
-    std::memcpy(attr, data.attributes.data(), data.attributes.size() * 4);
-    m->UnlockAttributeBuffer();
-
     if (materials) {
         // The records, then their texture names, in one block as D3DX returns them.
         size_t size = data.materials.size() * sizeof(D3DXMATERIAL);

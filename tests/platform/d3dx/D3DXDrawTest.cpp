@@ -1,14 +1,18 @@
 // The device-side D3DX objects on the offscreen driver: meshes loaded from X
-// files draw by subset; fonts draw CP932 text where the rectangle says.
+// files draw by subset and simplify within their materials; fonts draw CP932
+// text where the rectangle says.
 #include "tests/support/Offscreen.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "content/tools/XWriter.h"
 #include "platform/d3dx/D3DXFont.h"
 #include "platform/d3dx/D3DXMesh.h"
+#include "tests/support/XSphere.h"
 
 using namespace mztest;
 
@@ -57,13 +61,22 @@ TEST_F(D3DX, MeshLoadsAndDrawsBySubset)
     ASSERT_TRUE(WriteBinaryFile("squares.x", MakeXFile(kTwoSquares, XForm::BinaryZip)));
     ID3DXMesh* mesh = nullptr;
     ID3DXBuffer* materials = nullptr;
-    ID3DXBuffer* adjacency = reinterpret_cast<ID3DXBuffer*>(1);
+    ID3DXBuffer* adjacency = nullptr;
+    ID3DXBuffer* effects = reinterpret_cast<ID3DXBuffer*>(1);
     DWORD count = 0;
-    ASSERT_EQ(D3DXLoadMeshFromXA("SQUARES.X", D3DXMESH_MANAGED, dev, &adjacency, &materials, nullptr, &count, &mesh),
+    ASSERT_EQ(D3DXLoadMeshFromXA("SQUARES.X", D3DXMESH_MANAGED, dev, &adjacency, &materials, &effects, &count, &mesh),
               D3D_OK)
         << D3DXGetLastLoadError();
-    EXPECT_EQ(adjacency, nullptr);
+    EXPECT_EQ(effects, nullptr);
     ASSERT_EQ(count, 2u);
+    // Each square's two triangles meet on its diagonal; the squares only touch
+    // at a corner.
+    ASSERT_EQ(adjacency->GetBufferSize(), 4u * 3 * sizeof(DWORD));
+    const DWORD* adj = static_cast<const DWORD*>(adjacency->GetBufferPointer());
+    const DWORD none = 0xFFFFFFFFu;
+    EXPECT_EQ(std::vector<DWORD>(adj, adj + 12),
+              (std::vector<DWORD>{none, none, 1, 0, none, none, none, none, 3, 2, none, none}));
+    adjacency->Release();
     auto* mat = static_cast<D3DXMATERIAL*>(materials->GetBufferPointer());
     ASSERT_NE(mat[0].pTextureFilename, nullptr);
     EXPECT_STREQ(mat[0].pTextureFilename, "b.png");
@@ -94,6 +107,147 @@ TEST_F(D3DX, MeshLoadsAndDrawsBySubset)
     EXPECT_EQ(At(px, 32, 24), 0u);
 
     materials->Release();
+    EXPECT_EQ(mesh->Release(), 0u);
+}
+
+// Faces meet where their corners lie at the same places, even when the
+// vertices are apart for their normals: a fold of two triangles, a normal each.
+TEST_F(D3DX, AdjacencyJoinsFacesByPosition)
+{
+    ASSERT_TRUE(WriteBinaryFile("fold.x", MakeXFile(R"(Mesh {
+ 4; 0.0;0.0;0.0;, 1.0;0.0;0.0;, 0.0;1.0;0.0;, 0.0;0.0;1.0;;
+ 2; 3;0,1,2;, 3;0,3,1;;
+ MeshNormals { 2; 0.0;0.0;-1.0;, 0.0;-1.0;0.0;; 2; 3;0,0,0;, 3;1,1,1;; }
+})", XForm::Text)));
+    ID3DXMesh* mesh = nullptr;
+    ID3DXBuffer* adjacency = nullptr;
+    ASSERT_EQ(D3DXLoadMeshFromXA("fold.x", D3DXMESH_MANAGED, dev, &adjacency, nullptr, nullptr, nullptr, &mesh),
+              D3D_OK);
+    EXPECT_EQ(mesh->GetNumVertices(), 6u); // the shared edge's two corners are split by normal
+    const DWORD* adj = static_cast<const DWORD*>(adjacency->GetBufferPointer());
+    const DWORD none = 0xFFFFFFFFu;
+    EXPECT_EQ(std::vector<DWORD>(adj, adj + 6), (std::vector<DWORD>{1, none, none, none, none, 0}));
+    adjacency->Release();
+    EXPECT_EQ(mesh->Release(), 0u);
+}
+
+// Vertex positions of a mesh, and what each face's corners are.
+struct MeshCopy {
+    std::vector<float> v; // every vertex as floats
+    std::vector<uint32_t> i;
+    std::vector<DWORD> attr;
+    DWORD floats = 0;
+    const float* Vertex(uint32_t n) const { return &v[static_cast<size_t>(n) * floats]; }
+};
+
+MeshCopy Read(ID3DXMesh* m)
+{
+    MeshCopy c;
+    c.floats = m->GetNumBytesPerVertex() / 4;
+    void* p = nullptr;
+    m->LockVertexBuffer(D3DLOCK_READONLY, &p);
+    c.v.assign(static_cast<float*>(p), static_cast<float*>(p) + static_cast<size_t>(m->GetNumVertices()) * c.floats);
+    m->UnlockVertexBuffer();
+    m->LockIndexBuffer(D3DLOCK_READONLY, &p);
+    c.i.assign(static_cast<uint16_t*>(p), static_cast<uint16_t*>(p) + m->GetNumFaces() * 3);
+    m->UnlockIndexBuffer();
+    DWORD* a = nullptr;
+    m->LockAttributeBuffer(D3DLOCK_READONLY, &a);
+    c.attr.assign(a, a + m->GetNumFaces());
+    m->UnlockAttributeBuffer();
+    return c;
+}
+
+TEST_F(D3DX, SimplificationKeepsEveryFaceInItsMaterial)
+{
+    ASSERT_TRUE(WriteBinaryFile("sphere.x", MakeXFile(XSphere(1.0f, 16, 8), XForm::Text)));
+    ID3DXMesh* mesh = nullptr;
+    ID3DXBuffer* adjacency = nullptr;
+    ASSERT_EQ(D3DXLoadMeshFromXA("sphere.x", D3DXMESH_MANAGED, dev, &adjacency, nullptr, nullptr, nullptr, &mesh),
+              D3D_OK);
+    ASSERT_EQ(mesh->GetNumFaces(), 224u);
+    const DWORD* adj = static_cast<const DWORD*>(adjacency->GetBufferPointer());
+    ID3DXSPMesh* sp = nullptr;
+    ASSERT_EQ(D3DXCreateSPMesh(mesh, adj, nullptr, nullptr, &sp), D3D_OK);
+    EXPECT_EQ(sp->GetNumFaces(), 224u);
+    EXPECT_EQ(sp->GetOptions(), static_cast<DWORD>(D3DXMESH_MANAGED));
+    // The equator's vertices, shared by both halves, are split per half.
+    EXPECT_EQ(sp->GetNumVertices(), mesh->GetNumVertices() - 2 + 17);
+    ASSERT_EQ(sp->ReduceFaces(1), D3D_OK);
+    const DWORD faces = sp->GetNumFaces();
+    EXPECT_LT(faces, 224u / 2);
+    EXPECT_GE(faces, 4u); // still a closed body
+    EXPECT_EQ(sp->ReduceFaces(faces + 10), D3D_OK); // never grows back
+    EXPECT_EQ(sp->GetNumFaces(), faces);
+
+    ID3DXMesh* clone = nullptr;
+    ASSERT_EQ(sp->CloneMesh(sp->GetOptions(), nullptr, dev, &clone), D3D_OK);
+    EXPECT_EQ(clone->GetNumFaces(), faces);
+    EXPECT_EQ(clone->GetNumVertices(), sp->GetNumVertices());
+    EXPECT_EQ(clone->GetFVF(), mesh->GetFVF());
+    const MeshCopy before = Read(mesh), after = Read(clone);
+    // Every vertex left is one of the mesh's own, normal and texture
+    // coordinates with it, and every face lies in its material's half, its
+    // faces after those of material 0.
+    for (uint32_t n = 0; n < clone->GetNumVertices(); ++n) {
+        bool found = false;
+        for (uint32_t m = 0; m < mesh->GetNumVertices() && !found; ++m)
+            found = std::equal(after.Vertex(n), after.Vertex(n) + after.floats, before.Vertex(m));
+        EXPECT_TRUE(found) << "vertex " << n;
+    }
+    EXPECT_TRUE(std::is_sorted(after.attr.begin(), after.attr.end()));
+    for (DWORD f = 0; f < faces; ++f)
+        for (int c = 0; c < 3; ++c) {
+            const float y = after.Vertex(after.i[3 * f + c])[1];
+            EXPECT_TRUE(after.attr[f] == 0 ? y >= -1e-6f : y <= 1e-6f) << "face " << f << " material " << after.attr[f];
+        }
+    EXPECT_EQ(clone->Release(), 0u);
+
+    // What D3DX refuses.
+    ID3DXSPMesh* none = reinterpret_cast<ID3DXSPMesh*>(1);
+    const float weights[1] = {1.0f};
+    std::vector<DWORD> wrong(adj, adj + 224 * 3);
+    wrong[5] = 224;
+    struct {
+        ID3DXMesh* mesh;
+        const DWORD* adjacency;
+        const FLOAT* weights;
+    } refused[] = {
+        {nullptr, adj, nullptr}, {mesh, nullptr, nullptr}, {mesh, adj, weights}, {mesh, wrong.data(), nullptr}};
+    for (const auto& r : refused) {
+        EXPECT_EQ(D3DXCreateSPMesh(r.mesh, r.adjacency, nullptr, r.weights, &none), D3DERR_INVALIDCALL);
+        EXPECT_EQ(none, nullptr);
+    }
+    EXPECT_EQ(sp->CloneMesh(0, nullptr, nullptr, &clone), D3DERR_INVALIDCALL);
+    EXPECT_EQ(clone, nullptr);
+    EXPECT_EQ(sp->Release(), 0u);
+    adjacency->Release();
+    EXPECT_EQ(mesh->Release(), 0u);
+}
+
+TEST_F(D3DX, SimplificationLeavesAFaceAtLeast)
+{
+    // Two triangles back to back: any collapse would leave nothing.
+    ASSERT_TRUE(WriteBinaryFile("leaf.x", MakeXFile(R"(Mesh {
+ 3; 0.0;0.0;0.0;, 1.0;0.0;0.0;, 0.0;1.0;0.0;;
+ 2; 3;0,1,2;, 3;0,2,1;;
+})", XForm::Text)));
+    ID3DXMesh* mesh = nullptr;
+    ID3DXBuffer* adjacency = nullptr;
+    ASSERT_EQ(D3DXLoadMeshFromXA("leaf.x", D3DXMESH_MANAGED, dev, &adjacency, nullptr, nullptr, nullptr, &mesh),
+              D3D_OK);
+    ID3DXSPMesh* sp = nullptr;
+    const DWORD* adj = static_cast<const DWORD*>(adjacency->GetBufferPointer());
+    ASSERT_EQ(D3DXCreateSPMesh(mesh, adj, nullptr, nullptr, &sp), D3D_OK);
+    for (DWORD target : {1u, 0u}) {
+        ASSERT_EQ(sp->ReduceFaces(target), D3D_OK);
+        EXPECT_GE(sp->GetNumFaces(), 1u) << target;
+    }
+    ID3DXMesh* clone = nullptr;
+    ASSERT_EQ(sp->CloneMesh(D3DXMESH_MANAGED, nullptr, dev, &clone), D3D_OK);
+    EXPECT_EQ(clone->Release(), 0u);
+    EXPECT_EQ(sp->Release(), 0u);
+    adjacency->Release();
     EXPECT_EQ(mesh->Release(), 0u);
 }
 
