@@ -1,5 +1,6 @@
 #include "media/graphics/DGMesh.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -7,8 +8,8 @@
 #include "media/graphics/DGTexture.h"
 
 CDGMesh::CDGMesh()
-    : m_simplified(0), m_scale(1.0f), m_edits(10), m_pMeshIF(nullptr), m_pAdjacency(nullptr), m_pMaterials(nullptr),
-      m_pEffectInstances(nullptr), m_materialCount(0), m_aryTexture(10)
+    : m_simplified(0), m_scale(1.0f), m_edits(10), m_pMeshIF(nullptr), m_pSimpleMeshIF(nullptr), m_pSPMeshIF(nullptr),
+      m_pAdjacency(nullptr), m_pMaterials(nullptr), m_pEffectInstances(nullptr), m_materialCount(0), m_aryTexture(10)
 {
 }
 
@@ -22,14 +23,42 @@ D3DXMATERIAL* CDGMesh::Materials() const
     return m_pMaterials ? static_cast<D3DXMATERIAL*>(m_pMaterials->GetBufferPointer()) : nullptr;
 }
 
+namespace {
+
+template <typename T>
+ULONG Drop(T*& p)
+{
+    ULONG left = p ? p->Release() : 0;
+    p = nullptr;
+    return left;
+}
+
+template <typename T>
+T* Share(T* p)
+{
+    if (p) p->AddRef();
+    return p;
+}
+
+ID3DXBuffer* CopyBuffer(ID3DXBuffer* from)
+{
+    const DWORD size = from->GetBufferSize();
+    auto* copy = new (std::nothrow) ID3DXBuffer(size);
+    if (copy) std::memcpy(copy->GetBufferPointer(), from->GetBufferPointer(), size);
+    return copy;
+}
+
+} // namespace
+
+void CDGMesh::DropInterfaces()
+{
+    Drop(m_pMeshIF), Drop(m_pSimpleMeshIF), Drop(m_pSPMeshIF);
+    Drop(m_pAdjacency), Drop(m_pMaterials), Drop(m_pEffectInstances);
+}
+
 int CDGMesh::Release()
 {
-    if (m_pMeshIF) m_pMeshIF->Release();
-    if (m_pAdjacency) m_pAdjacency->Release();
-    if (m_pMaterials) m_pMaterials->Release();
-    if (m_pEffectInstances) m_pEffectInstances->Release();
-    m_pMeshIF = nullptr;
-    m_pAdjacency = m_pMaterials = m_pEffectInstances = nullptr;
+    DropInterfaces();
     m_materialCount = 0;
     m_name.Clear();
     m_scale = 1.0f;
@@ -55,17 +84,16 @@ int CDGMesh::Load(_DGDeviceInfo* pDeviceInfo, int reset, const char* file)
         for (DWORD i = 0; i < count; ++i) {
             if (m_aryTexture.Add(nullptr) < 0) {
                 PrintError("DGMesh::Load : m_aryTexture にメンバを追加できませんでした。\n");
-                mesh->Release();
-                if (materials) materials->Release();
+                Drop(mesh), Drop(adjacency), Drop(materials), Drop(effects);
                 m_aryTexture.RemoveAll();
                 return 0;
             }
         }
         m_name.Set(file);
     }
-    // A reset keeps the bindings and the name; the earlier interfaces are gone.
-    if (m_pMeshIF) m_pMeshIF->Release();
-    if (m_pMaterials) m_pMaterials->Release();
+    // A reset keeps the bindings and the name; the earlier interfaces are
+    // gone, a simplified copy of the earlier mesh with them.
+    DropInterfaces();
     m_pMeshIF = mesh;
     m_pAdjacency = adjacency;
     m_pMaterials = materials;
@@ -80,7 +108,38 @@ int CDGMesh::LoadSP(_DGDeviceInfo* pDeviceInfo, int reset, const char* file)
         PrintError("CDGMesh::LoadSP : メッシュの読み込みに失敗しました。\n");
         return 0;
     }
+    if (!SimplifyFaces(pDeviceInfo, 1)) {
+        PrintError("CDGMesh::LoadSP : メッシュの単純化に失敗しました。\n");
+        return 0;
+    }
+    return 1;
+}
+
+int CDGMesh::SimplifyFaces(_DGDeviceInfo* pDeviceInfo, int faces)
+{
     m_simplified = 1;
+    Drop(m_pSimpleMeshIF), Drop(m_pSPMeshIF);
+    IDirect3DDevice9* device = pDeviceInfo ? pDeviceInfo->pDevice : nullptr;
+    const DWORD* adjacency = m_pAdjacency ? static_cast<const DWORD*>(m_pAdjacency->GetBufferPointer()) : nullptr;
+    HRESULT hr = m_pMeshIF ? D3DXCreateSPMesh(m_pMeshIF, adjacency, nullptr, nullptr, &m_pSPMeshIF)
+                           : D3DERR_INVALIDCALL;
+    if (FAILED(hr)) {
+        PrintError("DGMesh::SimplifyFaces : 単純化メッシュインターフェイスの生成に失敗しました。\n");
+        if (hr == D3DERR_INVALIDCALL) PrintError("DGMesh::SimplifyFaces : 原因＞D3DERR_INVALIDCALL\n");
+        if (hr == D3DXERR_CANNOTATTRSORT) PrintError("DGMesh::SimplifyFaces : 原因＞D3DXERR_CANNOTATTRSORT\n");
+        if (hr == E_OUTOFMEMORY) PrintError("DGMesh::SimplifyFaces : 原因＞E_OUTOFMEMORY\n");
+        return 0;
+    }
+    if (FAILED(m_pSPMeshIF->ReduceFaces(static_cast<DWORD>(std::max(faces, 0))))) {
+        PrintError("DGMesh::SimplifyFaces : サーフェス数の減少に失敗しました。\n");
+        Drop(m_pSPMeshIF);
+        return 0;
+    }
+    if (FAILED(m_pSPMeshIF->CloneMesh(m_pSPMeshIF->GetOptions(), nullptr, device, &m_pSimpleMeshIF))) {
+        PrintError("DGMesh::SimplifyFaces : メッシュインターフェイスの生成に失敗しました。\n");
+        Drop(m_pSPMeshIF);
+        return 0;
+    }
     return 1;
 }
 
@@ -90,13 +149,13 @@ int CDGMesh::PrepareReset()
         const char* what;
         ULONG left;
     } released[] = {
-        {"m_pMeshIF", m_pMeshIF ? m_pMeshIF->Release() : 0},
-        {"m_pAdjacency", m_pAdjacency ? m_pAdjacency->Release() : 0},
-        {"m_pMaterials", m_pMaterials ? m_pMaterials->Release() : 0},
-        {"m_pEffectInstances", m_pEffectInstances ? m_pEffectInstances->Release() : 0},
+        {"m_pMeshIF", Drop(m_pMeshIF)},
+        {"m_pSimpleMeshIF", Drop(m_pSimpleMeshIF)},
+        {"m_pSPMeshIF", Drop(m_pSPMeshIF)},
+        {"m_pAdjacency", Drop(m_pAdjacency)},
+        {"m_pMaterials", Drop(m_pMaterials)},
+        {"m_pEffectInstances", Drop(m_pEffectInstances)},
     };
-    m_pMeshIF = nullptr;
-    m_pAdjacency = m_pMaterials = m_pEffectInstances = nullptr;
     for (const auto& r : released) {
         if (r.left != 0) {
             PrintError("CDGMesh::PrepareReset : %sのリリースに失敗しました。\n", r.what);
@@ -145,28 +204,35 @@ int CDGMesh::Reset(_DGDeviceInfo* pDeviceInfo)
 template <typename F>
 int CDGMesh::EditVertices(const char* lockMessage, const char* unlockMessage, F edit)
 {
-    void* data = nullptr;
-    if (!m_pMeshIF || FAILED(m_pMeshIF->LockVertexBuffer(0, &data))) {
+    if (!m_pMeshIF) {
         PrintError("%s", lockMessage);
         return 0;
     }
-    const DWORD stride = m_pMeshIF->GetNumBytesPerVertex();
-    const bool normals = (m_pMeshIF->GetFVF() & D3DFVF_NORMAL) != 0;
-    uint8_t* v = static_cast<uint8_t*>(data);
-    for (DWORD i = 0; i < m_pMeshIF->GetNumVertices(); ++i, v += stride) {
-        float p[3], n[3];
-        std::memcpy(p, v, 12);
-        edit(p, false);
-        std::memcpy(v, p, 12);
-        if (normals) {
-            std::memcpy(n, v + 12, 12);
-            edit(n, true);
-            std::memcpy(v + 12, n, 12);
+    for (ID3DXMesh* mesh : {m_pMeshIF, m_pSimpleMeshIF}) {
+        void* data = nullptr;
+        if (!mesh) continue;
+        if (FAILED(mesh->LockVertexBuffer(0, &data))) {
+            PrintError("%s", lockMessage);
+            return 0;
         }
-    }
-    if (FAILED(m_pMeshIF->UnlockVertexBuffer())) {
-        PrintError("%s", unlockMessage);
-        return 0;
+        const DWORD stride = mesh->GetNumBytesPerVertex();
+        const bool normals = (mesh->GetFVF() & D3DFVF_NORMAL) != 0;
+        uint8_t* v = static_cast<uint8_t*>(data);
+        for (DWORD i = 0; i < mesh->GetNumVertices(); ++i, v += stride) {
+            float p[3], n[3];
+            std::memcpy(p, v, 12);
+            edit(p, false);
+            std::memcpy(v, p, 12);
+            if (normals) {
+                std::memcpy(n, v + 12, 12);
+                edit(n, true);
+                std::memcpy(v + 12, n, 12);
+            }
+        }
+        if (FAILED(mesh->UnlockVertexBuffer())) {
+            PrintError("%s", unlockMessage);
+            return 0;
+        }
     }
     return 1;
 }
@@ -213,7 +279,8 @@ int CDGMesh::Scaling(float factor)
 
 int CDGMesh::Draw(_DGDeviceInfo* pDeviceInfo, int alpha)
 {
-    if (!pDeviceInfo || !pDeviceInfo->pDevice || !m_pMeshIF) return 0;
+    ID3DXMesh* drawn = DrawnMesh();
+    if (!pDeviceInfo || !pDeviceInfo->pDevice || !drawn) return 0;
     IDirect3DDevice9* d = pDeviceInfo->pDevice;
     D3DXMATERIAL* materials = Materials();
     if (!materials) return 0;
@@ -233,7 +300,7 @@ int CDGMesh::Draw(_DGDeviceInfo* pDeviceInfo, int alpha)
             d->SetTexture(0, t);
             pDeviceInfo->pCurrentTexture = t;
         }
-        if (FAILED(m_pMeshIF->DrawSubset(static_cast<DWORD>(i)))) {
+        if (FAILED(drawn->DrawSubset(static_cast<DWORD>(i)))) {
             PrintError("CDGMesh::Draw : サブセット %d の描画に失敗しました。\n", i);
             return 0;
         }
@@ -243,7 +310,7 @@ int CDGMesh::Draw(_DGDeviceInfo* pDeviceInfo, int alpha)
 
 int CDGMesh::GetFaceCount()
 {
-    return m_pMeshIF ? static_cast<int>(m_pMeshIF->GetNumFaces()) : 0;
+    return DrawnMesh() ? static_cast<int>(DrawnMesh()->GetNumFaces()) : 0;
 }
 
 int CDGMesh::GetMaterialCount()
@@ -296,23 +363,23 @@ int CDGMesh::CopyMembers(CDGMesh* target)
         if (target->m_edits.Add(*m_edits.GetAt(i)) < 0) return 0;
     for (int32_t i = 0; i < m_aryTexture.GetCount(); ++i)
         if (target->m_aryTexture.Add(*m_aryTexture.GetAt(i)) < 0) return 0;
-    target->m_pMeshIF = m_pMeshIF;
-    if (m_pMeshIF) m_pMeshIF->AddRef();
+    // The meshes are shared, each in its own field.
+    target->m_pMeshIF = Share(m_pMeshIF);
+    target->m_pSimpleMeshIF = Share(m_pSimpleMeshIF);
+    target->m_pSPMeshIF = Share(m_pSPMeshIF);
     target->m_materialCount = m_materialCount;
+    if (m_pAdjacency && !(target->m_pAdjacency = CopyBuffer(m_pAdjacency))) return 0;
     if (m_pMaterials) {
         // A copy of the records and their names, the name pointers moved into it.
-        const DWORD size = m_pMaterials->GetBufferSize();
-        auto* copy = new (std::nothrow) ID3DXBuffer(size);
+        ID3DXBuffer* copy = target->m_pMaterials = CopyBuffer(m_pMaterials);
         if (!copy) return 0;
         const uint8_t* from = static_cast<const uint8_t*>(m_pMaterials->GetBufferPointer());
         uint8_t* to = static_cast<uint8_t*>(copy->GetBufferPointer());
-        std::memcpy(to, from, size);
         auto* records = reinterpret_cast<D3DXMATERIAL*>(to);
         for (int i = 0; i < m_materialCount; ++i)
             if (records[i].pTextureFilename)
                 records[i].pTextureFilename = reinterpret_cast<char*>(to) +
                                               (reinterpret_cast<const uint8_t*>(records[i].pTextureFilename) - from);
-        target->m_pMaterials = copy;
     }
     return 1;
 }

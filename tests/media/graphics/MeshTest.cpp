@@ -1,6 +1,6 @@
 // Meshes in 3D objects: texture binding by file name, axis and scale edits
-// kept over a device reset, right-handed exports, material alpha, drawing by
-// transform and as billboards.
+// kept over a device reset, right-handed exports, simplified meshes, material
+// alpha, drawing by transform and as billboards.
 #include "tests/support/LayerTest.h"
 
 #include <cmath>
@@ -11,6 +11,7 @@
 #include "media/graphics/3DObject.h"
 #include "media/graphics/DGMesh.h"
 #include "media/graphics/DGTexture.h"
+#include "tests/support/XSphere.h"
 
 using namespace mztest;
 
@@ -171,6 +172,97 @@ TEST_F(Meshes, EditsReplayInOrderAfterAReset)
     EXPECT_EQ(layer->AxisReverseMesh(7, 0, 0), 0);
 }
 
+// Ink of `inner` that lies more than a pixel away from any ink of `outer`.
+int InkOutside(const std::vector<uint32_t>& inner, const std::vector<uint32_t>& outer, int w, int h)
+{
+    auto ink = [&](const std::vector<uint32_t>& px, int x, int y) {
+        return x >= 0 && y >= 0 && x < w && y < h && (px[static_cast<size_t>(y) * w + x] & 0xFFFFFF) != 0;
+    };
+    int outside = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!ink(inner, x, y)) continue;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx) near = ink(outer, x + dx, y + dy);
+            outside += !near;
+        }
+    return outside;
+}
+
+int Differ(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
+{
+    int n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
+    return n + static_cast<int>(std::max(a.size(), b.size()) - std::min(a.size(), b.size()));
+}
+
+TEST_F(Meshes, SimplifiedMeshesKeepTheirOutlineWithFewerFaces)
+{
+    ASSERT_TRUE(WriteBinaryFile("sphere.x", MakeXFile(XSphere(1.0f, 16, 8), XForm::Binary)));
+    ASSERT_GE(AddPng("upper.png", 2, 2, std::vector<uint32_t>(4, 0xFFFF0000)), 0);
+    ASSERT_GE(AddPng("lower.png", 2, 2, std::vector<uint32_t>(4, 0xFF00FF00)), 0);
+    const int full = layer->Add3DObject("full"), simple = layer->Add3DObject("simple");
+    const int half = layer->Add3DObject("half");
+    ASSERT_EQ(layer->AddMesh(full, "sphere.x", 1.0f), 0);
+    ASSERT_EQ(layer->AddSPMesh(simple, "sphere.x", 1.0f), 0);
+    ASSERT_EQ(layer->AddSPMesh(half, "sphere.x", 0.5f), 0);
+    CDGMesh* mesh = Mesh(simple, 0);
+    EXPECT_EQ(mesh->IsSimplified(), 1);
+    EXPECT_EQ(mesh->GetMeshInterface()->GetNumFaces(), 224u); // the loaded mesh stays whole
+    const int faces = layer->Get3DObject(simple)->GetPolygonCount();
+    EXPECT_EQ(layer->Get3DObject(full)->GetPolygonCount(), 224);
+    EXPECT_LT(faces, 224 / 2);
+    EXPECT_GT(faces, 0);
+    EXPECT_EQ(layer->Get3DObject(half)->GetPolygonCount(), faces);
+    EXPECT_EQ(log.Take(), "");
+
+    Camera(-3.0f);
+    const auto fullPx = Frame([&] { EXPECT_EQ(layer->Draw3DObject(full), 1); });
+    const auto simplePx = Frame([&] { EXPECT_EQ(layer->Draw3DObject(simple), 1); });
+    const auto halfPx = Frame([&] { EXPECT_EQ(layer->Draw3DObject(half), 1); });
+    WritePng("full.png", kW, kH, fullPx, false);
+    WritePng("simple.png", kW, kH, simplePx, false);
+    EXPECT_GT(Differ(simplePx, fullPx), 0);
+    // The silhouette: inside the whole sphere's, and most of it, with the
+    // same top and bottom (the poles stay).
+    const Box whole = Ink(fullPx), reduced = Ink(simplePx);
+    EXPECT_EQ(InkOutside(simplePx, fullPx, kW, kH), 0);
+    EXPECT_GT(reduced.count, whole.count * 2 / 3);
+    EXPECT_NEAR(reduced.y1, whole.y1, 1);
+    EXPECT_NEAR(reduced.y2, whole.y2, 1);
+    // Each half keeps its material: red above the equator, green below.
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const uint32_t c = At(simplePx, x, y);
+            if (c != 0 && std::abs(y - kH / 2) > 2) {
+                EXPECT_EQ(c, y < kH / 2 ? 0xFF0000u : 0x00FF00u) << x << "," << y;
+            }
+        }
+    // The scale given to AddSPMesh reaches the simplified mesh that is drawn:
+    // as the whole-size one drawn at half the size.
+    WritePng("half.png", kW, kH, halfPx, false);
+    EXPECT_EQ(Differ(halfPx, Frame([&] { layer->Draw3DObject(simple, 0, 0, 0, 0, 0, 0, 255, .5f, .5f, .5f, 1); })), 0);
+
+    // A duplicate shares the simplified mesh; the original draws on without it.
+    CDGMesh* copy = mesh->Duplicate();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->IsSimplified(), 1);
+    EXPECT_EQ(copy->GetSimpleMeshInterface(), mesh->GetSimpleMeshInterface());
+    EXPECT_EQ(copy->GetFaceCount(), faces);
+    delete copy;
+    EXPECT_EQ(Differ(simplePx, Frame([&] { layer->Draw3DObject(simple); })), 0);
+
+    // A device reset simplifies the reloaded file the same way, scale again.
+    dev->SetLostStateForTest(D3DERR_DEVICENOTRESET);
+    ASSERT_EQ(layer->Reset(), 1);
+    EXPECT_EQ(log.Take(), "");
+    EXPECT_EQ(layer->Get3DObject(simple)->GetPolygonCount(), faces);
+    Camera(-3.0f); // the device's state went with the reset
+    EXPECT_EQ(Differ(simplePx, Frame([&] { layer->Draw3DObject(simple); })), 0);
+    EXPECT_EQ(Differ(halfPx, Frame([&] { layer->Draw3DObject(half); })), 0);
+}
+
 TEST_F(Meshes, AlphaScalesMaterialsForTheDrawOnly)
 {
     int o = layer->Add3DObject("t");
@@ -265,6 +357,20 @@ TEST_F(Meshes, BadFilesFailWithTheirMessages)
         EXPECT_NE(errors.find("C3DObject::AddMesh : メッシュの読み込みに失敗しました。"), std::string::npos);
         EXPECT_NE(errors.find("CDGControlBody::AddMesh : メッシュを追加できませんでした。"), std::string::npos);
     }
+    EXPECT_EQ(layer->AddSPMesh(o, "absent.x", 1.0f), -1);
+    std::string errors = log.Take();
+    for (const char* line : {"CDGMesh::LoadSP : メッシュの読み込みに失敗しました。",
+                             "C3DObject::AddSPMesh : メッシュの読み込みに失敗しました。",
+                             "CDGControlBody::AddSPMesh : メッシュを追加できませんでした。"})
+        EXPECT_NE(errors.find(line), std::string::npos) << line;
+    // Nothing loaded, nothing to simplify.
+    CDGMesh empty;
+    EXPECT_EQ(empty.SimplifyFaces(layer->GetDeviceInfo(), 1), 0);
+    EXPECT_EQ(empty.GetFaceCount(), 0);
+    errors = log.Take();
+    for (const char* line : {"DGMesh::SimplifyFaces : 単純化メッシュインターフェイスの生成に失敗しました。",
+                             "DGMesh::SimplifyFaces : 原因＞D3DERR_INVALIDCALL"})
+        EXPECT_NE(errors.find(line), std::string::npos) << line;
     EXPECT_EQ(layer->AddL2ExportedMeshRH(o, "absent.x", 1.0f), -1);
     EXPECT_EQ(layer->AddMesh(99, "squares.x", 1.0f), -1);
     EXPECT_EQ(layer->Get3DObject(o)->GetMeshCount(), 0);
