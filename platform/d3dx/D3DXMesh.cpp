@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <map>
 #include <string>
-#include <unordered_map>
+#include <tuple>
 
 #include "platform/d3dx/XMesh.h"
 
@@ -188,55 +187,67 @@ namespace {
 
 // The faces across each edge: corners at equal positions are one point, and
 // each edge pairs with the first face not yet paired that runs it the other
-// way (consistently wound neighbours), else the same way.
+// way (consistently wound neighbours), else the same way. Sorting keeps the
+// memory to a few words per edge and a fan of faces on one edge linear.
 std::vector<DWORD> Adjacency(const XMeshData& data)
 {
-    const uint32_t faces = data.FaceCount();
+    const uint32_t faces = data.FaceCount(), vertices = data.vertexCount;
     // One number per distinct position (-0 and 0 alike).
-    std::vector<uint32_t> point(data.vertexCount);
-    std::map<std::array<uint32_t, 3>, uint32_t> points;
-    for (uint32_t v = 0; v < data.vertexCount; ++v) {
+    std::vector<std::array<uint32_t, 3>> bits(vertices);
+    for (uint32_t v = 0; v < vertices; ++v) {
         float p[3];
         std::memcpy(p, data.vertices.data() + static_cast<size_t>(v) * data.vertexSize, 12);
-        std::array<uint32_t, 3> bits;
         for (int k = 0; k < 3; ++k) {
             if (p[k] == 0.0f) p[k] = 0.0f;
-            std::memcpy(&bits[k], &p[k], 4);
+            std::memcpy(&bits[v][k], &p[k], 4);
         }
-        point[v] = points.emplace(bits, v).first->second;
     }
-    std::vector<DWORD> adjacency(static_cast<size_t>(faces) * 3, 0xFFFFFFFFu);
-    // The edges running from one point to another (face * 3 + edge, in face
-    // order) and how many at the front are paired: a fan of faces on one edge
-    // is paired in one pass, never searched again and again.
-    struct Run {
-        std::vector<uint32_t> edges;
-        size_t paired = 0;
+    std::vector<uint32_t> order(vertices), point(vertices);
+    for (uint32_t v = 0; v < vertices; ++v) order[v] = v;
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return bits[a] < bits[b]; });
+    for (uint32_t i = 0; i < vertices; ++i)
+        point[order[i]] = i > 0 && bits[order[i]] == bits[order[i - 1]] ? point[order[i - 1]] : order[i];
+    bits = {};
+
+    // Every edge (face * 3 + corner) by its two points, in edge order.
+    auto from = [&](uint32_t e) { return point[data.indices[e]]; };
+    auto to = [&](uint32_t e) { return point[data.indices[e % 3 == 2 ? e - 2 : e + 1]]; };
+    struct Half {
+        uint32_t lo, hi, edge;
     };
-    std::unordered_map<uint64_t, Run> runs;
-    auto key = [](uint32_t a, uint32_t b) { return (uint64_t{a} << 32) | b; };
-    auto corner = [&](uint32_t f, uint32_t k) { return point[data.indices[3 * f + k % 3]]; };
-    for (uint32_t f = 0; f < faces; ++f)
-        for (uint32_t k = 0; k < 3; ++k) runs[key(corner(f, k), corner(f, k + 1))].edges.push_back(3 * f + k);
-    auto unpaired = [&](Run& r, uint32_t f) -> uint32_t {
-        while (r.paired < r.edges.size() && adjacency[r.edges[r.paired]] != 0xFFFFFFFFu) ++r.paired;
-        for (size_t i = r.paired; i < r.edges.size() && i < r.paired + 3; ++i)
-            if (r.edges[i] / 3 != f && adjacency[r.edges[i]] == 0xFFFFFFFFu) return r.edges[i];
-        return 0xFFFFFFFFu;
-    };
-    for (uint32_t f = 0; f < faces; ++f)
-        for (uint32_t k = 0; k < 3; ++k) {
-            const uint32_t a = corner(f, k), b = corner(f, k + 1);
-            if (adjacency[3 * f + k] != 0xFFFFFFFFu || a == b) continue;
-            for (uint64_t look : {key(b, a), key(a, b)}) {
-                auto it = runs.find(look);
-                const uint32_t other = it == runs.end() ? 0xFFFFFFFFu : unpaired(it->second, f);
-                if (other == 0xFFFFFFFFu) continue;
-                adjacency[3 * f + k] = other / 3;
-                adjacency[other] = f;
+    std::vector<Half> halves(static_cast<size_t>(faces) * 3);
+    for (uint32_t e = 0; e < faces * 3; ++e)
+        halves[e] = {std::min(from(e), to(e)), std::max(from(e), to(e)), e};
+    std::sort(halves.begin(), halves.end(), [](const Half& a, const Half& b) {
+        return std::tie(a.lo, a.hi, a.edge) < std::tie(b.lo, b.hi, b.edge);
+    });
+
+    constexpr DWORD kNone = 0xFFFFFFFFu;
+    std::vector<DWORD> adjacency(static_cast<size_t>(faces) * 3, kNone);
+    std::vector<uint32_t> runs[2]; // the edges of one pair of points, by direction
+    for (size_t i = 0, j; i < halves.size(); i = j) {
+        for (j = i; j < halves.size() && halves[j].lo == halves[i].lo && halves[j].hi == halves[i].hi;) ++j;
+        if (halves[i].lo == halves[i].hi || j - i < 2) continue;
+        runs[0].clear(), runs[1].clear();
+        for (size_t m = i; m < j; ++m) runs[from(halves[m].edge) != halves[m].lo].push_back(halves[m].edge);
+        size_t next[2] = {0, 0};
+        for (size_t m = i; m < j; ++m) {
+            const uint32_t e = halves[m].edge;
+            if (adjacency[e] != kNone) continue;
+            const int way = from(e) != halves[m].lo;
+            for (int want : {1 - way, way}) {
+                const std::vector<uint32_t>& run = runs[want];
+                size_t& n = next[want];
+                while (n < run.size() && adjacency[run[n]] != kNone) ++n;
+                size_t c = n; // past this face's own edge
+                while (c < run.size() && (adjacency[run[c]] != kNone || run[c] / 3 == e / 3)) ++c;
+                if (c == run.size()) continue;
+                adjacency[e] = run[c] / 3;
+                adjacency[run[c]] = e / 3;
                 break;
             }
         }
+    }
     return adjacency;
 }
 

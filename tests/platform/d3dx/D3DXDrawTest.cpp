@@ -111,24 +111,44 @@ TEST_F(D3DX, MeshLoadsAndDrawsBySubset)
 }
 
 // Faces meet where their corners lie at the same places, even when the
-// vertices are apart for their normals: a fold of two triangles, a normal each.
+// vertices are apart for their normals; on an edge that more than two faces
+// share, each face pairs with the next one running it the other way.
 TEST_F(D3DX, AdjacencyJoinsFacesByPosition)
 {
-    ASSERT_TRUE(WriteBinaryFile("fold.x", MakeXFile(R"(Mesh {
+    const DWORD none = 0xFFFFFFFFu;
+    struct {
+        const char* name;
+        const char* body;
+        DWORD vertices;
+        std::vector<DWORD> adjacency;
+    } cases[] = {
+        {"fold", R"(Mesh {
  4; 0.0;0.0;0.0;, 1.0;0.0;0.0;, 0.0;1.0;0.0;, 0.0;0.0;1.0;;
  2; 3;0,1,2;, 3;0,3,1;;
  MeshNormals { 2; 0.0;0.0;-1.0;, 0.0;-1.0;0.0;; 2; 3;0,0,0;, 3;1,1,1;; }
-})", XForm::Text)));
-    ID3DXMesh* mesh = nullptr;
-    ID3DXBuffer* adjacency = nullptr;
-    ASSERT_EQ(D3DXLoadMeshFromXA("fold.x", D3DXMESH_MANAGED, dev, &adjacency, nullptr, nullptr, nullptr, &mesh),
-              D3D_OK);
-    EXPECT_EQ(mesh->GetNumVertices(), 6u); // the shared edge's two corners are split by normal
-    const DWORD* adj = static_cast<const DWORD*>(adjacency->GetBufferPointer());
-    const DWORD none = 0xFFFFFFFFu;
-    EXPECT_EQ(std::vector<DWORD>(adj, adj + 6), (std::vector<DWORD>{1, none, none, none, none, 0}));
-    adjacency->Release();
-    EXPECT_EQ(mesh->Release(), 0u);
+})",
+         6, {1, none, none, none, none, 0}},
+        {"fan", R"(Mesh {
+ 6; 0.0;0.0;0.0;, 1.0;0.0;0.0;, 0.0;1.0;0.0;, 0.0;-1.0;0.0;, 0.0;0.0;1.0;, 0.0;0.0;-1.0;;
+ 4; 3;0,1,2;, 3;1,0,3;, 3;0,1,4;, 3;1,0,5;;
+})",
+         6, {1, none, none, 0, none, none, 3, none, none, 2, none, none}},
+    };
+    for (const auto& c : cases) {
+        const std::string file = std::string(c.name) + ".x";
+        ASSERT_TRUE(WriteBinaryFile(file, MakeXFile(c.body, XForm::Text)));
+        ID3DXMesh* mesh = nullptr;
+        ID3DXBuffer* adjacency = nullptr;
+        ASSERT_EQ(D3DXLoadMeshFromXA(file.c_str(), D3DXMESH_MANAGED, dev, &adjacency, nullptr, nullptr, nullptr, &mesh),
+                  D3D_OK)
+            << c.name;
+        EXPECT_EQ(mesh->GetNumVertices(), c.vertices) << c.name;
+        ASSERT_EQ(adjacency->GetBufferSize(), c.adjacency.size() * sizeof(DWORD)) << c.name;
+        const DWORD* adj = static_cast<const DWORD*>(adjacency->GetBufferPointer());
+        EXPECT_EQ(std::vector<DWORD>(adj, adj + c.adjacency.size()), c.adjacency) << c.name;
+        adjacency->Release();
+        EXPECT_EQ(mesh->Release(), 0u);
+    }
 }
 
 // Vertex positions of a mesh, and what each face's corners are.
