@@ -1,6 +1,7 @@
-// Modal dialogs built from templates: the controls are laid out in dialog
-// units as the templates give them, members are exchanged through
-// DoDataExchange, and control notifications arrive in OnCommand.
+// Modal dialogs built from templates: the controls are laid out from the
+// templates' dialog units in the font the toolkit draws with (UiLayout.cpp
+// says how), members are exchanged through DoDataExchange, and control
+// notifications arrive in OnCommand.
 //
 // A dialog given a menu runs as a program's main window instead: a frame with
 // a menu bar and a panel laid out like the template, ended by EndDialog like
@@ -108,6 +109,12 @@ public:
     void Notify(int id, int code);
     bool IsEnded() const { return m_endRequested; }
 
+    // While the window runs: the template it was built from and the control
+    // made for each of its items, in template order (null where none was
+    // made), for checks of the layout.
+    const DlgTemplate& GetTemplate() const { return m_template; }
+    wxWindow* GetItemWindow(size_t index) const;
+
     // Members to controls (FALSE) or controls to members with validation (TRUE).
     // False when a field failed; its message has been shown.
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
@@ -185,7 +192,9 @@ private:
     void Paint(wxDC* dc);
     wxWindow* Find(int id) const;
     bool IsSorted(int id) const;
-    void BuildItems(wxWindow* parent);
+    // Builds the items on parent at a scale (pixels per dialog unit), grown
+    // until their texts fit into the scale kept in m_scaleX and m_scaleY.
+    void BuildItems(wxWindow* parent, double scaleX, double scaleY);
     int RunFrame();
 
     const DlgTemplate& m_template;
@@ -196,6 +205,8 @@ private:
     CDataExchangeHost* m_model = nullptr;
     void* m_loop = nullptr;       // a main window's event loop while it runs
     std::vector<CWnd*> m_attached; // control objects bound to items, detached at the end
+    std::vector<wxWindow*> m_itemWindows; // the control of each template item while the window runs
+    double m_scaleX = 0, m_scaleY = 0;     // pixels per dialog unit of the running window
     std::map<int, std::unique_ptr<CWnd>> m_items; // handles for GetDlgItem
     int m_result = IDCANCEL;
     bool m_endRequested = false;

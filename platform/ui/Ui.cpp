@@ -296,8 +296,9 @@ int CFileDialog::DoModal()
     if (m_flags & OFN_FILEMUSTEXIST) style |= wxFD_FILE_MUST_EXIST;
     if (!(m_flags & OFN_NOCHANGEDIR)) style |= wxFD_CHANGE_DIR;
     wxString dir = m_initialDir.empty() ? wxGetCwd() : W(m_initialDir);
-    wxFileDialog dlg(m_parent ? m_parent->GetSafeWnd() : nullptr, wxFileSelectorPromptStr, dir, W(m_fileName),
-                     W(m_filter), style);
+    wxWindow* parent = m_parent ? m_parent->GetSafeWnd() : nullptr;
+    wxFileDialog dlg(parent, wxFileSelectorPromptStr, dir, W(m_fileName), W(m_filter), style);
+    fitNativeDialog(&dlg, parent);
     if (dlg.ShowModal() != wxID_OK) return IDCANCEL;
     wxFileName chosen(dlg.GetPath());
     if (!m_defExt.empty() && !chosen.HasExt()) chosen.SetExt(W(m_defExt));

@@ -11,7 +11,6 @@
 #include <wx/evtloop.h>
 #include <wx/gauge.h>
 #include <wx/notebook.h>
-#include <wx/spinbutt.h>
 
 #include <algorithm>
 
@@ -58,16 +57,11 @@ struct CDialogAccess {
 class CDialogWindow : public wxDialog {
 public:
     CDialogWindow(CDialog* owner, wxWindow* parent, const wxString& title)
-        : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE)
+        : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
     {
-        CDialogAccess::bind(this, owner);
         Bind(wxEVT_CLOSE_WINDOW, [owner](wxCloseEvent& e) {
             if (e.CanVeto()) e.Veto();
             CDialogAccess::dispatch(owner, IDCANCEL, BN_CLICKED);
-        });
-        Bind(wxEVT_PAINT, [this, owner](wxPaintEvent&) {
-            wxPaintDC dc(this);
-            CDialogAccess::paint(owner, &dc);
         });
     }
 };
@@ -77,11 +71,8 @@ namespace {
 class CFrameWindow : public wxFrame {
 public:
     CFrameWindow(CDialog* owner, const wxString& title)
-        : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
-                  wxDEFAULT_FRAME_STYLE & ~(wxRESIZE_BORDER | wxMAXIMIZE_BOX))
+        : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE)
     {
-        panel = new wxPanel(this, wxID_ANY);
-        CDialogAccess::bind(panel, owner);
         Bind(wxEVT_MENU, [owner](wxCommandEvent& e) { CDialogAccess::dispatch(owner, e.GetId(), BN_CLICKED); });
         Bind(wxEVT_CLOSE_WINDOW, [owner](wxCloseEvent& e) {
             if (e.CanVeto()) e.Veto();
@@ -95,8 +86,23 @@ public:
             e.Skip();
         });
     }
-    wxPanel* panel;
 };
+
+// The client area of a dialog or main window: the items live on it, it paints
+// what the dialog paints, and it scrolls when the window is smaller than the
+// template.
+wxScrolledWindow* makeArea(wxWindow* top, CDialog* owner)
+{
+    auto* area = new wxScrolledWindow(top, wxID_ANY);
+    prepareArea(area);
+    CDialogAccess::bind(area, owner);
+    area->Bind(wxEVT_PAINT, [area, owner](wxPaintEvent&) {
+        wxPaintDC dc(area);
+        area->DoPrepareDC(dc);
+        CDialogAccess::paint(owner, &dc);
+    });
+    return area;
+}
 
 bool isSortedItem(const DlgTemplate& t, int id)
 {
@@ -116,26 +122,30 @@ CDialog::CDialog(const DlgTemplate& tpl, CWnd* parent) : m_template(tpl), m_pare
 
 CDialog::~CDialog() = default;
 
-void CDialog::BuildItems(wxWindow* parent)
+void CDialog::BuildItems(wxWindow* parent, double scaleX, double scaleY)
 {
     m_radioGroups.clear();
     m_canvases.clear();
+    m_itemWindows.assign(m_template.items.size(), nullptr);
+    std::vector<BuiltItem> built;
+    const DluScale base{scaleX, scaleY};
     int groupFirst = -1;
     for (const DlgItem& it : m_template.items) {
-        wxPoint pos = parent->ConvertDialogToPixels(wxPoint(it.x, it.y));
-        wxSize size = parent->ConvertDialogToPixels(wxSize(it.cx, it.cy));
+        const wxRect r = toPixels(it, base);
+        const wxPoint pos = r.GetPosition();
+        const wxSize size = r.GetSize();
+        wxWindow* frame = nullptr;
         wxString text = W(Cp932ToUtf8(it.text ? it.text : ""));
         int id = toWxId(it.id);
         wxWindow* w = nullptr;
         switch (it.kind) {
         case DLG_STATIC: {
             long style = wxST_NO_AUTORESIZE | ((it.style & DLG_RIGHT) ? wxALIGN_RIGHT : wxALIGN_LEFT);
+            if (!staticWraps(it)) style |= wxST_ELLIPSIZE_MIDDLE;
             if (it.style & DLG_SUNKEN) {
                 // A label draws no frame of its own on GTK: a sunken panel holds it.
-                auto* frame = new wxPanel(parent, wxID_ANY, pos, size, wxBORDER_SUNKEN);
-                wxSize inner = frame->GetClientSize();
-                w = new wxStaticText(frame, id, text, wxPoint(2, 1),
-                                     wxSize(std::max(1, inner.x - 4), std::max(1, inner.y - 2)), style);
+                frame = new wxPanel(parent, wxID_ANY, pos, size, wxBORDER_SUNKEN);
+                w = new wxStaticText(frame, id, text, wxDefaultPosition, wxDefaultSize, style);
             } else {
                 w = new wxStaticText(parent, id, text, pos, size, style);
             }
@@ -170,20 +180,8 @@ void CDialog::BuildItems(wxWindow* parent)
             break;
         }
         case DLG_SPIN: {
-            auto* s = new wxSpinButton(parent, id, pos, size, wxSP_VERTICAL);
-            // Only the step matters: the buttons count from the middle and come back to it.
-            s->SetRange(-1000000, 1000000);
-            s->SetValue(0);
             const int itemId = it.id;
-            s->Bind(wxEVT_SPIN_UP, [this, s, itemId](wxSpinEvent&) {
-                s->SetValue(0);
-                CDialogAccess::spin(this, itemId, 1);
-            });
-            s->Bind(wxEVT_SPIN_DOWN, [this, s, itemId](wxSpinEvent&) {
-                s->SetValue(0);
-                CDialogAccess::spin(this, itemId, -1);
-            });
-            w = s;
+            w = makeUpDown(parent, id, pos, size, [this, itemId](int delta) { CDialogAccess::spin(this, itemId, delta); });
             break;
         }
         case DLG_TAB: {
@@ -210,16 +208,8 @@ void CDialog::BuildItems(wxWindow* parent)
         }
         }
         if (!w) continue;
-        if (it.kind == DLG_BUTTON || it.kind == DLG_DEFBUTTON || it.kind == DLG_CHECKBOX ||
-            (it.kind == DLG_EDIT && !(it.style & DLG_MULTILINE)) || it.kind == DLG_COMBO || it.kind == DLG_RADIO) {
-            // GTK widgets can need more height than the template gives: grow about the middle.
-            int best = w->GetBestSize().y;
-            if (best > size.y) {
-                pos.y -= (best - size.y) / 2;
-                size.y = best;
-                w->SetSize(wxRect(pos, size));
-            }
-        }
+        m_itemWindows[&it - m_template.items.data()] = w;
+        built.push_back({&it, w, frame});
         if (it.style & DLG_MONO) {
             wxFont mono(wxFontInfo(w->GetFont().GetPointSize()).Family(wxFONTFAMILY_TELETYPE));
             w->SetFont(mono);
@@ -234,6 +224,15 @@ void CDialog::BuildItems(wxWindow* parent)
         }
         if (it.style & DLG_DISABLED) w->Disable();
     }
+    auto* top = dynamic_cast<wxTopLevelWindow*>(parent->GetParent());
+    const DluScale used = placeItems(built, base, m_template.cy, top ? clientRoom(top) : 0);
+    m_scaleX = used.x;
+    m_scaleY = used.y;
+}
+
+wxWindow* CDialog::GetItemWindow(size_t index) const
+{
+    return index < m_itemWindows.size() ? m_itemWindows[index] : nullptr;
 }
 
 int CDialog::DoModal()
@@ -242,12 +241,13 @@ int CDialog::DoModal()
     if (m_menu) return RunFrame();
     wxWindow* parent = m_parent ? m_parent->GetSafeWnd() : nullptr;
     CDialogWindow win(this, parent, W(Cp932ToUtf8(m_template.caption)));
-    m_window = &win;
+    wxScrolledWindow* area = makeArea(&win, this);
+    m_window = area;
     m_top = &win;
     Attach(&win);
-    win.SetClientSize(win.ConvertDialogToPixels(wxSize(m_template.cx, m_template.cy)));
-    BuildItems(&win);
-    win.Centre();
+    const DluScale base = fontScale(area);
+    BuildItems(area, base.x, base.y);
+    fitToDisplay(&win, parent, area, templateSize(m_template, {m_scaleX, m_scaleY}));
 
     m_result = IDCANCEL;
     m_endRequested = false;
@@ -281,13 +281,13 @@ int CDialog::RunFrame()
         bar->Append(menu, W(Cp932ToUtf8(m.title)));
     }
     frame->SetMenuBar(bar);
-    wxPanel* panel = frame->panel;
-    frame->SetClientSize(panel->ConvertDialogToPixels(wxSize(m_template.cx, m_template.cy)));
-    m_window = panel;
+    wxScrolledWindow* area = makeArea(frame, this);
+    m_window = area;
     m_top = frame;
     Attach(frame);
-    BuildItems(panel);
-    frame->Centre();
+    const DluScale base = fontScale(area);
+    BuildItems(area, base.x, base.y);
+    fitToDisplay(frame, nullptr, area, templateSize(m_template, {m_scaleX, m_scaleY}));
 
     wxGUIEventLoop loop;
     m_loop = &loop;
@@ -348,7 +348,9 @@ BOOL CDialog::CreatePage(int tabId, CDialog& page, const std::string& title)
     page.m_window = panel;
     page.m_top = nullptr;
     page.Attach(panel);
-    page.BuildItems(panel);
+    // The page takes the window's scale, so it fills the tab as the template does.
+    const DluScale base = m_scaleX > 0 ? DluScale{m_scaleX, m_scaleY} : fontScale(panel);
+    page.BuildItems(panel, base.x, base.y);
     CDialogAccess::bind(panel, &page);
     book->AddPage(panel, W(title), false);
     return TRUE;

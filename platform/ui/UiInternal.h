@@ -4,6 +4,7 @@
 #include "platform/ui/Dialog.h"
 
 #include <wx/wx.h>
+#include <wx/scrolwin.h>
 
 #include <functional>
 #include <string>
@@ -63,5 +64,47 @@ CanvasFactory canvasFactory();
 
 // Virtual-key code of a toolkit key code, 0 for keys the programs never ask about.
 int virtualKeyOf(int wxKey);
+
+// Templates in pixels (UiLayout.cpp, which states the rule).
+struct DluScale {
+    double x = 0, y = 0; // pixels per dialog unit
+};
+// One item as built: its template entry, its control, and for a sunken
+// static the frame that holds the label (else null).
+struct BuiltItem {
+    const DlgItem* item;
+    wxWindow* control;
+    wxWindow* frame;
+};
+// The base units of the font w's controls draw with.
+DluScale fontScale(wxWindow* w);
+wxRect toPixels(const DlgItem& it, DluScale scale);
+wxSize templateSize(const DlgTemplate& t, DluScale scale);
+// Whether a static's text wraps (it is two lines tall or more).
+bool staticWraps(const DlgItem& it);
+// The toolkit's own sizes of a control (what it asks for, not what it got),
+// and the height a label's text takes wrapped at width.
+int naturalWidth(wxWindow* w);
+int naturalHeight(wxWindow* w);
+int minimumHeight(wxWindow* w);
+int labelHeightForWidth(wxWindow* label, int width);
+// Places the items at base, grown until every template text fits and no two
+// controls meet that the template keeps apart; rows move closer where that
+// makes the template, units tall, fit room pixels (0: no limit). The scale
+// used.
+DluScale placeItems(const std::vector<BuiltItem>& items, DluScale base, int units, int room);
+// The height a window's client area may take on the display.
+int clientRoom(wxTopLevelWindow* top);
+// Sizes a top-level window around content shown in area, and places it on
+// the display; too large for it, the window becomes resizable and scrolls.
+void fitToDisplay(wxTopLevelWindow* top, wxWindow* parent, wxScrolledWindow* area, const wxSize& content);
+// The same for a dialog the toolkit builds (a file chooser), once it maps.
+void fitNativeDialog(wxDialog* dialog, wxWindow* parent);
+// Makes a window's client area the place of template items: controls drawn
+// as tall as their templates allow, scroll bars that show when it scrolls.
+void prepareArea(wxScrolledWindow* area);
+// The up-down control (UiUpDown.cpp): step gets +1 or -1.
+wxWindow* makeUpDown(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size,
+                     std::function<void(int)> step);
 
 }  // namespace ui

@@ -7,6 +7,7 @@
 #include <wx/wx.h>
 #include <wx/modalhook.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -39,6 +40,7 @@ public:
     std::vector<std::string> entered;  // titles of the dialogs that were run
     std::function<int(const Box&)> answer = [](const Box&) { return int(wxID_OK); };
     std::map<std::string, std::function<void(wxDialog*)>> actions;  // by title
+    std::function<void(wxDialog*)> otherwise;  // for a dialog whose title has no action
 
     DialogDriver() { Register(); }
 
@@ -49,15 +51,20 @@ protected:
             boxes.push_back({U(m->GetMessage()), U(m->GetCaption()), m->GetMessageDialogStyle()});
             return answer(boxes.back());
         }
+        // A file chooser passes the hook twice on its way in: act once.
+        if (std::find(open.begin(), open.end(), d) != open.end()) return wxID_NONE;
+        open.push_back(d);
         std::string title = U(d->GetTitle());
         entered.push_back(title);
         auto it = actions.find(title);
-        if (it != actions.end()) {
-            auto action = it->second;
-            wxTheApp->CallAfter([action, d]() { action(d); });
-        }
+        auto action = it != actions.end() ? it->second : otherwise;
+        if (action) wxTheApp->CallAfter([action, d]() { action(d); });
         return wxID_NONE;
     }
+    void Exit(wxDialog* d) override { open.erase(std::remove(open.begin(), open.end(), d), open.end()); }
+
+private:
+    std::vector<wxDialog*> open;  // dialogs entered and not yet gone
 };
 
 // Clicks a button as a user would: only an enabled, shown button reacts.

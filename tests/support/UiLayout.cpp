@@ -1,0 +1,234 @@
+// The layout checks and pictures of tests/support/UiLayout.h, asked of GTK.
+#include "tests/support/UiLayout.h"
+
+#include "platform/Cp932.h"
+#include "platform/ui/App.h"
+#include "platform/ui/UiInternal.h"
+
+#include <wx/wx.h>
+#include <wx/display.h>
+#include <wx/quantize.h>
+#include <wx/scrolwin.h>
+
+#include <gtk/gtk.h>
+
+#include <filesystem>
+
+namespace uilayout {
+
+namespace {
+
+GtkWidget* widgetOf(wxWindow* w) { return static_cast<GtkWidget*>(w->GetHandle()); }
+
+std::string utf8(const wxString& s)
+{
+    const wxScopedCharBuffer b = s.utf8_str();
+    return std::string(b.data(), b.length());
+}
+
+// An item by its text's first line and its id.
+std::string describe(const DlgItem& it)
+{
+    const std::string text = it.text ? Cp932ToUtf8(it.text) : "";
+    const std::string name = text.empty() ? "item" : "\"" + text.substr(0, text.find('\n')) + "\"";
+    return name + " (id " + std::to_string(it.id) + ")";
+}
+
+std::string show(const wxRect& r)
+{
+    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+           std::to_string(r.height);
+}
+
+// The template rectangle that the control takes: a drop-down's closed field.
+wxRect templateRect(const DlgItem& it)
+{
+    return wxRect(it.x, it.y, it.cx, it.kind == DLG_COMBO ? std::min(it.cy, 12) : it.cy);
+}
+
+bool contains(const wxRect& outer, const wxRect& inner)
+{
+    return inner.x >= outer.x && inner.y >= outer.y && inner.GetRight() <= outer.GetRight() &&
+           inner.GetBottom() <= outer.GetBottom();
+}
+
+struct Placed {
+    const DlgItem* item;
+    wxWindow* control;
+    wxWindow* outer;  // the control, or the frame around a sunken static
+    wxRect rect;      // the outer window in its window's unscrolled client pixels
+};
+
+wxRect unscrolledRect(wxWindow* w)
+{
+    wxRect r = w->GetRect();
+    if (auto* s = dynamic_cast<wxScrolledWindow*>(w->GetParent())) r.SetPosition(s->CalcUnscrolledPosition(r.GetPosition()));
+    return r;
+}
+
+void checkText(const Placed& p, std::vector<std::string>& faults)
+{
+    const DlgItem& it = *p.item;
+    const wxSize size = p.control->GetSize();
+    if (it.kind == DLG_STATIC) {
+        const std::string text = utf8(static_cast<wxStaticText*>(p.control)->GetLabel());
+        if (text.empty()) return;
+        const bool oneLine = gtk_label_get_ellipsize(GTK_LABEL(widgetOf(p.control))) != PANGO_ELLIPSIZE_NONE;
+        const int height = oneLine ? ui::naturalHeight(p.control) : ui::labelHeightForWidth(p.control, size.x);
+        if (height > size.y)
+            faults.push_back(describe(it) + " shows \"" + text + "\" " + std::to_string(height) +
+                             " pixels tall in a rectangle of " + std::to_string(size.y));
+        const bool ownText = it.text && text == Cp932ToUtf8(it.text);
+        if (oneLine && ownText && ui::naturalWidth(p.control) > size.x)
+            faults.push_back(describe(it) + " is " + std::to_string(ui::naturalWidth(p.control)) +
+                             " pixels wide in a rectangle of " + std::to_string(size.x));
+        return;
+    }
+    const bool labelled = it.kind == DLG_BUTTON || it.kind == DLG_DEFBUTTON || it.kind == DLG_CHECKBOX ||
+                          it.kind == DLG_RADIO;
+    if (labelled && ui::naturalWidth(p.control) > size.x)
+        faults.push_back(describe(it) + " needs " + std::to_string(ui::naturalWidth(p.control)) +
+                         " pixels for its label and has " + std::to_string(size.x));
+    const bool oneLine = labelled || it.kind == DLG_COMBO || (it.kind == DLG_EDIT && !(it.style & DLG_MULTILINE));
+    if (oneLine && size.y < ui::minimumHeight(p.control))
+        faults.push_back(describe(it) + " is " + std::to_string(size.y) + " pixels tall; the toolkit needs " +
+                         std::to_string(ui::minimumHeight(p.control)));
+    // Closed, a drop-down is as tall as the toolkit draws it with its entries.
+    auto* items = dynamic_cast<wxItemContainer*>(p.control);
+    if (it.kind == DLG_COMBO && items && !items->IsEmpty() && size.y != ui::naturalHeight(p.control))
+        faults.push_back(describe(it) + " is " + std::to_string(size.y) + " pixels tall closed; the toolkit draws " +
+                         std::to_string(ui::naturalHeight(p.control)));
+}
+
+}  // namespace
+
+bool WaitShown(wxWindow* top)
+{
+    // The theme's transitions (a check mark fading in, a control coming
+    // back from grey) would show half done in a picture.
+    g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
+    wxStopWatch waited;
+    auto ready = [top] {
+        GtkWidget* w = widgetOf(top);
+        return gtk_widget_get_mapped(w) && gtk_widget_get_window(w) && gdk_window_is_viewable(gtk_widget_get_window(w));
+    };
+    while (!ready()) {
+        if (waited.Time() > 60000) return false;
+        UiPumpMessages();
+        wxMilliSleep(10);
+    }
+    // Let the sizes settle and the controls paint.
+    for (int i = 0; i < 20; ++i) {
+        UiPumpMessages();
+        wxMilliSleep(5);
+    }
+    gdk_display_sync(gdk_display_get_default());
+    UiPumpMessages();
+    return true;
+}
+
+std::vector<std::string> ControlFaults(CDialog& dlg)
+{
+    const DlgTemplate& t = dlg.GetTemplate();
+    std::vector<Placed> placed;
+    for (size_t i = 0; i < t.items.size(); ++i) {
+        wxWindow* control = dlg.GetItemWindow(i);
+        if (!control) continue;
+        const DlgItem& it = t.items[i];
+        wxWindow* outer = (it.kind == DLG_STATIC && (it.style & DLG_SUNKEN)) ? control->GetParent() : control;
+        placed.push_back({&it, control, outer, unscrolledRect(outer)});
+    }
+    std::vector<std::string> faults;
+    for (const Placed& p : placed) {
+        wxWindow* window = p.outer->GetParent();
+        const wxRect inside(wxPoint(0, 0), window->GetVirtualSize());
+        if (!contains(inside, p.rect))
+            faults.push_back(describe(*p.item) + " at " + show(p.rect) + " lies outside its window of " +
+                             show(inside));
+        checkText(p, faults);
+    }
+    for (size_t a = 0; a < placed.size(); ++a) {
+        for (size_t b = a + 1; b < placed.size(); ++b) {
+            const Placed& p = placed[a];
+            const Placed& q = placed[b];
+            if (p.outer->GetParent() != q.outer->GetParent()) continue;
+            const wxRect tp = templateRect(*p.item), tq = templateRect(*q.item);
+            if (!tp.Intersects(tq) && p.rect.Intersects(q.rect))
+                faults.push_back(describe(*p.item) + " at " + show(p.rect) + " overlaps " + describe(*q.item) +
+                                 " at " + show(q.rect));
+            // A group box holds in pixels what it holds in the template.
+            for (const auto& [box, inner] : {std::pair(&p, &q), std::pair(&q, &p)}) {
+                if (box->item->kind == DLG_GROUPBOX && contains(templateRect(*box->item), templateRect(*inner->item)) &&
+                    !contains(box->rect, inner->rect))
+                    faults.push_back(describe(*inner->item) + " at " + show(inner->rect) + " sticks out of " +
+                                     describe(*box->item) + " at " + show(box->rect));
+            }
+        }
+    }
+    return faults;
+}
+
+std::vector<std::string> WindowFaults(wxTopLevelWindow* top, int width, int height)
+{
+    std::vector<std::string> faults;
+    GdkWindow* window = gtk_widget_get_window(widgetOf(top));
+    if (!window) return {"the window is not on the display"};
+    GdkRectangle frame{};
+    gdk_window_get_frame_extents(window, &frame);
+    const wxRect outer(frame.x, frame.y, frame.width, frame.height);
+    int index = wxDisplay::GetFromWindow(top);
+    const wxRect screen = wxDisplay(static_cast<unsigned>(index == wxNOT_FOUND ? 0 : index)).GetClientArea();
+    const std::string name = "\"" + utf8(top->GetTitle()) + "\"";
+    if (outer.width > width || outer.height > height)
+        faults.push_back(name + " is " + show(outer) + ", larger than " + std::to_string(width) + "x" +
+                         std::to_string(height));
+    if (!contains(screen, outer)) faults.push_back(name + " at " + show(outer) + " is not inside the display " + show(screen));
+    return faults;
+}
+
+std::string SaveShot(wxWindow* top, const std::string& name)
+{
+    GdkWindow* window = gtk_widget_get_window(widgetOf(top));
+    if (!window) return "";
+    const int w = gdk_window_get_width(window), h = gdk_window_get_height(window);
+    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(window, 0, 0, w, h);
+    if (!pixbuf) return "";
+    wxImage image(w, h, false);
+    const int stride = gdk_pixbuf_get_rowstride(pixbuf), channels = gdk_pixbuf_get_n_channels(pixbuf);
+    const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const guchar* px = pixels + y * stride + x * channels;
+            image.SetRGB(x, y, px[0], px[1], px[2]);
+        }
+    g_object_unref(pixbuf);
+    // 32 colours keep the reviewed references small and every text readable.
+    wxImage reduced;
+    if (wxQuantize::Quantize(image, reduced, 32, nullptr, wxQUANTIZE_FILL_DESTINATION_IMAGE)) image = reduced;
+    image.SetOption(wxIMAGE_OPTION_PNG_FORMAT, wxPNG_TYPE_PALETTE);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    std::filesystem::create_directories(MZ_SHOT_DIR);
+    const std::string path = std::string(MZ_SHOT_DIR) + "/" + name + ".png";
+    return image.SaveFile(wxString::FromUTF8(path.c_str()), wxBITMAP_TYPE_PNG) ? path : "";
+}
+
+CDialog* Innermost() { return ui::running().empty() ? nullptr : ui::running().back(); }
+
+std::vector<std::string> InspectNative(wxTopLevelWindow* top, const std::string& name)
+{
+    if (!WaitShown(top)) return {"\"" + name + "\" never showed"};
+    std::vector<std::string> faults = WindowFaults(top);
+    if (SaveShot(top, name).empty()) faults.push_back("no picture of \"" + name + "\"");
+    return faults;
+}
+
+std::vector<std::string> Inspect(CDialog& dlg, const std::string& name)
+{
+    auto* top = dynamic_cast<wxTopLevelWindow*>(dlg.GetSafeWnd());
+    if (!top) return {"\"" + name + "\" has no window"};
+    std::vector<std::string> faults = InspectNative(top, name);
+    for (std::string& f : ControlFaults(dlg)) faults.push_back(std::move(f));
+    return faults;
+}
+
+}  // namespace uilayout
