@@ -52,24 +52,8 @@ std::string FirstStart()
     return J("設定ファイルの読み込みに失敗しました。\nデフォルトを設定します。");
 }
 
-class DefinitionWindowTest : public testing::Test {
+class DefinitionWindowTest : public StageOneCase<> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(ensureUi());
-        UiEnableGLCanvas();
-        std::error_code ec;
-        fs::create_directory_symlink(fs::path(MZ_RUN_DIR) / "Resource", "Resource", ec);
-        ASSERT_TRUE(fs::exists("Resource/Stage1/Stage1Prop.cfg"));
-        settings.Initialize();
-        SetSettingsInstance(&settings);
-    }
-    void TearDown() override
-    {
-        SetSettingsInstance(nullptr);
-        SetSceneDGControl(nullptr);
-        CGPropManager::ReleaseInstance();
-    }
     // A dialog's action by its title (UTF-8 of the code page 932 caption).
     void On(const char* cp932Title, std::function<void(wxDialog*)> action)
     {
@@ -79,7 +63,6 @@ protected:
     mztest::LogCapture logs{"vostrel"};
     TestApp app;
     DialogDriver driver;
-    CGEZConfig settings;
 };
 
 // The game's reader on a saved file (patterns taken by any name): the

@@ -67,18 +67,13 @@ class VostrelWindowTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(ensureUi());
-        UiEnableGLCanvas();
-        std::error_code ec;
-        fs::create_directory_symlink(fs::path(MZ_RUN_DIR) / "Resource", "Resource", ec);
+        ASSERT_TRUE(PrepareWindowCase(settings));
         ASSERT_TRUE(fs::exists("Resource/StageVLX/StageVLX.cfg"));
         // Stage 1's first enemy with its chart, drawn with the preview's own
         // model, so the preview's resource script is all it needs.
         data = fs::absolute("zako1.cfg");
         fs::copy_file(fs::path(MZ_SOURCE_DIR) / "tests/editor/app/Zako1.cfg", data);
         resource = fs::absolute("Resource/StageVLX/StageVLX.cfg");
-        settings.Initialize();
-        SetSettingsInstance(&settings);
     }
     void TearDown() override { SetSettingsInstance(nullptr); }
 

@@ -1,7 +1,7 @@
 // The editor's main window driven on the display (Xvfb) as a user would:
-// the application object, a window that runs a test's script once its
-// preview is ready and answers the save dialog, and clicks on its combos,
-// lists, pages and menus.
+// the case's folder and fixture, the application object, a window that runs
+// a test's script once its preview is ready and answers the save dialog, and
+// clicks on its combos, lists, pages and menus.
 #pragma once
 #include <filesystem>
 #include <fstream>
@@ -9,10 +9,15 @@
 #include <sstream>
 #include <string>
 
+#include "base/EZConfig.h"
 #include "editor/app/VostrelDlg.h"
 #include "platform/Cp932.h"
 #include "platform/ui/App.h"
+#include "scene/core/SceneGraphics.h"
+#include "scene/script/PropManager.h"
 #include "tests/support/UiDriver.h"
+
+#include <gtest/gtest.h>
 
 #include <wx/choice.h>
 #include <wx/frame.h>
@@ -36,6 +41,40 @@ inline std::string ReadAll(const fs::path& p)
     s << in.rdbuf();
     return s.str();
 }
+
+// A case's own folder made ready for the main window: the toolkit started
+// with its canvas, the working folder's resources linked in, the editor's
+// settings held by settings. False without a display.
+inline bool PrepareWindowCase(CGEZConfig& settings)
+{
+    if (!uidriver::ensureUi()) return false;
+    UiEnableGLCanvas();
+    std::error_code ec;
+    fs::create_directory_symlink(fs::path(MZ_RUN_DIR) / "Resource", "Resource", ec);
+    settings.Initialize();
+    SetSettingsInstance(&settings);
+    return true;
+}
+
+// The fixture of a case on the shipped stage 1 scripts: the folder prepared,
+// and after the case the settings and the engine's singletons let go.
+template <class Base = testing::Test>
+class StageOneCase : public Base {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(PrepareWindowCase(settings));
+        ASSERT_TRUE(fs::exists("Resource/Stage1/Stage1Prop.cfg"));
+    }
+    void TearDown() override
+    {
+        SetSettingsInstance(nullptr);
+        SetSceneDGControl(nullptr);
+        CGPropManager::ReleaseInstance();
+    }
+
+    CGEZConfig settings;
+};
 
 class TestApp : public CWinApp {
 public:

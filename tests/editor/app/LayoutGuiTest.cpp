@@ -1,0 +1,190 @@
+// Every window of the editor as an author meets it (Xvfb): the main window on
+// the shipped stage 1 property script with its three event pages, and each
+// dialog opened the way an author opens it (a menu, a button, a double click
+// on a command), the file chooser behind "参照" included. Each window is
+// checked from the toolkit (tests/support/UiLayout.h) and saved as a picture
+// under build/screens, named by its dialog class.
+#include <gtest/gtest.h>
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <typeinfo>
+
+#include "base/EZConfig.h"
+#include "editor/app/VostrelDlg.h"
+#include "editor/dialogs/MoverDescDlg.h"
+#include "editor/dialogs/OpenFilesDlg.h"
+#include "platform/Cp932.h"
+#include "platform/ui/App.h"
+#include "scene/script/PropManager.h"
+#include "tests/editor/app/WindowKit.h"
+#include "tests/support/Logs.h"
+#include "tests/support/UiDriver.h"
+#include "tests/support/UiLayout.h"
+
+#include <wx/filedlg.h>
+#include <wx/frame.h>
+#include <wx/listbox.h>
+#include <wx/scrolwin.h>
+
+namespace fs = std::filesystem;
+using namespace uidriver;
+using namespace windowkit;
+
+namespace {
+
+// The picture's name: "editor-" and the dialog's class.
+std::string ShotName(const CDialog& dlg)
+{
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(dlg).name(), nullptr, nullptr, &status);
+    std::string shot = "editor-" + std::string(status == 0 && name ? name : typeid(dlg).name());
+    std::free(name);
+    return shot;
+}
+
+// What the author does in the main window to open the windows of one case,
+// and a button clicked inside the first of them before it closes (0 none).
+struct Way {
+    const char* name;
+    std::function<void(wxFrame*)> open;
+    int inside = 0;
+};
+
+void PrintTo(const Way& way, std::ostream* out) { *out << way.name; }
+
+// Adds the command of that name to the chart and opens its parameters.
+std::function<void(wxFrame*)> EditNewCommand(const char* cp932Name)
+{
+    return [cp932Name](wxFrame* f) {
+        ASSERT_TRUE(Select(f, CVostrelDlg::IDC_FRAME_CODE, J(cp932Name)));
+        ASSERT_TRUE(click(f, CVostrelDlg::IDC_FRAME_ADD));
+        ASSERT_TRUE(DoubleClick(f, CVostrelDlg::IDC_FRAME_LIST, ListCount(f, CVostrelDlg::IDC_FRAME_LIST) - 1));
+    };
+}
+
+std::function<void(wxFrame*)> ClickOn(int id)
+{
+    return [id](wxFrame* f) { ASSERT_TRUE(click(f, id)); };
+}
+
+std::function<void(wxFrame*)> MenuItem(int id)
+{
+    return [id](wxFrame* f) { Menu(f, id); };
+}
+
+const Way kWays[] = {
+    {"main_window", [](wxFrame*) {}},
+    {"open_and_file_chooser", MenuItem(CVostrelDlg::ID_FILE_OPEN), COpenFilesDlg::IDC_BROWSE_DATA},
+    {"prop", ClickOn(CVostrelDlg::IDC_PROP_ADD)},
+    {"mover_and_time_chart", ClickOn(CVostrelDlg::IDC_MOVER_ADD), CMoverDescDlg::IDC_CHART_ADD},
+    {"drawer", ClickOn(CVostrelDlg::IDC_DRAWER_ADD)},
+    {"duplicate", ClickOn(CVostrelDlg::IDC_PROP_COPY)},
+    {"code_view", ClickOn(CVostrelDlg::IDC_CODE_VIEW)},
+    {"refer_cube", MenuItem(CVostrelDlg::ID_REFER_CUBE)},
+    {"rotation", MenuItem(CVostrelDlg::ID_ROTATION)},
+    {"rotation_order", MenuItem(CVostrelDlg::ID_ROT_ORDER)},
+    {"hit_area", MenuItem(CVostrelDlg::ID_HIT_AREA)},
+    {"frame_range", [](wxFrame* f) {
+         auto* list = dynamic_cast<wxListBox*>(f->FindWindow(CVostrelDlg::IDC_FRAME_LIST));
+         ASSERT_TRUE(list && list->GetCount() > 0);
+         list->SetSelection(0);
+         ASSERT_TRUE(click(f, CVostrelDlg::IDC_FRAME_CHANGE));
+     }},
+    {"bool_command", EditNewCommand("存在フラグ設定")},
+    {"int_command", EditNewCommand("フレームカウント指定")},
+    {"axis_value_command", EditNewCommand("座標値設定")},
+    {"value_command", EditNewCommand("α値指定")},
+    {"coordinate_type_command", EditNewCommand("座標系種別変更")},
+    {"replication_command", EditNewCommand("敵出現")},
+    {"to_target_command", EditNewCommand("目標値へ移動")},
+    {"to_target_by_acceleration_command", EditNewCommand("目標値へ加速移動")},
+    {"sound_command", EditNewCommand("効果音再生")},
+};
+
+class EditorLayout : public StageOneCase<testing::TestWithParam<Way>> {
+protected:
+
+    // Inspects the innermost running dialog (or a file chooser) and closes it.
+    void InspectAndClose(wxDialog* d, int inside)
+    {
+        if (auto* chooser = dynamic_cast<wxFileDialog*>(d)) {
+            Record("editor-file-chooser", uilayout::InspectNative(chooser, "editor-file-chooser"));
+            chooser->EndModal(wxID_CANCEL);
+            return;
+        }
+        CDialog* dlg = uilayout::Innermost();
+        ASSERT_NE(dlg, nullptr);
+        const std::string name = ShotName(*dlg);
+        Record(name, uilayout::Inspect(*dlg, name));
+        if (inside) {
+            EXPECT_TRUE(click(d, inside)) << name;
+        }
+        d->Close();
+    }
+    void Record(const std::string& name, const std::vector<std::string>& faults)
+    {
+        inspected.push_back(name);
+        for (const std::string& f : faults) ADD_FAILURE() << name << ": " << f;
+    }
+
+    mztest::LogCapture logs{"vostrel"};
+    TestApp app;
+    DialogDriver driver;
+    std::vector<std::string> inspected;
+};
+
+}  // namespace
+
+TEST_P(EditorLayout, EveryControlFitsItsWindowAndItsText)
+{
+    const Way& way = GetParam();
+    const fs::path resource = fs::absolute("Resource/Stage1/Stage1.cfg"), data = fs::absolute("Resource/Stage1/Stage1Prop.cfg");
+    bool opened = false;
+    driver.actions[J("ファイルオープン")] = [&](wxDialog* d) {
+        if (opened) return InspectAndClose(d, way.inside);
+        opened = true;
+        type(d, COpenFilesDlg::IDC_RESOURCE, resource.string());
+        type(d, COpenFilesDlg::IDC_DATA, data.string());
+        EXPECT_TRUE(click(d, wxID_OK));
+    };
+    bool first = true;
+    driver.otherwise = [&](wxDialog* d) {
+        const int inside = first ? way.inside : 0;
+        first = false;
+        InspectAndClose(d, inside);
+    };
+    driver.answer = [](const Box&) { return int(wxID_YES); }; // "close without saving?" yes
+    ScriptedDlg dlg;
+    dlg.script = [&](ScriptedDlg& d, wxFrame* f) {
+        Menu(f, CVostrelDlg::ID_FILE_OPEN);
+        EXPECT_TRUE(Select(f, CVostrelDlg::IDC_PROP, "Laser"));
+        if (std::string(way.name) == "main_window") {
+            Record("editor-main", uilayout::Inspect(d, "editor-main"));
+            // Larger than the screen, it scrolls: the far corner as a second picture.
+            auto* area = dynamic_cast<wxScrolledWindow*>(d.GetItemWindow(0)->GetParent());
+            ASSERT_NE(area, nullptr);
+            area->Scroll(area->GetVirtualSize().x, area->GetVirtualSize().y);
+            EXPECT_TRUE(uilayout::WaitShown(f));
+            EXPECT_NE(uilayout::SaveShot(f, "editor-main-scrolled"), "");
+            for (int tab = 0; tab < 3; ++tab) {
+                ShowPage(f, tab);
+                for (const std::string& fault : uilayout::ControlFaults(*d.GetEventPage(tab)))
+                    ADD_FAILURE() << "page " << tab << ": " << fault;
+            }
+        } else {
+            way.open(f);
+        }
+        f->Close();
+    };
+    dlg.DoModal();
+    EXPECT_FALSE(inspected.empty()) << "no window of the case showed";
+    for (const std::string& name : inspected) std::cout << "inspected " << name << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, EditorLayout, testing::ValuesIn(kWays),
+                         [](const testing::TestParamInfo<Way>& info) { return std::string(info.param.name); });
