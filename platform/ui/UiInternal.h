@@ -88,10 +88,10 @@ int naturalWidth(wxWindow* w);
 int naturalHeight(wxWindow* w);
 int minimumHeight(wxWindow* w);
 int labelHeightForWidth(wxWindow* label, int width);
-// Places the items at base, grown until every template text fits and no two
-// controls meet that the template keeps apart; rows move closer where that
-// makes the template, units tall, fit room pixels (0: no limit). The scale
-// used.
+// Places the items at base, grown until every template text fits and, down
+// only, until no two controls meet that the template keeps apart; rows move
+// closer where that makes the template, units tall, fit room pixels (0: no
+// limit). The scale used.
 DluScale placeItems(const std::vector<BuiltItem>& items, DluScale base, int units, int room);
 // The height a window's client area may take on the display.
 int clientRoom(wxTopLevelWindow* top);

@@ -10,9 +10,9 @@
 // The templates were laid out for another font, so a text can need more room
 // here than its rectangle gives: wrapped lines of a static cut off at the
 // bottom, a label wider than its button. The whole window then grows, in
-// steps, until every text of the template fits and no two controls meet that
-// the template keeps apart; the items keep their places relative to each
-// other. A static less than two lines tall does not wrap: a text too long for
+// steps, until every text of the template fits; the items keep their places
+// relative to each other. Where two controls still meet that the template
+// keeps apart (rows closer than the toolkit draws them), the rows move apart. A static less than two lines tall does not wrap: a text too long for
 // it (a path) loses its middle to an ellipsis instead of showing the tops of
 // a second line.
 //
@@ -152,8 +152,8 @@ bool keepsApart(const std::vector<BuiltItem>& items, DluScale scale)
 
 bool fits(const std::vector<BuiltItem>& items, DluScale scale)
 {
-    return std::all_of(items.begin(), items.end(), [&](const BuiltItem& b) { return textFits(b, scale); }) &&
-           keepsApart(items, scale);
+    return keepsApart(items, scale) &&
+           std::all_of(items.begin(), items.end(), [&](const BuiltItem& b) { return textFits(b, scale); });
 }
 
 void place(const BuiltItem& b, DluScale scale)
@@ -193,8 +193,8 @@ DluScale fontScale(wxWindow* w)
     int latinWidth = 0, latinHeight = 0, width = 0, japaneseHeight = 0;
     w->GetTextExtent("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", &latinWidth, &latinHeight);
     w->GetTextExtent(W(Cp932ToUtf8("漢字かなカナ")), &width, &japaneseHeight);
-    const double average = (latinWidth / 26.0 + 1) / 2;
-    return {average / 4, std::max(latinHeight, japaneseHeight) / 8.0};
+    const int average = (latinWidth / 26 + 1) / 2; // the platform's rounding of the average
+    return {average / 4.0, std::max(latinHeight, japaneseHeight) / 8.0};
 }
 
 wxRect toPixels(const DlgItem& it, DluScale scale)
@@ -242,10 +242,16 @@ int labelHeightForWidth(wxWindow* label, int width)
 
 DluScale placeItems(const std::vector<BuiltItem>& items, DluScale base, int units, int room)
 {
+    auto textsFit = [&items](DluScale s) {
+        return std::all_of(items.begin(), items.end(), [&](const BuiltItem& b) { return textFits(b, s); });
+    };
     double growth = 1;
     auto scaled = [&base](double g) { return DluScale{base.x * g, base.y * g}; };
-    while (growth < kMaxGrowth && !fits(items, scaled(growth))) growth += kGrowStep;
+    while (growth < kMaxGrowth && !textsFit(scaled(growth))) growth += kGrowStep;
     DluScale scale = scaled(growth);
+    // Controls that meet do so in rows: the rows move apart, the width stays.
+    const double rows = scale.y;
+    while (scale.y < rows * kMaxGrowth && !fits(items, scale)) scale.y += rows * kGrowStep;
     // Too tall for the room: the rows move closer when that makes it fit with
     // everything still in place; otherwise the window scrolls at its own size.
     if (room > 0 && units * scale.y > room && fits(items, {scale.x, static_cast<double>(room) / units}))
