@@ -1,6 +1,7 @@
 // The same textured quads per frame drawn through the graphics layer and with
-// plain GL calls doing what the layer does, in one run: the layer's cost and
-// the ratio of the two.
+// the best plain GL for the same picture, in one run: each side's main-thread
+// CPU and wall time, their GL draw calls, and the ratio of the CPU times.
+#include "bench/BenchKit.h"
 #include "bench/PlainGLState.h"
 #include "media/graphics/2DObject.h"
 #include "media/graphics/DGControlBody.h"
@@ -11,8 +12,7 @@
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
-#include <ctime>
-#include <utility>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -67,57 +67,36 @@ void LayerFrame(Scene& s, int n)
     glFinish();
 }
 
-// What the layer gives GL for these quads, written by hand: its projection of
-// screen pixels (top row first, pixel centres on whole coordinates), its
-// default states (depth test and writes, back faces culled, alpha blending,
-// scissor), its 28-byte vertex with BGRA colours and its texture coordinates.
-void PlainFrame(int n, GLuint tex)
-{
-    const float w = kW, h = kH;
-    const float proj[16] = {2 / w, 0, 0, 0, 0, 2 / h, 0, 0, 0, 0, 2, 0, 1 / w - 1, 1 / h - 1, -1, 1};
-    glViewport(0, 0, kW, kH);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, kW, kH);
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixf(proj);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glFrontFace(GL_CCW);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, tex);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glClearColor(0, 0, 0, 1);
-    glClearDepth(1.0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    struct Vertex {
-        float x, y, z, rhw;
-        uint32_t color;
-        float u, v;
-    } q[6];
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(3, GL_FLOAT, sizeof(Vertex), &q[0].x);
-    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, sizeof(Vertex), &q[0].color);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &q[0].u);
-    const float u1 = 0.5f / 32, u2 = 32.5f / 32;
-    for (int i = 0; i < n; ++i) {
-        float x = static_cast<float>((i * 37) % (kW - 32)), y = static_cast<float>((i * 53) % (kH - 32));
-        // Top-left, top-right, bottom-left twice, top-right, bottom-right.
-        const float xs[6] = {x, x + 32, x, x, x + 32, x + 32}, ys[6] = {y, y, y + 32, y + 32, y, y + 32};
-        const float us[6] = {u1, u2, u1, u1, u2, u2}, vs[6] = {u1, u1, u2, u2, u1, u2};
-        for (int k = 0; k < 6; ++k) q[k] = Vertex{xs[k], ys[k], 0.0f, 1.0f, 0xFFFFFFFFu, us[k], vs[k]};
-        glDrawArrays(GL_TRIANGLES, 0, 6);
+// The best plain GL for the same picture: the layer's states, projection and
+// texture (bench/PlainGLState.h), and every quad of the frame in one client array drawn with one
+// call. The colour is white throughout, so it is the current colour instead
+// of an array; z is 0, the layer's z.
+struct Plain {
+    std::vector<float> v;  // x, y, u, v per vertex; its room kept between frames
+
+    void Frame(int n, GLuint tex)
+    {
+        mzbench::LayerScreenStates(kW, kH);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        v.resize(static_cast<size_t>(n) * 24);
+        const float u1 = 0.5f / 32, u2 = 32.5f / 32;
+        float* p = v.data();
+        for (int i = 0; i < n; ++i, p += 24) {
+            float x = static_cast<float>((i * 37) % (kW - 32)), y = static_cast<float>((i * 53) % (kH - 32));
+            // Top-left, top-right, bottom-left twice, top-right, bottom-right.
+            const float q[24] = {x,      y, u1, u1, x + 32, y,      u2, u1, x,      y + 32, u1, u2,
+                                 x,      y + 32, u1, u2, x + 32, y, u2, u1, x + 32, y + 32, u2, u2};
+            std::copy(q, q + 24, p);
+        }
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), v.data());
+        glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), v.data() + 2);
+        glDrawArrays(GL_TRIANGLES, 0, n * 6);
+        glFinish();
     }
-    glFinish();
-}
+};
 
 void BM_QuadsLayerAgainstPlainGL(benchmark::State& state)
 {
@@ -140,53 +119,48 @@ void BM_QuadsLayerAgainstPlainGL(benchmark::State& state)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, 32, 32, 0, GL_BGRA, GL_UNSIGNED_BYTE, px.data());
     glPopAttrib();
-    auto now = [] {
-        timespec ts;
-        clock_gettime(CLOCK_MONOTONIC, &ts);
-        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-    };
-    // The main thread's own time, without the rasterizer threads it waits for.
-    auto cpu = [] {
-        timespec ts;
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-    };
-    double layerSec = 0, plainSec = 0, layerCpu = 0, plainCpu = 0;
+    Plain plain;
+    mzbench::FrameDraws layerDraws, plainDraws;
     // The plain frame leaves GL as the layer had it, outside the timing.
-    auto plainFrame = [&] {
+    auto plainFrame = [&](double& wall, double& cpu) {
         mzbench::SaveLayerGL();
-        double b = now(), c = cpu();
-        PlainFrame(n, tex);
-        double d = now(), e = cpu();
+        double w = mzbench::WallSeconds(), c = mzbench::ThreadCpuSeconds();
+        plainDraws.Begin();
+        plain.Frame(n, tex);
+        wall += mzbench::WallSeconds() - w;
+        cpu += mzbench::ThreadCpuSeconds() - c;
         mzbench::RestoreLayerGL();
-        return std::pair{d - b, e - c};
+        return plainDraws.End(state);
     };
     // Both sides draw the same picture.
+    double layerWall = 0, plainWall = 0, layerCpu = 0, plainCpu = 0;
     LayerFrame(s, n);
     std::vector<uint32_t> layerPixels = s.offscreen.Pixels();
-    plainFrame();
+    plainFrame(plainWall, plainCpu);
     if (s.offscreen.Pixels() != layerPixels) {
         glDeleteTextures(1, &tex);
         state.SkipWithError("plain GL draws another picture");
         return;
     }
+    plainWall = plainCpu = 0;
+    plainDraws = mzbench::FrameDraws();
     for (auto _ : state) {
-        double a = now(), ca = cpu();
+        double w = mzbench::WallSeconds(), c = mzbench::ThreadCpuSeconds();
+        layerDraws.Begin();
         LayerFrame(s, n);
-        double b = now(), cb = cpu();
-        auto [plainWall, plainCpuTime] = plainFrame();
-        layerSec += b - a;
-        plainSec += plainWall;
-        layerCpu += cb - ca;
-        plainCpu += plainCpuTime;
+        layerWall += mzbench::WallSeconds() - w;
+        layerCpu += mzbench::ThreadCpuSeconds() - c;
+        if (!layerDraws.End(state) || !plainFrame(plainWall, plainCpu)) break;
     }
     glDeleteTextures(1, &tex);
     double frames = static_cast<double>(state.iterations());
-    state.counters["layer_ms"] = layerSec / frames * 1e3;
-    state.counters["plain_gl_ms"] = plainSec / frames * 1e3;
+    state.counters["layer_wall_ms"] = layerWall / frames * 1e3;
+    state.counters["plain_wall_ms"] = plainWall / frames * 1e3;
     state.counters["layer_cpu_ms"] = layerCpu / frames * 1e3;
     state.counters["plain_cpu_ms"] = plainCpu / frames * 1e3;
-    state.counters["ratio"] = plainSec > 0 ? layerSec / plainSec : 0;
+    state.counters["cpu_ratio"] = plainCpu > 0 ? layerCpu / plainCpu : 0;
+    layerDraws.Report(state, "layer_draws");
+    plainDraws.Report(state, "plain_draws");
 }
 
 } // namespace

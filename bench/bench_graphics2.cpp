@@ -1,9 +1,11 @@
 // One game-like 2D frame: 2,000 sprites and 40 lines of Japanese text drawn
-// through the graphics layer, against plain GL drawing the same quads (one
-// draw per sprite, one per text line). Both sides lay every line out each
-// frame from the same glyph cache, as the layer must; only the glyph pictures
-// are made once. The counters give the main thread's CPU time, the wall time
-// per frame and the ratio of the CPU times.
+// through the graphics layer, against the best plain GL for the same picture
+// (checked pixel for pixel before the timing): one draw for the sprites and
+// one for the text. Both sides lay every line out each frame from the same
+// glyph cache, as the layer must; only the glyph pictures are made once. The
+// counters give each side's main-thread CPU, wall time and GL draw calls per
+// frame and the ratio of the CPU times.
+#include "bench/BenchKit.h"
 #include "bench/PlainGLState.h"
 #include "media/graphics/DGControlBody.h"
 #include "media/graphics/ScreenMode.h"
@@ -26,11 +28,12 @@ namespace {
 constexpr int kW = 800, kH = 600, kSprites = 2000, kLines = 40;
 const char* const kLine = "日本語のテキストを毎フレーム描画する速さを測ります";
 
-double Clock(clockid_t id)
+// The sheet's pixels: opaque, every one different from its neighbours.
+std::vector<uint32_t> SheetPixels()
 {
-    timespec ts;
-    clock_gettime(id, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+    std::vector<uint32_t> px(256 * 256);
+    for (int i = 0; i < 256 * 256; ++i) px[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+    return px;
 }
 
 struct Scene {
@@ -44,8 +47,7 @@ struct Scene {
         if (!offscreen.Open(kW, kH)) return;
         layer = offscreen.layer;
         // 64 sprites of 32 x 32 on one 256 x 256 sheet.
-        std::vector<uint32_t> px(256 * 256);
-        for (int i = 0; i < 256 * 256; ++i) px[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+        std::vector<uint32_t> px = SheetPixels();
         png_image img{};
         img.version = PNG_IMAGE_VERSION;
         img.width = img.height = 256;
@@ -83,96 +85,97 @@ void LayerFrame(Scene& s)
     glFinish();
 }
 
-// The same quads with plain GL: textures made once, text laid out each frame.
+// The best plain GL for the same picture: the layer's textures, states and
+// projection, the sprites in one draw from the sheet and the text lines laid
+// out each frame from the same glyph cache and drawn in one draw from its
+// page. Colours are white throughout, so they are the current colour.
 struct Plain {
     GLuint sheet = 0, glyphs = 0;
     CFontRaster font;
-    std::vector<float> text; // x, y, u, v per vertex of one line; its room kept
+    std::vector<float> sprites, text;  // x, y, u, v per vertex; their room kept
 
-    // The line's quads at (8, y) from the font's glyph cache.
+    // The line's quads at (8, y) from the font's glyph cache, appended.
     void LayOut(int y)
     {
-        text.clear();
         const size_t len = std::strlen(kLine);
         size_t pos = 0;
         int x = 8;
         const float inv = 1.0f / CGlyphAtlas::kPageSize;
         while (pos < len) {
             const GlyphInfo g = font.NextGlyph(kLine, len, pos);
-            float x1 = static_cast<float>(x + g.left), y1 = static_cast<float>(y + g.top);
-            float x2 = x1 + g.width, y2 = y1 + g.height;
-            float u1 = g.x * inv, v1 = g.y * inv, u2 = (g.x + g.width) * inv, v2 = (g.y + g.height) * inv;
-            float q[24] = {x1, y1, u1, v1, x2, y1, u2, v1, x1, y2, u1, v2, x1, y2, u1, v2, x2, y1, u2, v1, x2, y2, u2, v2};
-            text.insert(text.end(), q, q + 24);
+            if (g.width > 0) {
+                float x1 = static_cast<float>(x + g.left), y1 = static_cast<float>(y + g.top);
+                float x2 = x1 + static_cast<float>(g.width), y2 = y1 + static_cast<float>(g.height);
+                float u1 = (static_cast<float>(g.x) + 0.5f) * inv, v1 = (static_cast<float>(g.y) + 0.5f) * inv;
+                float u2 = (static_cast<float>(g.x + g.width) + 0.5f) * inv;
+                float v2 = (static_cast<float>(g.y + g.height) + 0.5f) * inv;
+                const float q[24] = {x1, y1, u1, v1, x2, y1, u2, v1, x1, y2, u1, v2,
+                                     x1, y2, u1, v2, x2, y1, u2, v1, x2, y2, u2, v2};
+                text.insert(text.end(), q, q + 24);
+            }
             x += g.advance;
         }
     }
 
     Plain()
     {
-        std::vector<uint32_t> px(256 * 256, 0xFF808080);
         glGenTextures(1, &sheet);
-        Upload(sheet, 256, px.data());
+        Upload(sheet, 256, SheetPixels().data(), GL_REPEAT);
         font.Create(14, 0, 400, false, "ＭＳ ゴシック");
         LayOut(0);  // rasterises the glyphs into the cache once
+        text.clear();
         std::vector<uint32_t> atlas(CGlyphAtlas::kPageSize * CGlyphAtlas::kPageSize);
         const auto& page = font.GetAtlas().GetPage(0);
         for (size_t i = 0; i < atlas.size(); ++i) atlas[i] = static_cast<uint32_t>(page.alpha[i]) << 24 | 0xFFFFFF;
         glGenTextures(1, &glyphs);
-        Upload(glyphs, CGlyphAtlas::kPageSize, atlas.data());
+        Upload(glyphs, CGlyphAtlas::kPageSize, atlas.data(), GL_CLAMP_TO_EDGE);
     }
     ~Plain()
     {
         glDeleteTextures(1, &sheet);
         glDeleteTextures(1, &glyphs);
     }
-    static void Upload(GLuint t, int size, const uint32_t* px)
+    static void Upload(GLuint t, int size, const uint32_t* px, GLint wrap)
     {
         glBindTexture(GL_TEXTURE_2D, t);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_BGRA, GL_UNSIGNED_BYTE, px);
+    }
+    static void Draw(const std::vector<float>& v)
+    {
+        glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), v.data());
+        glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), v.data() + 2);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 4));
     }
     void Frame()
     {
-        glViewport(0, 0, kW, kH);
-        glDisable(GL_SCISSOR_TEST);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, kW, kH, 0, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_TEXTURE_2D);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        glColor4ub(255, 255, 255, 255);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        mzbench::LayerScreenStates(kW, kH);
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glDisableClientState(GL_COLOR_ARRAY);
-        glBindTexture(GL_TEXTURE_2D, sheet);
-        float v[24];
-        glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), v);
-        glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), v + 2);
-        for (int i = 0; i < kSprites; ++i) {
+        sprites.resize(static_cast<size_t>(kSprites) * 24);
+        float* p = sprites.data();
+        for (int i = 0; i < kSprites; ++i, p += 24) {
             float x = static_cast<float>(SpriteX(i) - 16), y = static_cast<float>(SpriteY(i) - 16);
-            float u = (i % 8) / 8.0f, w = (i / 8 % 8) / 8.0f;
-            float q[24] = {x, y, u, w, x + 32, y, u + 0.125f, w, x, y + 32, u, w + 0.125f,
-                           x, y + 32, u, w + 0.125f, x + 32, y, u + 0.125f, w, x + 32, y + 32, u + 0.125f, w + 0.125f};
-            std::copy(q, q + 24, v);
-            glDrawArrays(GL_TRIANGLES, 0, 6);
+            float u1 = (static_cast<float>(i % 8 * 32) + 0.5f) / 256, v1 = (static_cast<float>(i / 8 % 8 * 32) + 0.5f) / 256;
+            float u2 = u1 + 32.0f / 256, v2 = v1 + 32.0f / 256;
+            const float q[24] = {x,      y,      u1, v1, x + 32, y,      u2, v1, x,      y + 32, u1, v2,
+                                 x,      y + 32, u1, v2, x + 32, y,      u2, v1, x + 32, y + 32, u2, v2};
+            std::copy(q, q + 24, p);
         }
+        glBindTexture(GL_TEXTURE_2D, sheet);
+        Draw(sprites);
+        // The text over everything, both faces drawn.
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        text.clear();
+        for (int l = 0; l < kLines; ++l) LayOut(l * 15);
         glBindTexture(GL_TEXTURE_2D, glyphs);
-        for (int l = 0; l < kLines; ++l) {
-            LayOut(l * 15);
-            glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), text.data());
-            glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), text.data() + 2);
-            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(text.size() / 4));
-        }
+        Draw(text);
         glFinish();
     }
 };
@@ -185,28 +188,42 @@ void BM_SpritesAndJapaneseText(benchmark::State& state)
         return;
     }
     LayerFrame(s); // glyphs rasterised and uploaded once, before the timing
+    const std::vector<uint32_t> layerPixels = s.offscreen.Pixels();
     mzbench::SaveLayerGL();
     Plain plain;
+    plain.Frame();
+    const bool same = s.offscreen.Pixels() == layerPixels;
     mzbench::RestoreLayerGL();
+    if (!same) {
+        state.SkipWithError("plain GL draws another picture");
+        return;
+    }
     double layerCpu = 0, layerWall = 0, plainCpu = 0, plainWall = 0;
+    mzbench::FrameDraws layerDraws, plainDraws;
     for (auto _ : state) {
-        double c0 = Clock(CLOCK_THREAD_CPUTIME_ID), w0 = Clock(CLOCK_MONOTONIC);
+        double c0 = mzbench::ThreadCpuSeconds(), w0 = mzbench::WallSeconds();
+        layerDraws.Begin();
         LayerFrame(s);
-        double c1 = Clock(CLOCK_THREAD_CPUTIME_ID), w1 = Clock(CLOCK_MONOTONIC);
+        double c1 = mzbench::ThreadCpuSeconds(), w1 = mzbench::WallSeconds();
         layerCpu += c1 - c0, layerWall += w1 - w0;
+        if (!layerDraws.End(state)) break;
         mzbench::SaveLayerGL();
-        c1 = Clock(CLOCK_THREAD_CPUTIME_ID), w1 = Clock(CLOCK_MONOTONIC);
+        c1 = mzbench::ThreadCpuSeconds(), w1 = mzbench::WallSeconds();
+        plainDraws.Begin();
         plain.Frame();
-        double c2 = Clock(CLOCK_THREAD_CPUTIME_ID), w2 = Clock(CLOCK_MONOTONIC);
+        double c2 = mzbench::ThreadCpuSeconds(), w2 = mzbench::WallSeconds();
         plainCpu += c2 - c1, plainWall += w2 - w1;
         mzbench::RestoreLayerGL();
+        if (!plainDraws.End(state)) break;
     }
     const double frames = static_cast<double>(state.iterations());
     state.counters["layer_cpu_ms"] = layerCpu / frames * 1e3;
     state.counters["layer_wall_ms"] = layerWall / frames * 1e3;
-    state.counters["plain_gl_cpu_ms"] = plainCpu / frames * 1e3;
-    state.counters["plain_gl_wall_ms"] = plainWall / frames * 1e3;
+    state.counters["plain_cpu_ms"] = plainCpu / frames * 1e3;
+    state.counters["plain_wall_ms"] = plainWall / frames * 1e3;
     state.counters["cpu_ratio"] = plainCpu > 0 ? layerCpu / plainCpu : 0;
+    layerDraws.Report(state, "layer_draws");
+    plainDraws.Report(state, "plain_draws");
 }
 
 } // namespace

@@ -6,7 +6,10 @@
 // the filling alone, and of the whole frame: move, hits,
 // queue, the sorted draw on the offscreen driver and the removal of the dead,
 // with the turrets firing on and every shot dying after 125 frames, so about
-// 40 shots are born and 40 die each frame around 5,000 live.
+// 40 shots are born and 40 die each frame around 5,000 live. The whole frame
+// has the game's stage camera, so every live shot lies in front of the eye and
+// is drawn; its counters give the GL draw calls and the sprites they drew.
+#include "bench/BenchKit.h"
 #include "media/graphics/DGControl.h"
 #include "media/graphics/ScreenMode.h"
 #include "platform/Random.h"
@@ -15,6 +18,7 @@
 #include "scene/core/HitAreaModel.h"
 #include "scene/core/Replicator.h"
 #include "scene/core/Stage.h"
+#include "scene/kit/CmpCamera.h"
 #include "scene/script/ComSet.h"
 #include "scene/script/DrawerDesc.h"
 #include "scene/script/MTCData.h"
@@ -97,6 +101,7 @@ struct Scene {
             turret->AddReplicator(r);
             if (!stage->Request(MOVE_ENEMY, turret)) return;
         }
+        if (steady && !RequestCamera()) return;
         stage->Request(MOVE_JIKI, Player(0, -200, 8));
         for (int i = 0; i < 40; ++i) stage->Request(MOVE_JIKISHOT, Player(i * 15.0f - 300.0f, i * 10.0f - 200.0f, 4));
         if (steady) {
@@ -112,6 +117,19 @@ struct Scene {
             if (!stage->Move(16)) return;
         }
         ok = stage->GetMoveCategory(MOVE_ENESHOT)->GetCount() == kTurrets * kShotsEach;
+    }
+    // The camera of the game's stages: the eye 640 in front of the play
+    // plane, looking at its centre.
+    bool RequestCamera()
+    {
+        auto* camera = new CGCmpCamera();
+        if (camera->Initialize() && camera->SetEye(0.0f, 15.0f, 640.0f) && camera->SetTarget(0.0f, 0.0f, 0.0f) &&
+            camera->SetUp(0.0f, 1.0f, 0.0f) &&
+            camera->SetPers(45.0f, static_cast<float>(kW) / static_cast<float>(kH), 1.0f, 10000.0f) &&
+            stage->Request(MOVE_CAMERA, camera))
+            return true;
+        delete camera;
+        return false;
     }
     // An 8 x 8 sprite "Dot" for the shots, from a PNG written on the spot.
     static bool MakeSprite(CDGControlBody* layer)
@@ -256,7 +274,9 @@ void BM_ShotsFrame(benchmark::State& state)
     CGStage* stage = scene.stage.get();
     CDGControl* dg = GetDGControl();
     int64_t born = 0;
+    mzbench::FrameDraws draws;
     for (auto _ : state) {
+        draws.Begin();
         const int32_t before = stage->GetMoveCategory(MOVE_ENESHOT)->GetCount();
         stage->Move(16);
         born += stage->GetMoveCategory(MOVE_ENESHOT)->GetCount() - before;
@@ -267,9 +287,13 @@ void BM_ShotsFrame(benchmark::State& state)
         stage->Draw(16);
         dg->EndToDraw();
         stage->RemoveDeadComponents();
+        if (!draws.End(state)) break;
     }
     state.counters["shots"] = static_cast<double>(stage->GetMoveCategory(MOVE_ENESHOT)->GetCount());
     state.counters["born_per_frame"] = static_cast<double>(born) / static_cast<double>(state.iterations());
+    draws.Report(state);
+    // Two triangles a sprite.
+    state.counters["sprites_drawn"] = state.counters["draws_vertices"] / 6;
 }
 
 }  // namespace

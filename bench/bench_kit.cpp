@@ -1,7 +1,9 @@
 // The cost of the motion blur on the offscreen driver: a 640 x 480 frame of
 // 300 sprites drawn straight to the back buffer, against the same frame routed
 // through the blur's render targets (idle: routed only; running: with the
-// overlay of the last frame), as a configured blur does every frame.
+// overlay of the last frame), as a configured blur does every frame; with the
+// GL draw calls of a frame.
+#include "bench/BenchKit.h"
 #include "media/graphics/DGControlBody.h"
 #include "media/graphics/ScreenMode.h"
 #include "tests/support/OffscreenLayer.h"
@@ -79,7 +81,13 @@ void BM_MotionBlurFrame(benchmark::State& state)
     if (state.range(0) == 2) blur.Start(128);
     CGCmpMotionBlur* use = state.range(0) == 0 ? nullptr : &blur;
     Frame(s, use);
-    for (auto _ : state) Frame(s, use);
+    mzbench::FrameDraws draws;
+    for (auto _ : state) {
+        draws.Begin();
+        Frame(s, use);
+        if (!draws.End(state)) break;
+    }
+    draws.Report(state);
 }
 
 }  // namespace

@@ -3,8 +3,9 @@
 // built from the stage-1 properties or as the ship fires them, spread over the
 // screen, through the full scene hit checks. Two figures per frame: the CPU
 // of move, hit checks and draw queueing; and drawing on the offscreen driver
-// with the present. Whatever dies in a frame is replaced before the next, so
-// every frame holds the same crowd.
+// with the present, with the GL draw calls it makes. Whatever dies in a frame
+// is replaced before the next, so every frame holds the same crowd.
+#include "bench/BenchKit.h"
 #include "game/actors/CmpJiki.h"
 #include "game/actors/CmpShot.h"
 #include "game/app/GameRules.h"
@@ -149,17 +150,21 @@ BENCHMARK(BM_SceneFrameMoveHitsQueue)->Unit(benchmark::kMillisecond);
 void BM_SceneFrameDraw(benchmark::State& state)
 {
     Crowd& c = TheCrowd();
+    mzbench::FrameDraws draws;
     for (auto _ : state) {
         state.PauseTiming();
         c.TopUp();
         c.stage->Move(16);
         c.stage->DrawQueue();
         state.ResumeTiming();
+        draws.Begin();
         c.Draw();
         state.PauseTiming();
         c.stage->RemoveDeadComponents();
         state.ResumeTiming();
+        if (!draws.End(state)) break;
     }
+    draws.Report(state);
 }
 BENCHMARK(BM_SceneFrameDraw)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,9 @@
 // Scene start with the demo content: from a new scene to its first drawn
 // frame, for each character. The scene is the scene base with what stage 1
 // reads on top of it (its resource script and its property script), as a
-// stage scene does before its first frame; its release is not timed.
+// stage scene does before its first frame; its release is not timed. The
+// counters give the GL draw calls of that first frame.
+#include "bench/BenchKit.h"
 #include "game/app/GameRules.h"
 #include "game/app/TarvoState.h"
 #include "game/scenes/StageCommon.h"
@@ -57,7 +59,9 @@ void BM_SceneStart(benchmark::State& state)
 {
     mztest::OffscreenLayer& layer = Layer();
     CGTarvoState::GetInstance()->Initialize(static_cast<int32_t>(state.range(0)));
+    mzbench::FrameDraws draws;
     for (auto _ : state) {
+        draws.Begin();
         auto* stage = new StartStage();
         if (!stage->Initialize()) std::abort();
         stage->Move(16);
@@ -69,7 +73,9 @@ void BM_SceneStart(benchmark::State& state)
         state.PauseTiming();
         delete stage;
         state.ResumeTiming();
+        if (!draws.End(state)) break;
     }
+    draws.Report(state);
 }
 BENCHMARK(BM_SceneStart)->ArgName("character")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,8 @@
 // A stage of N moving components (N = 1,000 and 10,000): CPU time per frame of
 // Move (category walk, mover, matrices), of queueing into the draw layers, and
-// of drawing the 31 layers through the graphics layer on SDL's offscreen GL.
+// of walking the 31 draw layers through the graphics layer on SDL's offscreen
+// GL. The components draw nothing, so the walk makes no GL draw call: its
+// figure is the framework's share of a drawn frame.
 #include "media/graphics/DGControl.h"
 #include "media/graphics/ScreenMode.h"
 #include "platform/Random.h"
@@ -94,8 +96,9 @@ void BM_StageDrawQueue(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// The 31 layers with their render settings on the device, layer 17 sorted.
-void BM_StageDraw(benchmark::State& state)
+// The walk of the 31 layers: their render settings on the device, layer 17
+// sorted, every queued component's Draw called (and drawing nothing).
+void BM_StageLayerWalk(benchmark::State& state)
 {
     Scene scene(static_cast<int>(state.range(0)));
     if (!scene.ok) {
@@ -116,7 +119,8 @@ void BM_StageDraw(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// Move, queue, draw and removal of the dead, as one application frame runs them.
+// Move, queue, the layer walk and removal of the dead, as one application
+// frame runs them (with components that draw nothing).
 void BM_StageFrame(benchmark::State& state)
 {
     Scene scene(static_cast<int>(state.range(0)));
@@ -138,7 +142,7 @@ void BM_StageFrame(benchmark::State& state)
 
 BENCHMARK(BM_StageMove)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StageDrawQueue)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_StageDraw)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StageLayerWalk)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StageFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
