@@ -116,6 +116,7 @@ HRESULT IDirect3DDevice9::Reset(D3DPRESENT_PARAMETERS* params)
     D3DPRESENT_PARAMETERS pp = *params;
     if (d->hosted) pp.Windowed = TRUE;  // a hosted surface lives inside its host's window
     if (!fillParams(pp, d->hwnd, desktopFormat())) return D3DERR_INVALIDCALL;
+    d->flushBatch();
     d->makeCurrent();
     if (d->target) d->target->Release();
     d->target = nullptr;
@@ -135,6 +136,7 @@ HRESULT IDirect3DDevice9::Present(const RECT*, const RECT*, WinWindow*, const vo
     D3DDeviceImpl* d = m_impl;
     if (d->lost.load() != D3D_OK) return D3DERR_DEVICELOST;
     if (d->inScene) return D3DERR_INVALIDCALL;
+    d->flushBatch();
     d->makeCurrent();
     int ww = 0, wh = 0;
     d->drawableSize(&ww, &wh);
@@ -187,6 +189,7 @@ HRESULT IDirect3DDevice9::SetVideoWindowFrame(const BYTE* bgr, UINT width, UINT 
     if (!dest || width == 0 || height == 0 || width > static_cast<UINT>(d->maxTextureSize) ||
         height > static_cast<UINT>(d->maxTextureSize))
         return D3DERR_INVALIDCALL;
+    d->flushBatch();
     d->makeCurrent();
     if (!d->videoTex) glGenTextures(1, &d->videoTex);
     if (!d->videoFbo) d->gl.GenFramebuffers(1, &d->videoFbo);
@@ -240,6 +243,7 @@ HRESULT IDirect3DDevice9::BeginScene()
 HRESULT IDirect3DDevice9::EndScene()
 {
     if (!m_impl->inScene) return D3DERR_INVALIDCALL;
+    m_impl->flushBatch();
     m_impl->inScene = false;
     if (m_impl->lost.load() == D3D_OK) {
         m_impl->makeCurrent();
@@ -255,6 +259,7 @@ HRESULT IDirect3DDevice9::Clear(DWORD count, const D3DRECT* rects, DWORD flags, 
     if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && !d->target->m_depth) return D3DERR_INVALIDCALL;
     if (flags & D3DCLEAR_STENCIL) return D3DERR_INVALIDCALL;
     if (d->lost.load() != D3D_OK) return D3D_OK;
+    d->flushBatch();
     d->makeCurrent();
     GLbitfield mask = 0;
     if (flags & D3DCLEAR_TARGET) {
@@ -294,6 +299,7 @@ HRESULT IDirect3DDevice9::SetRenderTarget(DWORD index, IDirect3DSurface9* surfac
 {
     D3DDeviceImpl* d = m_impl;
     if (index != 0 || !surface || !surface->m_fbo) return D3DERR_INVALIDCALL;
+    d->flushBatch();
     surface->AddRef();
     if (d->target) d->target->Release();
     d->target = surface;
@@ -321,6 +327,9 @@ HRESULT IDirect3DDevice9::SetViewport(const D3DVIEWPORT9* v)
         static_cast<uint64_t>(v->Y) + v->Height > d->target->m_desc.Height || v->MinZ < 0.0f || v->MaxZ > 1.0f ||
         v->MinZ > v->MaxZ)
         return D3DERR_INVALIDCALL;
+    // The same viewport again (every 3D object sets it) changes nothing.
+    if (memcmp(&d->vp, v, sizeof *v) == 0) return D3D_OK;
+    d->flushBatch();
     d->vp = *v;
     d->dirtyViewport = d->dirtyMatrices = true;
     return D3D_OK;
@@ -342,8 +351,10 @@ HRESULT IDirect3DDevice9::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMAT
         : state == D3DTS_PROJECTION   ? d->proj
                                       : nullptr;
     if (!dst) return D3DERR_INVALIDCALL;
+    if (memcmp(dst, &m->m[0][0], 16 * sizeof(float)) == 0) return D3D_OK;
     memcpy(dst, &m->m[0][0], 16 * sizeof(float));
     d->dirtyMatrices = true;
+    d->transformsChanged = true;
     if (state == D3DTS_VIEW) d->dirtyLights = true;
     return D3D_OK;
 }
@@ -369,6 +380,7 @@ HRESULT IDirect3DDevice9::SetRenderState(D3DRENDERSTATETYPE state, DWORD value)
     if (d->rs[state] == value) return D3D_OK;
     d->rs[state] = value;
     d->dirtyStates = true;
+    d->stateChanged();
     if (state == D3DRS_SPECULARENABLE) d->dirtyLights = true;
     if (state == D3DRS_TEXTUREFACTOR) d->dirtyTexEnv = true;
     return D3D_OK;
@@ -395,8 +407,12 @@ HRESULT IDirect3DDevice9::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATE
         if (sel > D3DTA_TFACTOR || (value & ~(D3DTA_SELECTMASK | D3DTA_COMPLEMENT | D3DTA_ALPHAREPLICATE)))
             return D3DERR_INVALIDCALL;
     }
+    if (d->tss[stage][type] == value) return D3D_OK;
     d->tss[stage][type] = value;
-    if (stage == 0) d->dirtyTexEnv = true;
+    if (stage == 0) {
+        d->dirtyTexEnv = true;
+        d->stateChanged();
+    }
     return D3D_OK;
 }
 
@@ -422,7 +438,9 @@ HRESULT IDirect3DDevice9::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE typ
         break;
     default: return D3DERR_INVALIDCALL;
     }
+    if (m_impl->samp[sampler][type] == value) return D3D_OK;
     m_impl->samp[sampler][type] = value;
+    if (sampler == 0) m_impl->stateChanged();
     return D3D_OK;
 }
 
@@ -436,8 +454,10 @@ HRESULT IDirect3DDevice9::GetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE typ
 HRESULT IDirect3DDevice9::SetMaterial(const D3DMATERIAL9* material)
 {
     if (!material) return D3DERR_INVALIDCALL;
+    if (memcmp(&m_impl->material, material, sizeof *material) == 0) return D3D_OK;
     m_impl->material = *material;
     m_impl->dirtyMaterial = true;
+    m_impl->transformsChanged = true;
     return D3D_OK;
 }
 
@@ -457,6 +477,7 @@ HRESULT IDirect3DDevice9::SetLight(DWORD index, const D3DLIGHT9* light)
     if (v.x == 0.0f && v.y == 0.0f && v.z == 0.0f) return D3DERR_INVALIDCALL;
     m_impl->lights[index].light = *light;
     m_impl->dirtyLights = true;
+    m_impl->transformsChanged = true;
     return D3D_OK;
 }
 
@@ -488,6 +509,7 @@ HRESULT IDirect3DDevice9::LightEnable(DWORD index, BOOL enable)
     }
     it->second.enabled = enable != FALSE;
     d->dirtyLights = true;
+    d->transformsChanged = true;
     return D3D_OK;
 }
 
@@ -503,10 +525,11 @@ HRESULT IDirect3DDevice9::SetTexture(DWORD stage, IDirect3DTexture9* texture)
 {
     D3DDeviceImpl* d = m_impl;
     if (stage >= 8 || (stage > 0 && texture)) return D3DERR_INVALIDCALL;
-    if (stage > 0) return D3D_OK;
+    if (stage > 0 || texture == d->texture) return D3D_OK;
     if (texture) texture->AddRef();
     if (d->texture) d->texture->Release();
     d->texture = texture;
+    d->stateChanged();
     return D3D_OK;
 }
 
@@ -522,8 +545,10 @@ HRESULT IDirect3DDevice9::SetFVF(DWORD fvf)
 {
     FvfLayout l = parseFvf(fvf);
     if (!l.ok) return D3DERR_INVALIDCALL;
+    if (m_impl->fvf == fvf) return D3D_OK;
     m_impl->fvf = fvf;
     m_impl->layout = l;
+    m_impl->stateChanged();
     return D3D_OK;
 }
 
@@ -633,6 +658,7 @@ HRESULT IDirect3DDevice9::CreateTexture(UINT width, UINT height, UINT levels, DW
     bool rt = (usage & D3DUSAGE_RENDERTARGET) != 0;
     if (rt && (pool != D3DPOOL_DEFAULT || !renderableFormat(format))) return D3DERR_INVALIDCALL;
     if (pool > D3DPOOL_SYSTEMMEM) return D3DERR_INVALIDCALL;
+    d->flushBatch();
     d->makeCurrent();
     auto* t = new IDirect3DTexture9;
     t->m_dev = d;
@@ -719,6 +745,7 @@ HRESULT IDirect3DDevice9::CreateRenderTarget(UINT width, UINT height, D3DFORMAT 
     if (width == 0 || height == 0 || !renderableFormat(format) || width > static_cast<UINT>(d->maxTextureSize) ||
         height > static_cast<UINT>(d->maxTextureSize))
         return D3DERR_INVALIDCALL;
+    d->flushBatch();
     d->makeCurrent();
     IDirect3DSurface9* s = d->newRenderSurface(width, height, format, true);
     if (!s) return D3DERR_OUTOFVIDEOMEMORY;

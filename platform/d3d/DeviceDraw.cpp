@@ -66,6 +66,11 @@ void D3DDeviceImpl::resetState()
     lastMode = -1;
     lastColorMaterial = -2;
     forgetClientState();
+    batch.vertexCount = 0;
+    batch.vertices.clear();
+    batch.indices.clear();
+    stateChanged();
+    transformsChanged = true;
 }
 
 bool D3DDeviceImpl::attachFramebuffer(IDirect3DSurface9* s, bool depth)
@@ -428,14 +433,13 @@ void D3DDeviceImpl::disableArray(ClientArray which)
     arrays[which].on = false;
 }
 
-HRESULT D3DDeviceImpl::draw(D3DPRIMITIVETYPE type, UINT primitives, const uint8_t* vertices, UINT stride,
-                            UINT vertexCount, const void* indexData, D3DFORMAT indexFormat)
+// Draws that join a batch are copied, so callers may rewrite their vertices
+// at once; a draw larger than this goes to GL straight from the caller's
+// memory instead, after the waiting ones.
+static constexpr size_t kBatchBytes = 16 * 1024;
+
+void D3DDeviceImpl::applyDrawState(const FvfLayout& l)
 {
-    if (!inScene || type < D3DPT_POINTLIST || type > D3DPT_TRIANGLEFAN || !vertices) return D3DERR_INVALIDCALL;
-    const FvfLayout& l = layout;
-    if (!l.ok || stride < l.stride) return D3DERR_INVALIDCALL;
-    if (lost.load() != D3D_OK || primitives == 0) return D3D_OK;
-    makeCurrent();
     bool rhw = l.rhw;
     int mode = rhw ? 1 : 0;
     if (dirtyViewport || mode != lastMode) applyViewport(rhw);
@@ -451,7 +455,122 @@ HRESULT D3DDeviceImpl::draw(D3DPRIMITIVETYPE type, UINT primitives, const uint8_
     bool lit = !rhw && rs[D3DRS_LIGHTING];
     applyMaterial(lit, l.diffuse >= 0);
     applyTexture();
+}
 
+bool D3DDeviceImpl::joinsBatch(GLenum prim, UINT stride, bool indexed) const
+{
+    const Batch& b = batch;
+    if (b.vertexCount == 0 || b.prim != prim || b.stride != stride || b.indexed != indexed || b.fvf != fvf ||
+        b.texture != texture)
+        return false;
+    // A texture with a new picture waiting is uploaded before it is drawn again.
+    if (texture && texture->m_dirty) return false;
+    if (transformsChanged && !b.layout.rhw) return false;
+    if (b.epoch == stateEpoch) return true;
+    // Changed and changed back (as text draws do around every string).
+    return memcmp(b.rs, rs, sizeof rs) == 0 && memcmp(b.tss, tss[0], sizeof b.tss) == 0 &&
+        memcmp(b.samp, samp[0], sizeof b.samp) == 0;
+}
+
+void D3DDeviceImpl::beginBatch(GLenum prim, UINT stride, bool indexed)
+{
+    Batch& b = batch;
+    b.prim = prim;
+    b.fvf = fvf;
+    b.layout = layout;
+    b.stride = stride;
+    b.indexed = indexed;
+    b.texture = texture;
+    b.epoch = stateEpoch;
+    memcpy(b.rs, rs, sizeof rs);
+    memcpy(b.tss, tss[0], sizeof b.tss);
+    memcpy(b.samp, samp[0], sizeof b.samp);
+    transformsChanged = false;
+}
+
+void D3DDeviceImpl::flushBatch()
+{
+    Batch& b = batch;
+    if (b.vertexCount == 0) return;
+    if (lost.load() == D3D_OK) {
+        makeCurrent();
+        UINT count = b.indexed ? static_cast<UINT>(b.indices.size()) : b.vertexCount;
+        submit(b.layout, b.prim, b.vertices.data(), b.stride, b.vertexCount, count,
+               b.indexed ? b.indices.data() : nullptr, GL_UNSIGNED_INT);
+    }
+    b.vertexCount = 0;
+    b.vertices.clear();
+    b.indices.clear();
+}
+
+namespace {
+uint32_t indexAt(const void* indices, D3DFORMAT format, UINT i)
+{
+    if (format == D3DFMT_INDEX32) {
+        uint32_t v;
+        memcpy(&v, static_cast<const uint8_t*>(indices) + i * 4, 4);
+        return v;
+    }
+    uint16_t v;
+    memcpy(&v, static_cast<const uint8_t*>(indices) + i * 2, 2);
+    return v;
+}
+}  // namespace
+
+HRESULT D3DDeviceImpl::draw(D3DPRIMITIVETYPE type, UINT primitives, const uint8_t* vertices, UINT stride,
+                            UINT vertexCount, const void* indexData, D3DFORMAT indexFormat)
+{
+    if (!inScene || type < D3DPT_POINTLIST || type > D3DPT_TRIANGLEFAN || !vertices) return D3DERR_INVALIDCALL;
+    const FvfLayout& l = layout;
+    if (!l.ok || stride < l.stride) return D3DERR_INVALIDCALL;
+    if (lost.load() != D3D_OK || primitives == 0) return D3D_OK;
+    const GLenum prim = glPrimitive(type);
+    const UINT n = vertexCountOf(type, primitives);
+    // The vertices the draw reads: all given, or those its indices name.
+    UINT first = 0, used = vertexCount;
+    if (indexData) {
+        uint32_t lo = UINT32_MAX, hi = 0;
+        for (UINT i = 0; i < n; ++i) {
+            const uint32_t v = indexAt(indexData, indexFormat, i);
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+        first = lo;
+        used = hi - lo + 1;
+    }
+    // Strips and fans cannot be put end to end.
+    const bool list = type == D3DPT_POINTLIST || type == D3DPT_LINELIST || type == D3DPT_TRIANGLELIST;
+    const size_t bytes = static_cast<size_t>(used) * stride;
+    if (!list || bytes > kBatchBytes) {
+        flushBatch();
+        makeCurrent();
+        applyDrawState(l);
+        submit(l, prim, vertices, stride, vertexCount, n, indexData,
+               indexFormat == D3DFMT_INDEX32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT);
+        return D3D_OK;
+    }
+    if (!joinsBatch(prim, stride, indexData != nullptr)) {
+        flushBatch();
+        makeCurrent();
+        applyDrawState(l);
+        beginBatch(prim, stride, indexData != nullptr);
+    } else {
+        batch.epoch = stateEpoch;
+    }
+    Batch& b = batch;
+    const uint8_t* from = vertices + static_cast<size_t>(first) * stride;
+    b.vertices.insert(b.vertices.end(), from, from + bytes);
+    if (indexData) {
+        const uint32_t shift = b.vertexCount - first;
+        for (UINT i = 0; i < n; ++i) b.indices.push_back(indexAt(indexData, indexFormat, i) + shift);
+    }
+    b.vertexCount += used;
+    return D3D_OK;
+}
+
+void D3DDeviceImpl::submit(const FvfLayout& l, GLenum prim, const uint8_t* vertices, UINT stride, UINT vertexCount,
+                           UINT count, const void* indexData, GLenum indexType)
+{
     if (!arraysKnown) {
         // GL's record is unknown: set every array once, then only changes.
         for (int i = 0; i < kClientArrays; ++i) {
@@ -497,19 +616,15 @@ HRESULT D3DDeviceImpl::draw(D3DPRIMITIVETYPE type, UINT primitives, const uint8_
         if (!currentTexCoordSet) glTexCoord2f(0, 0);
         currentTexCoordSet = true;
     }
-    GLenum prim = glPrimitive(type);
-    UINT n = vertexCountOf(type, primitives);
-    if (indexData) {
-        glDrawElements(prim, static_cast<GLsizei>(n),
-                       indexFormat == D3DFMT_INDEX32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, indexData);
-    } else {
-        glDrawArrays(prim, 0, static_cast<GLsizei>(n));
-    }
-    return D3D_OK;
+    if (indexData)
+        glDrawElements(prim, static_cast<GLsizei>(count), indexType, indexData);
+    else
+        glDrawArrays(prim, 0, static_cast<GLsizei>(count));
 }
 
 void D3DDeviceImpl::unbindAll()
 {
+    flushBatch();
     makeCurrent();
     resetState();
     if (target) target->Release();

@@ -182,6 +182,35 @@ struct D3DDeviceImpl {
     // array; a draw with that array on leaves the current value undefined.
     bool currentNormalSet = false, currentColorSet = false, currentTexCoordSet = false;
 
+    // Draws waiting to go to GL as one call (DeviceDraw.cpp). A list draw
+    // (points, lines, triangles) joins the waiting ones when it has their
+    // vertex format, primitive and texture and the state it would give GL is
+    // the state they were given; anything that would change GL's state, its
+    // pictures or what is read back sends them first (flushBatch).
+    struct Batch {
+        GLenum prim = 0;
+        DWORD fvf = 0;
+        d3dgl::FvfLayout layout;
+        UINT stride = 0;
+        bool indexed = false;
+        IDirect3DTexture9* texture = nullptr;
+        uint32_t epoch = 0;
+        // The state the draws were given, compared only when the epoch moved.
+        DWORD rs[256];
+        DWORD tss[16];
+        DWORD samp[16];
+        UINT vertexCount = 0;
+        std::vector<uint8_t> vertices;
+        std::vector<uint32_t> indices;
+    };
+    Batch batch;
+    // Moves with every change of a render, texture-stage or sampler state, the
+    // texture or the vertex format.
+    uint32_t stateEpoch = 0;
+    // A transform, the material or a light changed since the batch began: only
+    // pre-transformed draws, which use none of them, may still join.
+    bool transformsChanged = false;
+
     // Video window: a texture read through its own framebuffer at Present.
     GLuint videoTex = 0;
     GLuint videoFbo = 0;
@@ -237,6 +266,16 @@ struct D3DDeviceImpl {
     }
     HRESULT draw(D3DPRIMITIVETYPE type, UINT primitives, const uint8_t* vertices, UINT stride, UINT vertexCount,
                  const void* indexData, D3DFORMAT indexFormat);
+    // GL's state made what the record says for a draw in this layout.
+    void applyDrawState(const d3dgl::FvfLayout& l);
+    bool joinsBatch(GLenum prim, UINT stride, bool indexed) const;
+    void beginBatch(GLenum prim, UINT stride, bool indexed);
+    // The waiting draws sent to GL (dropped when the device is lost).
+    void flushBatch();
+    // One GL draw of vertices in layout l (indices 16 or 32 bits, or none).
+    void submit(const d3dgl::FvfLayout& l, GLenum prim, const uint8_t* vertices, UINT stride, UINT vertexCount,
+                UINT count, const void* indexData, GLenum indexType);
+    void stateChanged() { ++stateEpoch; }
     void releaseAll();
     void unbindAll();
     void childGone()

@@ -9,6 +9,7 @@ using namespace d3dgl;
 IDirect3DSurface9::~IDirect3DSurface9()
 {
     if (m_ownsGL && m_dev) {
+        m_dev->flushBatch();
         m_dev->makeCurrent();
         if (m_dev->target == this) {
             m_dev->target = nullptr;
@@ -52,6 +53,7 @@ HRESULT IDirect3DSurface9::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DW
     UINT bpp = D3DFormatBytes(m_desc.Format);
     if (!bpp) return D3DERR_INVALIDCALL;
     UINT w = static_cast<UINT>(r.right - r.left), h = static_cast<UINT>(r.bottom - r.top);
+    m_dev->flushBatch();
     m_dev->makeCurrent();
     std::vector<uint32_t> argb(static_cast<size_t>(w) * h);
     m_dev->gl.BindFramebuffer(GL_FRAMEBUFFER, m_fbo);
@@ -83,6 +85,7 @@ HRESULT IDirect3DSurface9::UnlockRect()
         for (UINT y = 0; y < h; ++y)
             D3DRowToARGB(m_desc.Format, &m_lockBits[static_cast<size_t>(y) * w * bpp],
                          &argb[static_cast<size_t>(y) * w], w);
+        m_dev->flushBatch();
         m_dev->makeCurrent();
         glBindTexture(GL_TEXTURE_2D, m_colorTex);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -99,6 +102,7 @@ HRESULT IDirect3DSurface9::UnlockRect()
 
 IDirect3DTexture9::~IDirect3DTexture9()
 {
+    if (m_tex || m_level0) m_dev->flushBatch();
     if (m_level0) {
         m_level0->m_container = nullptr;
         if (m_level0->m_fbo) {
@@ -201,6 +205,7 @@ void IDirect3DTexture9::UploadPending()
         D3DRowToARGB(m_format, &m_copy[static_cast<size_t>(y) * m_width * bpp], &argb[static_cast<size_t>(y) * m_width],
                      m_width);
     guard.unlock();
+    m_dev->flushBatch();
     m_dev->makeCurrent();
     glBindTexture(GL_TEXTURE_2D, m_tex);
     m_dev->boundTex = m_tex;
@@ -234,6 +239,7 @@ HRESULT D3DTextureUpload(IDirect3DTexture9* t, const uint32_t* argb, UINT width,
                            &t->m_copy[static_cast<size_t>(y) * width * bpp], width);
         t->m_dirty = false;
     }
+    t->m_dev->flushBatch();
     t->m_dev->makeCurrent();
     glBindTexture(GL_TEXTURE_2D, t->m_tex);
     t->m_dev->boundTex = t->m_tex;
