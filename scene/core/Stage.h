@@ -151,6 +151,12 @@ public:
     int ClearBGMeshes();
     int RegistBGMesh(int32_t category);
 
+    // A measuring tool's look at drawing (the overdraw benchmark): called by
+    // Draw before its clear with -1, before each layer with its index and
+    // after the last with the layer count. Null, the default, calls nothing.
+    using LayerProbe = void (*)(int32_t layer);
+    static void SetLayerProbe(LayerProbe probe);
+
 protected:
     int MoveAllCategories(uint32_t ms);
     int EvaluateAllMoveResults();

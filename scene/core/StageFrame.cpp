@@ -122,6 +122,15 @@ void CGStage::SortDepthLayer()
     for (size_t i = 0; i < n; ++i) q[i] = m_depthOrder[i].component;
 }
 
+namespace {
+CGStage::LayerProbe g_layerProbe = nullptr;
+}  // namespace
+
+void CGStage::SetLayerProbe(LayerProbe probe)
+{
+    g_layerProbe = probe;
+}
+
 int CGStage::Draw(uint32_t ms)
 {
     CDGControl* dg = GetSceneDGControl();
@@ -130,6 +139,7 @@ int CGStage::Draw(uint32_t ms)
         return 0;
     }
     SortDepthLayer();
+    if (g_layerProbe) g_layerProbe(-1);
     if (!dg->Clear()) {
         PrintError("CGStage::Draw : 描画前クリアに失敗しました。\n");
         return 0;
@@ -139,6 +149,7 @@ int CGStage::Draw(uint32_t ms)
     for (int32_t layer = 0; layer < static_cast<int32_t>(m_queues.size()); ++layer) {
         const DrawLayerState* state = GetDrawLayerState(layer);
         if (!state) break;
+        if (g_layerProbe) g_layerProbe(layer);
         if (!info || !info->pDevice || FAILED(info->pDevice->SetViewport(&info->viewport))) {
             // Without a line end, as this line has always been logged; kept.
             PrintError("CGStage::Draw : ビューポート設定に失敗しました。");
@@ -162,6 +173,7 @@ int CGStage::Draw(uint32_t ms)
         }
         if (!state->light) dg->SetLightingState(lighting);
     }
+    if (g_layerProbe) g_layerProbe(static_cast<int32_t>(m_queues.size()));
     return 1;
 }
 

@@ -1,0 +1,300 @@
+// The title's attract demo as the game plays it: the shipped content and
+// rules at the shipped screen (800 x 600), the shipped "SaveData/DemoData.rnk"
+// started after ten idle frames instead of 7,000, the program's frame loop one
+// iteration at a time (tests/support/GameRun.h) and the renderer with one
+// thread per processor this process may run on (as the game has it, so
+// `taskset -c 0,1` gives two). Every run measures the same frames: stage 1 of
+// the demo from its 60th frame.
+//
+// BM_AttractDemo: per frame, the process's CPU (the renderer's threads
+// included), the main thread's CPU, the wall time and the GL draw calls.
+// BM_AttractOverdraw: the pixels each draw layer writes per frame (GL's count
+// of samples that pass, taken layer by layer while the frame is drawn), its
+// draw calls, and the full-screen clears and copies of a frame besides.
+//
+// With MZ_ATTRACT_SHOTS=<folder>, BM_AttractDemo also writes the back buffer
+// as PNG, as drawn before the present, at the title, the character select and
+// three frames of stage 1 (a shot reads the picture back, so its frame's time
+// counts that too), for comparing the pictures of two builds.
+#include "bench/BenchKit.h"
+#include "game/app/GameRules.h"
+#include "media/graphics/DGControl.h"
+#include "scene/core/Categories.h"
+#include "scene/core/Stage.h"
+#include "tests/support/GameRun.h"
+#include "tests/support/Offscreen.h"
+
+#include <SDL.h>
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <benchmark/benchmark.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSkip = 60;     // stage 1's first frames: the scene being built
+constexpr int kFrames = 900;  // measured: fifteen seconds of play
+
+std::string Slurp(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The run folder as the build lays it out, the rules' idle count at 10.
+void LayOut()
+{
+    const fs::path run = MZ_RUN_DIR;
+    fs::copy_file(run / "Tarvo.cfg", "Tarvo.cfg", fs::copy_options::overwrite_existing);
+    fs::create_directories("Resource");
+    for (const auto& e : fs::directory_iterator(run / "Resource")) {
+        const std::string name = e.path().filename().string();
+        if (name != "system.dat" && !fs::exists(fs::symlink_status("Resource/" + name)))
+            fs::create_symlink(e.path(), "Resource/" + name);
+    }
+    std::string rules = Slurp(run / "Resource/system.dat");
+    const size_t at = rules.find("DEMO_COUNT ");
+    if (at != std::string::npos) rules.replace(at, rules.find_first_of("\r\n", at) - at, "DEMO_COUNT 10");
+    std::ofstream(fs::path("Resource/system.dat"), std::ios::binary) << rules;
+    for (const char* d : mzgame::kCharacterFolders) fs::create_directories(fs::path("SaveData") / d);
+    fs::create_directories("SaveData/UserData");
+    fs::copy_file(run / "SaveData/DemoData.rnk", "SaveData/DemoData.rnk", fs::copy_options::overwrite_existing);
+}
+
+double ProcessCpuSeconds()
+{
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+IDirect3DDevice9* Device()
+{
+    CDGControl* dg = GetDGControl();
+    return dg && dg->GetDeviceInfo() ? dg->GetDeviceInfo()->pDevice : nullptr;
+}
+
+// The picture of a frame as drawn, before the present (which clears the back
+// buffer after showing it): read at the end of the stage's draw.
+std::string g_shotName;
+
+void TakeShot(int32_t layer)
+{
+    IDirect3DDevice9* d = Device();
+    if (layer < DRAW_LAYER_COUNT || g_shotName.empty() || !d) return;
+    IDirect3DSurface9* back = nullptr;
+    if (FAILED(d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back))) return;
+    D3DSURFACE_DESC desc{};
+    back->GetDesc(&desc);
+    const std::vector<uint32_t> px = mztest::ReadSurface(back);
+    back->Release();
+    mztest::WritePng(g_shotName, desc.Width, desc.Height, px, false);
+    g_shotName.clear();
+}
+
+// The next frame run (with run.Frame) is written as name.png.
+void Shot(const char* name)
+{
+    const char* dir = std::getenv("MZ_ATTRACT_SHOTS");
+    if (!dir) return;
+    g_shotName = (fs::path(dir) / (std::string(name) + ".png")).string();
+    CGStage::SetLayerProbe(TakeShot);
+}
+
+// The game started and played to stage 1's frame kSkip; shots of the title
+// and the character select on the way.
+bool ToStage1(mzgame::GameRun& run, benchmark::State& state)
+{
+    if (!run.Start()) {
+        state.SkipWithError("the game did not start (see error.log)");
+        return false;
+    }
+    for (int i = 0; i < 20000; ++i) {
+        if (!run.Frame({})) break;
+        const int32_t code = run.Code();
+        if (code == STAGE_TITLE && run.SceneFrames() == 30) Shot("title");
+        if (code == STAGE_CHARACTER_SELECT && run.SceneFrames() == 30) Shot("select");
+        if (code == STAGE_1 && run.SceneFrames() == kSkip) return true;
+    }
+    state.SkipWithError("the demo did not reach stage 1");
+    return false;
+}
+
+// A fresh working folder for each benchmark, left when it ends.
+struct Folder {
+    fs::path start = fs::current_path();
+    fs::path dir;
+    Folder()
+    {
+        dir = fs::temp_directory_path() / ("mz_bench_attract_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::current_path(dir);
+        LayOut();
+    }
+    ~Folder()
+    {
+        fs::current_path(start);
+        fs::remove_all(dir);
+    }
+};
+
+void BM_AttractDemo(benchmark::State& state)
+{
+    Folder folder;
+    mzgame::GameRun run;
+    if (!ToStage1(run, state)) return;
+    mzbench::FrameDraws draws;
+    double process = 0, wall = 0;
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame == 0 || frame == kFrames / 2 || frame == kFrames - 1)
+            Shot(("stage1_" + std::to_string(kSkip + frame)).c_str());
+        const double p = ProcessCpuSeconds(), w = mzbench::WallSeconds();
+        draws.Begin();
+        const bool ok = run.Frame({});
+        process += ProcessCpuSeconds() - p;
+        wall += mzbench::WallSeconds() - w;
+        if (!ok || run.Code() != STAGE_1) {
+            state.SkipWithError("the demo left stage 1");
+            break;
+        }
+        if (!draws.End(state)) break;
+        ++frame;
+    }
+    CGStage::SetLayerProbe(nullptr);
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["process_cpu_ms"] = process / frames * 1e3;
+    state.counters["wall_ms"] = wall / frames * 1e3;
+    draws.Report(state);
+    run.Stop();
+}
+
+// Samples passed per layer, read back at every layer's start (the device's
+// waiting draws sent first, by ending and beginning its scene).
+struct Overdraw {
+    PFNGLGENQUERIESPROC GenQueries = nullptr;
+    PFNGLDELETEQUERIESPROC DeleteQueries = nullptr;
+    PFNGLBEGINQUERYPROC BeginQuery = nullptr;
+    PFNGLENDQUERYPROC EndQuery = nullptr;
+    PFNGLGETQUERYOBJECTUIVPROC GetQueryObjectuiv = nullptr;
+    GLuint query = 0;
+    int current = -2;  // the layer being counted; -2 none
+    uint64_t startDraws = 0;
+    static constexpr int kSlots = DRAW_LAYER_COUNT + 1;  // [0] the clear, then the layers
+    double pixels[kSlots] = {};
+    double draws[kSlots] = {};
+
+    bool Load()
+    {
+        GenQueries = reinterpret_cast<PFNGLGENQUERIESPROC>(SDL_GL_GetProcAddress("glGenQueries"));
+        DeleteQueries = reinterpret_cast<PFNGLDELETEQUERIESPROC>(SDL_GL_GetProcAddress("glDeleteQueries"));
+        BeginQuery = reinterpret_cast<PFNGLBEGINQUERYPROC>(SDL_GL_GetProcAddress("glBeginQuery"));
+        EndQuery = reinterpret_cast<PFNGLENDQUERYPROC>(SDL_GL_GetProcAddress("glEndQuery"));
+        GetQueryObjectuiv =
+            reinterpret_cast<PFNGLGETQUERYOBJECTUIVPROC>(SDL_GL_GetProcAddress("glGetQueryObjectuiv"));
+        if (!GenQueries || !BeginQuery || !EndQuery || !GetQueryObjectuiv || !DeleteQueries) return false;
+        GenQueries(1, &query);
+        return true;
+    }
+    void At(int layer)
+    {
+        IDirect3DDevice9* d = Device();
+        d->EndScene();
+        if (current != -2) {
+            EndQuery(GL_SAMPLES_PASSED);
+            GLuint n = 0;
+            GetQueryObjectuiv(query, GL_QUERY_RESULT, &n);
+            pixels[current + 1] += n;
+            draws[current + 1] += static_cast<double>(mzbench::DrawCalls() - startDraws);
+        }
+        d->BeginScene();
+        current = layer < DRAW_LAYER_COUNT ? layer : -2;
+        if (current != -2) {
+            startDraws = mzbench::DrawCalls();
+            BeginQuery(GL_SAMPLES_PASSED, query);
+        }
+    }
+};
+
+Overdraw* g_overdraw = nullptr;
+
+void BM_AttractOverdraw(benchmark::State& state)
+{
+    Folder folder;
+    mzgame::GameRun run;
+    if (!ToStage1(run, state)) return;
+    Overdraw o;
+    if (!o.Load()) {
+        state.SkipWithError("GL has no occlusion queries");
+        return;
+    }
+    g_overdraw = &o;
+    CGStage::SetLayerProbe([](int32_t layer) { g_overdraw->At(layer); });
+    mzbench::FrameDraws draws;
+    for (auto _ : state) {
+        draws.Begin();
+        if (!run.Frame({}) || run.Code() != STAGE_1) {
+            state.SkipWithError("the demo left stage 1");
+            break;
+        }
+        if (!draws.End(state)) break;
+    }
+    CGStage::SetLayerProbe(nullptr);
+    g_overdraw = nullptr;
+    o.DeleteQueries(1, &o.query);
+    const double frames = static_cast<double>(state.iterations());
+    const D3DVIEWPORT9 screen = GetDGControl()->GetDeviceInfo()->viewport;
+    const double area = static_cast<double>(screen.Width) * screen.Height;
+    double total = 0;
+    for (double p : o.pixels) total += p;
+    std::printf("\nPixels written per frame by draw layer (view %ux%u = %.0f pixels), over %.0f frames:\n",
+                screen.Width, screen.Height, area, frames);
+    std::printf("  layer   pixels/frame  screens  draws/frame\n");
+    for (int i = 1; i < Overdraw::kSlots; ++i) {
+        if (o.draws[i] == 0) continue;
+        std::printf("  %5d  %13.0f  %7.2f  %11.1f\n", i - 1, o.pixels[i] / frames, o.pixels[i] / frames / area,
+                    o.draws[i] / frames);
+    }
+    std::printf("  total  %13.0f  %7.2f\n", total / frames, total / frames / area);
+    std::printf("Besides the layers, every frame clears the back buffer's colour and depth (one screen each)\n"
+                "and the present copies the back buffer to the window (one screen).\n");
+    state.counters["pixels_per_frame"] = total / frames;
+    state.counters["screens_per_frame"] = total / frames / area;
+    draws.Report(state);
+    run.Stop();
+}
+
+}  // namespace
+
+BENCHMARK(BM_AttractDemo)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AttractOverdraw)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // The renderer's threads as the game gets them: one per processor this
+    // process may run on (the harness would take one thread otherwise).
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        setenv("LP_NUM_THREADS", std::to_string(CPU_COUNT(&set)).c_str(), 0);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    _Exit(0);
+}
