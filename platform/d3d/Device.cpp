@@ -154,8 +154,12 @@ HRESULT IDirect3DDevice9::Present(const RECT*, const RECT*, WinWindow*, const vo
     d->gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     d->gl.BindFramebuffer(GL_READ_FRAMEBUFFER, d->backBuffer->m_fbo);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // The black around a picture scaled into the window; a picture of the
+    // window's size covers it all.
+    if (dw != ww || dh != wh) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     // Rows of the back buffer are stored top first; the window's bottom first.
     d->gl.BlitFramebuffer(0, 0, bw, bh, dx, wh - dy, dx + dw, wh - dy - dh, GL_COLOR_BUFFER_BIT,
                           dw == bw && dh == bh ? GL_NEAREST : GL_LINEAR);
@@ -260,6 +264,20 @@ HRESULT IDirect3DDevice9::Clear(DWORD count, const D3DRECT* rects, DWORD flags, 
     if (flags & D3DCLEAR_STENCIL) return D3DERR_INVALIDCALL;
     if (d->lost.load() != D3D_OK) return D3D_OK;
     d->flushBatch();
+    // The same clear of the same viewport again, with nothing drawn since (the
+    // present's clear and the next frame's), changes no pixel.
+    const D3DVIEWPORT9& cv = d->vp;
+    DWORD kinds = flags & (D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER);
+    const D3DDeviceImpl::ClearRecord& last = d->lastClear;
+    if (count == 0 && kinds && last.target == d->target && (kinds & ~last.flags) == 0 &&
+        (!(kinds & D3DCLEAR_TARGET) || last.color == color) && (!(kinds & D3DCLEAR_ZBUFFER) || last.z == z) &&
+        last.vp.X <= cv.X && last.vp.Y <= cv.Y && last.vp.X + last.vp.Width >= cv.X + cv.Width &&
+        last.vp.Y + last.vp.Height >= cv.Y + cv.Height)
+        return D3D_OK;
+    if (count == 0 && kinds)
+        d->lastClear = D3DDeviceImpl::ClearRecord{d->target, cv, kinds, color, z};
+    else
+        d->lastClear.target = nullptr;
     d->makeCurrent();
     GLbitfield mask = 0;
     if (flags & D3DCLEAR_TARGET) {

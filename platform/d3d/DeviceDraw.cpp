@@ -71,6 +71,7 @@ void D3DDeviceImpl::resetState()
     batch.indices.clear();
     stateChanged();
     transformsChanged = true;
+    lastClear.target = nullptr;
 }
 
 bool D3DDeviceImpl::attachFramebuffer(IDirect3DSurface9* s, bool depth)
@@ -538,6 +539,9 @@ HRESULT D3DDeviceImpl::draw(D3DPRIMITIVETYPE type, UINT primitives, const uint8_
         first = lo;
         used = hi - lo + 1;
     }
+    // The masks and fades of a scene lie over the whole screen at alpha 0 most
+    // of the time: shading them would change nothing.
+    if (changesNothing(vertices + static_cast<size_t>(first) * stride, stride, used)) return D3D_OK;
     // Strips and fans cannot be put end to end.
     const bool list = type == D3DPT_POINTLIST || type == D3DPT_LINELIST || type == D3DPT_TRIANGLELIST;
     const size_t bytes = static_cast<size_t>(used) * stride;
@@ -566,6 +570,45 @@ HRESULT D3DDeviceImpl::draw(D3DPRIMITIVETYPE type, UINT primitives, const uint8_
     }
     b.vertexCount += used;
     return D3D_OK;
+}
+
+bool D3DDeviceImpl::changesNothing(const uint8_t* vertices, UINT stride, UINT count) const
+{
+    const FvfLayout& l = layout;
+    // Lit colours take their alpha from the material, not the vertices.
+    if (l.diffuse < 0 || (!l.rhw && rs[D3DRS_LIGHTING])) return false;
+    // Source times alpha, added to the target times 1 - alpha or 1: alpha 0
+    // leaves the target exactly as it was.
+    if (!rs[D3DRS_ALPHABLENDENABLE] || rs[D3DRS_SRCBLEND] != D3DBLEND_SRCALPHA || rs[D3DRS_BLENDOP] != D3DBLENDOP_ADD ||
+        (rs[D3DRS_DESTBLEND] != D3DBLEND_INVSRCALPHA && rs[D3DRS_DESTBLEND] != D3DBLEND_ONE))
+        return false;
+    if (rs[D3DRS_ZENABLE] && rs[D3DRS_ZWRITEENABLE] && target && target->m_depth) return false;
+    // The fragment's alpha is the vertices' alpha, alone or times another.
+    if (texture && tss[0][D3DTSS_COLOROP] != D3DTOP_DISABLE) {
+        auto diffuse = [](DWORD arg) {
+            const DWORD sel = arg & D3DTA_SELECTMASK;
+            return (sel == D3DTA_DIFFUSE || sel == D3DTA_CURRENT) && !(arg & D3DTA_COMPLEMENT);
+        };
+        const DWORD a1 = tss[0][D3DTSS_ALPHAARG1], a2 = tss[0][D3DTSS_ALPHAARG2];
+        switch (tss[0][D3DTSS_ALPHAOP]) {
+        case D3DTOP_DISABLE: break;
+        case D3DTOP_SELECTARG1:
+            if (!diffuse(a1)) return false;
+            break;
+        case D3DTOP_SELECTARG2:
+            if (!diffuse(a2)) return false;
+            break;
+        case D3DTOP_MODULATE:
+        case D3DTOP_MODULATE2X:
+        case D3DTOP_MODULATE4X:
+            if (!diffuse(a1) && !diffuse(a2)) return false;
+            break;
+        default: return false;
+        }
+    }
+    for (UINT i = 0; i < count; ++i)
+        if (vertices[static_cast<size_t>(i) * stride + static_cast<size_t>(l.diffuse) + 3] != 0) return false;
+    return true;
 }
 
 void D3DDeviceImpl::submit(const FvfLayout& l, GLenum prim, const uint8_t* vertices, UINT stride, UINT vertexCount,
@@ -616,6 +659,7 @@ void D3DDeviceImpl::submit(const FvfLayout& l, GLenum prim, const uint8_t* verti
         if (!currentTexCoordSet) glTexCoord2f(0, 0);
         currentTexCoordSet = true;
     }
+    lastClear.target = nullptr;
     if (indexData)
         glDrawElements(prim, static_cast<GLsizei>(count), indexType, indexData);
     else

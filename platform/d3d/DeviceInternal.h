@@ -211,6 +211,17 @@ struct D3DDeviceImpl {
     // pre-transformed draws, which use none of them, may still join.
     bool transformsChanged = false;
 
+    // The last clear of a whole viewport while nothing has been drawn since:
+    // the same clear again would change no pixel (Device.cpp, Clear).
+    struct ClearRecord {
+        IDirect3DSurface9* target = nullptr;  // none
+        D3DVIEWPORT9 vp{};
+        DWORD flags = 0;
+        D3DCOLOR color = 0;
+        float z = 0;
+    };
+    ClearRecord lastClear;
+
     // Video window: a texture read through its own framebuffer at Present.
     GLuint videoTex = 0;
     GLuint videoFbo = 0;
@@ -276,6 +287,9 @@ struct D3DDeviceImpl {
     void submit(const d3dgl::FvfLayout& l, GLenum prim, const uint8_t* vertices, UINT stride, UINT vertexCount,
                 UINT count, const void* indexData, GLenum indexType);
     void stateChanged() { ++stateEpoch; }
+    // Every fragment of the draw has alpha 0, blended so that alpha 0 keeps the
+    // target's colour, and no depth is written: no pixel would change.
+    bool changesNothing(const uint8_t* vertices, UINT stride, UINT count) const;
     void releaseAll();
     void unbindAll();
     void childGone()

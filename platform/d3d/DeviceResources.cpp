@@ -8,6 +8,7 @@ using namespace d3dgl;
 
 IDirect3DSurface9::~IDirect3DSurface9()
 {
+    if (m_dev && m_dev->lastClear.target == this) m_dev->lastClear.target = nullptr;
     if (m_ownsGL && m_dev) {
         m_dev->flushBatch();
         m_dev->makeCurrent();
@@ -78,6 +79,7 @@ HRESULT IDirect3DSurface9::UnlockRect()
     if (!m_locked) return D3DERR_INVALIDCALL;
     m_locked = false;
     if (!m_lockReadOnly) {
+        if (m_dev->lastClear.target == this) m_dev->lastClear.target = nullptr;
         UINT w = static_cast<UINT>(m_lockRect.right - m_lockRect.left);
         UINT h = static_cast<UINT>(m_lockRect.bottom - m_lockRect.top);
         UINT bpp = D3DFormatBytes(m_desc.Format);

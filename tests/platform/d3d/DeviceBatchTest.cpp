@@ -1,8 +1,10 @@
 // Draws gathered into one GL draw: a run of list draws in one vertex format,
 // primitive, texture and state reaches GL as one call, and the picture is the
-// one the draws make one by one. GL's draw calls are counted where the device
-// makes them: this program is linked with glDrawArrays and glDrawElements
-// wrapped (-Wl,--wrap).
+// one the draws make one by one. And work that would change no pixel left
+// out: draws of alpha 0 that keep the target as it is, a clear repeated with
+// nothing drawn since. GL's draw and clear calls are counted where the device
+// makes them: this program is linked with glDrawArrays, glDrawElements and
+// glClear wrapped (-Wl,--wrap).
 #include "tests/support/Offscreen.h"
 
 #include <GL/gl.h>
@@ -14,12 +16,18 @@
 using namespace mztest;
 
 namespace {
-int g_glDraws = 0;
+int g_glDraws = 0, g_glClears = 0;
 }  // namespace
 
 extern "C" {
 void __real_glDrawArrays(GLenum mode, GLint first, GLsizei count);
 void __real_glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices);
+void __real_glClear(GLbitfield mask);
+void __wrap_glClear(GLbitfield mask)
+{
+    ++g_glClears;
+    __real_glClear(mask);
+}
 void __wrap_glDrawArrays(GLenum mode, GLint first, GLsizei count)
 {
     ++g_glDraws;
@@ -48,13 +56,23 @@ protected:
     {
         ASSERT_TRUE(offscreen.Open(kW, kH));
         dev = offscreen.device;
+        SetUpStates();
+        ASSERT_EQ(dev->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &tex, nullptr), D3D_OK);
+        Fill(tex, 0x80FFFFFF);
+    }
+    // Unlit, both faces, blended by source alpha, no depth, the texture
+    // modulated by the vertex colour.
+    void SetUpStates()
+    {
         dev->SetRenderState(D3DRS_LIGHTING, FALSE);
         dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        dev->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
         dev->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
         dev->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
         dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-        ASSERT_EQ(dev->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &tex, nullptr), D3D_OK);
-        Fill(tex, 0x80FFFFFF);
+        dev->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+        dev->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+        dev->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
     }
     void TearDown() override
     {
@@ -128,7 +146,7 @@ TEST_F(Batch, RunsInOneStateAreOneGLDrawAndThePictureIsTheOneDrawnDrawByDraw)
         {[&] { dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE), DrawQuad(15, 5, 35, 25, 0xFF808000); }, 1},
         // Changed and changed back before the next draw, as text draws do.
         {[&] {
-             dev->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE), dev->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+             dev->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE), dev->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
              dev->SetTexture(0, nullptr), dev->SetTexture(0, tex);
              DrawQuad(20, 20, 40, 40, 0xFF00FFFF);
          },
@@ -168,7 +186,7 @@ TEST_F(Batch, RunsInOneStateAreOneGLDrawAndThePictureIsTheOneDrawnDrawByDraw)
     D3DXMATRIX identity;
     D3DXMatrixIdentity(&identity);
     auto reset = [&] {
-        dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        SetUpStates();
         dev->SetTransform(D3DTS_WORLD, &identity);
         dev->SetTransform(D3DTS_VIEW, &identity);
         dev->SetTransform(D3DTS_PROJECTION, &identity);
@@ -234,4 +252,106 @@ TEST_F(Batch, WhatADrawReadsIsTakenWhenItIsMadeAndEverythingWaitingIsDrawnBefore
     surface->Release();
     back->Release();
     EXPECT_EQ(rt->Release(), 0u);
+}
+
+TEST_F(Batch, DrawsOfAlphaZeroThatKeepTheTargetAsItIsAreLeftOut)
+{
+    // Each case: states on top of the fixture's (blending by source alpha),
+    // the quad's alpha, whether GL draws it, and the colour left at its centre
+    // on the dark clear colour.
+    struct Case {
+        const char* what;
+        std::function<void()> states;
+        uint8_t alpha;
+        int draws;
+        uint32_t centre;
+    };
+    const uint32_t clear = 0x203040;
+    const std::vector<Case> cases = {
+        {"over the target", [] {}, 0, 0, clear},
+        {"added to the target", [&] { dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE); }, 0, 0, clear},
+        {"alpha 1 of 255", [] {}, 1, 1, 0x213040},
+        {"not blended", [&] { dev->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE); }, 0, 1, 0xFFFFFF},
+        {"the texture's alpha alone", [&] { dev->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1); }, 0, 1,
+         0x8F979F},
+        {"the source's colour as factor",
+         [&] { dev->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCCOLOR); }, 0, 1, 0xFFFFFF},
+    };
+    Fill(tex, 0x80FFFFFF);
+    for (const Case& c : cases) {
+        SetUpStates();
+        c.states();
+        dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000 | clear, 1.0f, 0);
+        ASSERT_EQ(dev->BeginScene(), D3D_OK);
+        dev->SetTexture(0, tex);
+        const int before = g_glDraws;
+        DrawQuad(8, 8, 24, 24, static_cast<D3DCOLOR>(c.alpha) << 24 | 0xFFFFFF);
+        ASSERT_EQ(dev->EndScene(), D3D_OK);
+        EXPECT_EQ(g_glDraws - before, c.draws) << c.what;
+        EXPECT_TRUE(Near(ReadTarget(dev).at(16 * kW + 16) & 0xFFFFFF, c.centre, 1))
+            << c.what << ": " << std::hex << (ReadTarget(dev).at(16 * kW + 16) & 0xFFFFFF);
+    }
+    // With depth writes the invisible quad still hides what lies behind it.
+    SetUpStates();
+    dev->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    dev->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+    dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000 | clear, 1.0f, 0);
+    ASSERT_EQ(dev->BeginScene(), D3D_OK);
+    dev->SetTexture(0, nullptr);
+    TLVertex q[6];
+    Quad(q, 8, 8, 24, 24, 0x00FFFFFF, 0, 0, 1, 1, 0.2f);
+    dev->SetFVF(kTLFVF);
+    dev->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, q, sizeof(TLVertex));
+    Quad(q, 0, 0, 32, 32, 0xFFFF0000, 0, 0, 1, 1, 0.5f);
+    dev->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, q, sizeof(TLVertex));
+    ASSERT_EQ(dev->EndScene(), D3D_OK);
+    const auto px = ReadTarget(dev);
+    EXPECT_EQ(px.at(16 * kW + 16) & 0xFFFFFF, clear);
+    EXPECT_EQ(px.at(2 * kW + 2) & 0xFFFFFF, 0xFF0000u);
+}
+
+TEST_F(Batch, AClearRepeatedWithNothingDrawnSinceIsLeftOutAndAnyOtherIsMade)
+{
+    D3DVIEWPORT9 whole{0, 0, kW, kH, 0.0f, 1.0f}, part{8, 8, 16, 16, 0.0f, 1.0f};
+    auto clears = [&](std::function<void()> between, DWORD flags, D3DCOLOR colour) {
+        dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF102030, 1.0f, 0);
+        between();
+        const int before = g_glClears;
+        dev->Clear(0, nullptr, flags, colour, 1.0f, 0);
+        return g_glClears - before;
+    };
+    dev->SetViewport(&whole);
+    // Again with nothing between: left out; fewer kinds or a smaller viewport too.
+    EXPECT_EQ(clears([] {}, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF102030), 0);
+    EXPECT_EQ(clears([] {}, D3DCLEAR_TARGET, 0xFF102030), 0);
+    EXPECT_EQ(clears([&] { dev->SetViewport(&part); }, D3DCLEAR_TARGET, 0xFF102030), 0);
+    dev->SetViewport(&whole);
+    // Another colour, a larger viewport, or a draw between: made.
+    EXPECT_EQ(clears([] {}, D3DCLEAR_TARGET, 0xFF102031), 1);
+    dev->SetViewport(&part);
+    EXPECT_EQ(clears([&] { dev->SetViewport(&whole); }, D3DCLEAR_TARGET, 0xFF102030), 1);
+    dev->SetViewport(&whole);
+    EXPECT_EQ(clears(
+                  [&] {
+                      dev->BeginScene();
+                      DrawQuad(0, 0, 8, 8, 0xFFFFFFFF);
+                      dev->EndScene();
+                  },
+                  D3DCLEAR_TARGET, 0xFF102030),
+              1);
+    EXPECT_EQ(ReadTarget(dev).at(2 * kW + 2) & 0xFFFFFF, 0x102030u);
+    // Pixels written through a lock: made.
+    EXPECT_EQ(clears(
+                  [&] {
+                      IDirect3DSurface9* back = nullptr;
+                      dev->GetRenderTarget(0, &back);
+                      D3DLOCKED_RECT lr{};
+                      ASSERT_EQ(back->LockRect(&lr, nullptr, 0), D3D_OK);
+                      static_cast<uint32_t*>(lr.pBits)[0] = 0xFFFFFFFF;
+                      back->UnlockRect();
+                      back->Release();
+                  },
+                  D3DCLEAR_TARGET, 0xFF102030),
+              1);
+    EXPECT_EQ(ReadTarget(dev).at(0) & 0xFFFFFF, 0x102030u);
 }
