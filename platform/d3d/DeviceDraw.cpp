@@ -496,8 +496,21 @@ void D3DDeviceImpl::flushBatch()
     if (lost.load() == D3D_OK) {
         makeCurrent();
         UINT count = b.indexed ? static_cast<UINT>(b.indices.size()) : b.vertexCount;
-        submit(b.layout, b.prim, b.vertices.data(), b.stride, b.vertexCount, count,
-               b.indexed ? b.indices.data() : nullptr, GL_UNSIGNED_INT);
+        // Unlit vertices all of opaque white (most sprites) colour exactly as the
+        // current colour white does, which GL need neither fetch nor interpolate.
+        FvfLayout l = b.layout;
+        if (l.diffuse >= 0 && (l.rhw || !b.rs[D3DRS_LIGHTING])) {
+            bool white = true;
+            const uint8_t* c = b.vertices.data() + l.diffuse;
+            for (UINT i = 0; i < b.vertexCount && white; ++i, c += b.stride) {
+                uint32_t colour;
+                memcpy(&colour, c, 4);
+                white = colour == 0xFFFFFFFFu;
+            }
+            if (white) l.diffuse = -1;
+        }
+        submit(l, b.prim, b.vertices.data(), b.stride, b.vertexCount, count, b.indexed ? b.indices.data() : nullptr,
+               GL_UNSIGNED_INT);
     }
     b.vertexCount = 0;
     b.vertices.clear();
