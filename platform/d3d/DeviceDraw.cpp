@@ -482,10 +482,14 @@ void D3DDeviceImpl::beginBatch(GLenum prim, UINT stride, bool indexed)
     b.stride = stride;
     b.indexed = indexed;
     b.texture = texture;
-    b.epoch = stateEpoch;
-    memcpy(b.rs, rs, sizeof rs);
-    memcpy(b.tss, tss[0], sizeof b.tss);
-    memcpy(b.samp, samp[0], sizeof b.samp);
+    // Batches one after another in one state (3D objects, each with its own
+    // world) keep the record they have.
+    if (b.epoch != stateEpoch) {
+        b.epoch = stateEpoch;
+        memcpy(b.rs, rs, sizeof rs);
+        memcpy(b.tss, tss[0], sizeof b.tss);
+        memcpy(b.samp, samp[0], sizeof b.samp);
+    }
     transformsChanged = false;
 }
 

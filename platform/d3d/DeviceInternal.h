@@ -194,8 +194,9 @@ struct D3DDeviceImpl {
         UINT stride = 0;
         bool indexed = false;
         IDirect3DTexture9* texture = nullptr;
-        uint32_t epoch = 0;
-        // The state the draws were given, compared only when the epoch moved.
+        uint32_t epoch = ~0u;
+        // The state the draws were given (the state of epoch), compared only
+        // when the epoch moved.
         DWORD rs[256];
         DWORD tss[16];
         DWORD samp[16];
