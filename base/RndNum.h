@@ -62,68 +62,43 @@ protected:
     T m_offset;
 };
 
-class CGRndLong : public CGRndNum<int32_t> {
+// What the four kinds share: the three constructors of the template, and
+// Initialize and Release both setting (0, 0, 0).
+template <typename T>
+class CGRndKind : public CGRndNum<T> {
 public:
-    CGRndLong() {}
-    CGRndLong(const CGRndLong& other) : CGRndNum<int32_t>(other) {}
-    CGRndLong(int32_t value, int32_t width, int32_t offset) : CGRndNum<int32_t>(value, width, offset) {}
-    CGRndLong& operator=(const CGRndLong& other)
-    {
-        Copy(other);
-        return *this;
-    }
-    int Initialize() override { return Set(0, 0, 0); }
-    int Release() override { return Set(0, 0, 0); }
+    CGRndKind() {}
+    CGRndKind(T value, T width, T offset) : CGRndNum<T>(value, width, offset) {}
+    int Initialize() override { return this->Set(0, 0, 0); }
+    int Release() override { return this->Set(0, 0, 0); }
+};
+
+class CGRndLong : public CGRndKind<int32_t> {
+public:
+    using CGRndKind<int32_t>::CGRndKind;
     int32_t Evaluate() const override;
     CGStr ToString() const override;
 };
 
-class CGRndInt : public CGRndNum<int> {
+class CGRndInt : public CGRndKind<int> {
 public:
-    CGRndInt() {}
-    CGRndInt(const CGRndInt& other) : CGRndNum<int>(other) {}
-    CGRndInt(int value, int width, int offset) : CGRndNum<int>(value, width, offset) {}
-    CGRndInt& operator=(const CGRndInt& other)
-    {
-        Copy(other);
-        return *this;
-    }
-    int Initialize() override { return Set(0, 0, 0); }
-    int Release() override { return Set(0, 0, 0); }
+    using CGRndKind<int>::CGRndKind;
     int Evaluate() const override;
     CGStr ToString() const override;
 };
 
-class CGRndFloat : public CGRndNum<float> {
+class CGRndFloat : public CGRndKind<float> {
 public:
-    CGRndFloat() {}
-    CGRndFloat(const CGRndFloat& other) : CGRndNum<float>(other) {}
-    CGRndFloat(float value, float width, float offset) : CGRndNum<float>(value, width, offset) {}
-    CGRndFloat& operator=(const CGRndFloat& other)
-    {
-        Copy(other);
-        return *this;
-    }
-    int Initialize() override { return Set(0, 0, 0); }
-    int Release() override { return Set(0, 0, 0); }
+    using CGRndKind<float>::CGRndKind;
     float Evaluate() const override;
     CGStr ToString() const override;
 };
 
 // A flag: width 0 gives the value, otherwise each evaluation is the low bit of
 // the next generator number.
-class CGRndBOOL : public CGRndNum<int> {
+class CGRndBOOL : public CGRndKind<int> {
 public:
-    CGRndBOOL() {}
-    CGRndBOOL(const CGRndBOOL& other) : CGRndNum<int>(other) {}
-    CGRndBOOL(int value, int width, int offset) : CGRndNum<int>(value, width, offset) {}
-    CGRndBOOL& operator=(const CGRndBOOL& other)
-    {
-        Copy(other);
-        return *this;
-    }
-    int Initialize() override { return Set(0, 0, 0); }
-    int Release() override { return Set(0, 0, 0); }
+    using CGRndKind<int>::CGRndKind;
     int Evaluate() const override;
     // "rnd( V , TRUE )" when random, so the block reader reads it back.
     CGStr ToString() const override;
