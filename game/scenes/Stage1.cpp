@@ -46,12 +46,7 @@ int CGStage1::ExecEvent(int32_t step)
 {
     switch (step) {
     case 0: case 1: case 2: case 3: case 4: return StepOpening(step, 380);
-    case 5: return StepOpeningWait(120);
-    case 6:
-        if (GetEventFlag() == 1) SetJikiForcedPos(-1);
-        return StepConversation(this, &CGStage1::RequestEvent1);
-    case 7: return StepConversationWait();
-    case 8: return StepRelease();
+    case 5: case 6: case 7: case 8: return StepFirstConversation(step - 5, this, &CGStage1::RequestEvent1, false);
     case 9:
         if (!TimerDue(GameRules.STAGE1_MBOSS)) return 1;
         m_chipMaps[0].ExitLoop(1);
@@ -59,16 +54,8 @@ int CGStage1::ExecEvent(int32_t step)
         if (!TimerWork(BySide(-1, -1, 1, -1), true, kMidTimerFailed)) return 0;
         return Advance();
     case 10: return 1;  // the back ball advances the script
-    case 11: return Appear(m_midBoss, "MBoss_Appear", kMidAppearFailed);
-    case 12: return StepUntil(GetEventFrame() >= 120);
-    case 13: return StepConversation(this, &CGStage1::RequestEvent2);
-    case 14: return StepConversationWait();
-    case 15:
-        if (!m_midBoss.FrameExceeds(270) || GetEventFrame() <= 120) return 1;
-        SetJikiForcedPos(0);
-        return Advance();
-    case 16: return Swap(m_midBoss, "MBoss", kMidMainFailed);
-    case 17: return StepClearWait(1, true);
+    case 11: case 12: case 13: case 14: case 15: case 16: case 17:
+        return StepTalkingMidBoss(step - 11, this, &CGStage1::RequestEvent2);
     case 18:
         if (!TimerDue(GameRules.STAGE1_BOSS)) return 1;
         CountUpBall();

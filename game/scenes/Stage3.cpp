@@ -36,13 +36,7 @@ int CGStage3::ExecEvent(int32_t step)
 {
     switch (step) {
     case 0: case 1: case 2: case 3: case 4: return StepOpening(step, 380);
-    case 5:
-        if (!Opening(120)) return 1;
-        SetJikiForcedPos(-1);
-        return Advance();
-    case 6: return StepConversation(this, &CGStage3::RequestEvent1);
-    case 7: return StepConversationWait();
-    case 8: return StepRelease();
+    case 5: case 6: case 7: case 8: return StepFirstConversation(step - 5, this, &CGStage3::RequestEvent1, true);
     case 9:
         if (!TimerDue(GameRules.STAGE3_MBOSS)) return 1;
         m_chipMaps[0].ExitLoop(1);

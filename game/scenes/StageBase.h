@@ -151,6 +151,17 @@ protected:
         if (GetEventFlag() == 1) (stage->*creator)();
         return Advance();
     }
+    // Steps 5 to 8 of the scripts that open with a conversation, i = 0 to 3:
+    // opening wait 120, conversation 1, its wait, release. The ship is held at
+    // the left (forced position -1) from the end of the wait whatever E is
+    // when `holdAfterWait`, else from the conversation on and only when E is 1.
+    template <class S>
+    int StepFirstConversation(int32_t i, S* stage, int (S::*creator)(), bool holdAfterWait);
+    // The mid-boss of stages 1 and 2, i = 0 to 6: appear, ev >= 120 whatever E
+    // is, conversation 2, its wait, the wait until the form is over 270 frames
+    // old and ev over 120 (then forced position 0), swap, clear wait with bb+1.
+    template <class S>
+    int StepTalkingMidBoss(int32_t i, S* stage, int (S::*creator)());
     int StepShip();
     int StepConversationWait();
     int StepRelease();
@@ -204,4 +215,37 @@ template <class T>
 CGCmpTarvoEvent* MakeTalk()
 {
     return new (std::nothrow) T();
+}
+
+template <class S>
+int CGStageBase::StepFirstConversation(int32_t i, S* stage, int (S::*creator)(), bool holdAfterWait)
+{
+    switch (i) {
+    case 0:
+        if (!Opening(120)) return 1;
+        if (holdAfterWait) SetJikiForcedPos(-1);
+        return Advance();
+    case 1:
+        if (!holdAfterWait && GetEventFlag() == 1) SetJikiForcedPos(-1);
+        return StepConversation(stage, creator);
+    case 2: return StepConversationWait();
+    default: return StepRelease();
+    }
+}
+
+template <class S>
+int CGStageBase::StepTalkingMidBoss(int32_t i, S* stage, int (S::*creator)())
+{
+    switch (i) {
+    case 0: return Appear(m_midBoss, "MBoss_Appear", kMidAppearFailed);
+    case 1: return StepUntil(GetEventFrame() >= 120);
+    case 2: return StepConversation(stage, creator);
+    case 3: return StepConversationWait();
+    case 4:
+        if (!m_midBoss.FrameExceeds(270) || GetEventFrame() <= 120) return 1;
+        SetJikiForcedPos(0);
+        return Advance();
+    case 5: return Swap(m_midBoss, "MBoss", kMidMainFailed);
+    default: return StepClearWait(1, true);
+    }
 }

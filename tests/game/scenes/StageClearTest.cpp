@@ -52,19 +52,23 @@ const std::vector<Wait> kWaits[] = {
 };
 
 // The forced position right after a step, by character (Zounds, Sayuki,
-// Misaki, Hitomi): the side the warnings of that stage pull to.
+// Misaki, Hitomi): where the first conversation holds the ship (stages 1 and
+// 2 from the conversation on, stages 3 to 6 from the end of the wait before
+// it) and the side the warnings of that stage pull to.
 struct Side {
     int32_t step;
     int32_t pos[4];
 };
+constexpr Side kHeldFromWait[] = {{5, {-1, -1, -1, -1}}, {6, {-1, -1, -1, -1}}};
+constexpr Side kHeldFromTalk[] = {{5, {0, 0, 0, 0}}, {6, {-1, -1, -1, -1}}};
 const std::vector<Side> kSides[] = {
     {},
-    {{9, {-1, -1, 1, -1}}, {18, {-1, 1, -1, -1}}},
-    {{9, {1, -1, 1, 1}}, {18, {1, -1, 1, 1}}},
-    {{9, {-1, -1, -1, -1}}, {14, {1, -1, -1, -1}}},
+    {kHeldFromTalk[0], kHeldFromTalk[1], {9, {-1, -1, 1, -1}}, {18, {-1, 1, -1, -1}}},
+    {kHeldFromTalk[0], kHeldFromTalk[1], {9, {1, -1, 1, 1}}, {18, {1, -1, 1, 1}}},
+    {kHeldFromWait[0], kHeldFromWait[1], {9, {-1, -1, -1, -1}}, {14, {1, -1, -1, -1}}},
     {{5, {1, -1, -1, -1}}, {9, {0, 0, 0, 0}}, {17, {-1, -1, -1, -1}}, {25, {0, 0, 0, 0}}, {33, {-1, 1, -1, -1}}},
-    {{9, {0, 0, 0, 0}}, {17, {0, 0, 0, 0}}, {25, {-1, -1, -1, -1}}},
-    {{9, {0, 0, 0, 0}}, {14, {-1, -1, -1, -1}}},
+    {kHeldFromWait[0], kHeldFromWait[1], {9, {0, 0, 0, 0}}, {17, {0, 0, 0, 0}}, {25, {-1, -1, -1, -1}}},
+    {kHeldFromWait[0], kHeldFromWait[1], {9, {0, 0, 0, 0}}, {14, {-1, -1, -1, -1}}},
 };
 
 class EveryStage : public StageRunTest, public testing::WithParamInterface<Case> {};
