@@ -6,8 +6,11 @@
 #include "base/LogFile.h"
 #include "game/actors/ActorKit.h"
 #include "game/actors/CmpJikiSmoke.h"
+#include "game/actors/CmpMessage.h"
+#include "game/actors/CmpShot.h"
 #include "game/actors/CmpShieldWarning.h"
 #include "game/actors/CmpSmoke.h"
+#include "game/app/TarvoState.h"
 #include "game/scenes/StageCommon.h"
 #include "game/scenes/StageCommonResources.h"
 #include "media/input/DIControl.h"
@@ -21,6 +24,13 @@ namespace {
 constexpr int32_t kFromCategory = 17;
 constexpr int32_t kForcedInvincible = 60;
 }  // namespace
+
+float StepLaserWidth(float width, int32_t gauge)
+{
+    if (gauge > 0) return width + 0.1f > 1.0f ? 1.0f : width + 0.1f;
+    // Ten steps of 0.1 do not come back to 0 exactly in single precision.
+    return width - 0.1f < 0.001f ? 0.0f : width - 0.1f;
+}
 
 // ---- invincibility field ----
 
@@ -311,4 +321,148 @@ int CGCmpJiki::AppearShieldWarning(uint32_t ms, int32_t dy)
     dg->ProjectToScreen(GetPos(AXIS_X), GetPos(AXIS_Y), GetPos(AXIS_Z), &sx, &sy);
     warning->SetPos(static_cast<float>(sx), static_cast<float>(sy + dy), 0.0f);
     return RequestOrDelete(GetStage(), MOVE_EFFECT, warning, GetMoveCategory(), ms, 0);
+}
+
+int CGCmpJiki::MoveByInput(float speed)
+{
+    const DICONTROL& in = g_DIControl;
+    if (in.IsRight()) AddPos(AXIS_X, speed);
+    if (in.IsLeft()) AddPos(AXIS_X, -speed);
+    if (in.IsUp()) AddPos(AXIS_Y, speed);
+    if (in.IsDown()) AddPos(AXIS_Y, -speed);
+    return 1;
+}
+
+int CGCmpJiki::PullToForcedPlace(int32_t forced, float speed)
+{
+    if (forced != -1 && forced != 1) return 1;
+    PosTo(AXIS_X, forced == -1 ? -250.0f : 250.0f, speed);
+    PosTo(AXIS_Y, 0.0f, speed);
+    return 1;
+}
+
+int CGCmpJiki::FlyTurning(float speed, int32_t forced, int32_t swingSound, int32_t* facing, int32_t* turning)
+{
+    if (g_DIControl.GetButtonPush(1) && forced == 0) {
+        *facing = *facing ? 0 : 1;
+        PlayActorSound(swingSound);
+    }
+    if (forced == -1 || forced == 1) {
+        const int32_t toward = forced == -1 ? 1 : 0;
+        if (*facing != toward) {
+            *facing = toward;
+            PlayActorSound(swingSound);
+        }
+        PullToForcedPlace(forced, speed);
+    }
+    MoveByInput(speed);
+
+    int32_t arrived = 0;
+    PosTo(AXIS_RZ, *facing ? 0.0f : static_cast<float>(GetPI()), 0.4f, &arrived);
+    *turning = arrived ? 0 : 1;
+
+    ClampToScreen();
+    return BankRx();
+}
+
+int32_t CGCmpJiki::ShotLevel()
+{
+    CGTarvoState* state = CGTarvoState::GetInstance();
+    return state ? state->GetShotLevel() : 0;
+}
+
+int CGCmpJiki::ReadyToFire(int32_t* cooldown, int32_t forced)
+{
+    if (g_DIControl.GetButtonHold(0) && *cooldown == 0 && forced == 0) return 1;
+    if (*cooldown > 0) --*cooldown;
+    return 0;
+}
+
+CGCmpShot* CGCmpJiki::MakeShot(float x, float y, float rz, float vx, float vy)
+{
+    auto* shot = new (std::nothrow) CGCmpShot();
+    if (!shot || !shot->Initialize()) {
+        delete shot;
+        return nullptr;
+    }
+    shot->SetPos(x, y, GetPos(AXIS_Z), 0.0f, 0.0f, rz);
+    shot->SetVel(vx, vy, 0.0f);
+    return shot;
+}
+
+int CGCmpJiki::RequestShot(uint32_t ms, CGComponent* shot)
+{
+    return RequestOrDelete(GetStage(), MOVE_JIKISHOT, shot, GetMoveCategory(), ms, 0);
+}
+
+int CGCmpJiki::FireShot(uint32_t ms, float x, float y, float rz, float vx, float vy)
+{
+    return RequestShot(ms, MakeShot(x, y, rz, vx, vy));
+}
+
+int CGCmpJiki::AddFlow(int32_t n, int32_t* full, const char* failLine)
+{
+    CGTarvoState* state = CGTarvoState::GetInstance();
+    int64_t flow = static_cast<int64_t>(state ? state->GetFlow() : 0) + n;
+    if (flow > JIKI_FLOW_MAX) flow = JIKI_FLOW_MAX;
+    if (!state || !state->SetFlow(static_cast<int32_t>(flow))) {
+        PrintError("%s", failLine);
+        return 0;
+    }
+    *full = flow == JIKI_FLOW_MAX ? 1 : 0;
+    return 1;
+}
+
+int CGCmpJiki::AnnounceFlow(int32_t kind)
+{
+    auto* message = new (std::nothrow) CGCmpMessage();
+    if (message && message->Initialize() && message->SetKind(kind)) {
+        RequestOrDelete(GetStage(), MOVE_EFFECT, message, GetMoveCategory(), 0, 0);
+    } else {
+        delete message;
+    }
+    return PlayActorSound(StageCommonResources.wavFlowStock);
+}
+
+CGTarvoState* CGCmpJiki::ResumeShield(const char* className)
+{
+    CGTarvoState* state = CGTarvoState::GetInstance();
+    if (!state || !SetShield(state->GetShield())) {
+        PrintError("%s::ResumePreviousStageState : シールド量の設定に失敗しました。\n", className);
+        return nullptr;
+    }
+    return state;
+}
+
+int CGCmpJiki::KeepForNextStage(int32_t optionCount)
+{
+    if (CGTarvoState* state = CGTarvoState::GetInstance()) {
+        state->SetShield(m_shield);
+        state->SetOptionCount(optionCount);
+    }
+    return 1;
+}
+
+int CGCmpJiki::IsBlinkedOut() const
+{
+    return GetEnableDamaging() == 0 && (m_stateFrame / 2) % 2 == 1 ? 1 : 0;
+}
+
+int CGCmpJiki::DrawBodyObject(int32_t object, float overall)
+{
+    CDGControl* dg = GetSceneDGControl();
+    if (!dg) return 0;
+    if (IsBlinkedOut()) return 1;
+    return ActorDrawObject(dg, object, GetPos(AXIS_X), GetPos(AXIS_Y), GetPos(AXIS_Z), GetPos(AXIS_RX),
+                           GetPos(AXIS_RY), GetPos(AXIS_RZ), 255, 1.0f, 1.0f, 1.0f, overall);
+}
+
+int CGCmpJiki::DrawLaserPicture(float x, int32_t jitterY, float sx, float width)
+{
+    CDGControl* dg = GetSceneDGControl();
+    if (!dg) return 0;
+    CullOff cull(dg);
+    AlphaModeSet additive(dg, 2);
+    return ActorDrawObject(dg, StageCommonResources.objLaser, x, GetPos(AXIS_Y) + static_cast<float>(jitterY),
+                           GetPos(AXIS_Z), 0.0f, 0.0f, 0.0f, 255, sx, width, 1.0f, 1.0f);
 }

@@ -23,6 +23,16 @@ enum JikiState : int32_t {
 };
 
 constexpr int32_t JIKI_INVINCIBLE_FRAMES = 180;
+// The flow gauge of Zounds, Sayuki and Misaki runs from 0 to this.
+constexpr int32_t JIKI_FLOW_MAX = 316;
+
+class CGCmpShot;
+class CGTarvoState;
+
+// One frame of a laser's width on its gauge: up by 0.1 to 1 while the gauge
+// is above 0, else down by 0.1 to 0. Sayuki's, Hitomi's and the dolphin's
+// lasers all fade this way, so Hitomi's and the dolphin's end together.
+float StepLaserWidth(float width, int32_t gauge);
 
 // The invincibility field of Sayuki, Misaki and Hitomi: a pulsing alpha, two
 // turning angles and a size that shrinks with the counter.
@@ -87,6 +97,52 @@ protected:
     // The bank of Sayuki, Misaki and Hitomi: Rx 0.06 a frame toward -1.2, or
     // away from it by the held up or down, within 0.4 of it.
     int BankRx();
+    // Right, left, up and down move X and Y by `speed`.
+    int MoveByInput(float speed);
+    // A forced position of -1 pulls X toward -250, one of 1 toward 250, and
+    // either pulls Y toward 0, at `speed` a frame; 0 pulls nowhere.
+    int PullToForcedPlace(int32_t forced, float speed);
+    // The flight of the ships that turn (Sayuki, Misaki) once the speed is
+    // known: a push of button 1 flips *facing (1 right, 0 left) with the swing
+    // sound; a forced position of -1 faces right, 1 left (the sound when that
+    // changes the facing) and pulls the ship there; input moves it; Rz turns
+    // toward 0 or pi at 0.4 a frame, *turning 1 until it arrives; clamp; bank.
+    int FlyTurning(float speed, int32_t forced, int32_t swingSound, int32_t* facing, int32_t* turning);
+    // The run state's shot level, 0 without a run state.
+    static int32_t ShotLevel();
+    // A weapon's gate: 1 when button 0 is held, *cooldown is 0 and the scene
+    // does not hold the ship; otherwise *cooldown counts down toward 0.
+    int ReadyToFire(int32_t* cooldown, int32_t forced);
+    // A CGCmpShot at (x, y, Z) turned rz about Z, moving at (vx, vy, 0); null
+    // when it could not be made.
+    CGCmpShot* MakeShot(float x, float y, float rz, float vx, float vy);
+    // One of the ship's shots filed into the ship shots; a refused or missing
+    // one gives 0 (a refused one is deleted).
+    int RequestShot(uint32_t ms, CGComponent* shot);
+    // MakeShot, then RequestShot.
+    int FireShot(uint32_t ms, float x, float y, float rz, float vx, float vy);
+    // The run state's flow gauge raised by n, at most JIKI_FLOW_MAX; *full is
+    // 1 when it is now at the top. A run state missing or refusing the value
+    // writes `failLine` and gives 0.
+    int AddFlow(int32_t n, int32_t* full, const char* failLine);
+    // A full flow gauge announced: the message of `kind` in the effects and
+    // the sound "FlowStock".
+    int AnnounceFlow(int32_t kind);
+    // The shield taken over from the run state at a stage start; the run
+    // state, or null after the ship's line when it is missing or the shield
+    // cannot be set.
+    CGTarvoState* ResumeShield(const char* className);
+    // The shield and `optionCount` kept in the run state for the next stage.
+    int KeepForNextStage(int32_t optionCount);
+    // The frames in which an invincible ship's body is not drawn: every other
+    // pair of state frames while EnableDamaging is 0.
+    int IsBlinkedOut() const;
+    // The body object at the ship's position and rotation, overall size
+    // `overall`, skipped when blinked out.
+    int DrawBodyObject(int32_t object, float overall);
+    // The laser picture ("Laser", additive, culling off) at (x, Y + jitterY,
+    // Z), X scale sx and height `width`.
+    int DrawLaserPicture(float x, int32_t jitterY, float sx, float width);
     // The low-shield trail: a ship smoke at (x, Y, Z) in the effects; a
     // failure writes `failLine`.
     int AppearTrailSmoke(uint32_t ms, float x, const char* failLine);

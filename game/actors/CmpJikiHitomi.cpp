@@ -8,7 +8,6 @@
 #include "game/actors/ActorKit.h"
 #include "game/actors/CmpDownWing.h"
 #include "game/actors/CmpIruka.h"
-#include "game/actors/CmpMessage.h"
 #include "game/actors/CmpShot.h"
 #include "game/app/GameRules.h"
 #include "game/app/TarvoState.h"
@@ -34,13 +33,6 @@ float Rnd(float lo, float hi) { return RandomFloat(0.0f, lo, hi - lo); }
 CGTarvoState* State() { return CGTarvoState::GetInstance(); }
 
 }  // namespace
-
-float StepLaserWidth(float width, int32_t flow)
-{
-    if (flow > 0) return width + 0.1f > 1.0f ? 1.0f : width + 0.1f;
-    // Ten steps of 0.1 do not come back to 0 exactly in single precision.
-    return width - 0.1f < 0.001f ? 0.0f : width - 0.1f;
-}
 
 CGCmpJikiHitomi::CGCmpJikiHitomi()
 {
@@ -119,11 +111,8 @@ int CGCmpJikiHitomi::SetJikiState(int32_t state)
 
 int CGCmpJikiHitomi::ResumePreviousStageState()
 {
-    CGTarvoState* state = State();
-    if (!state || !SetShield(state->GetShield())) {
-        PrintError("CGCmpJikiHitomi::ResumePreviousStageState : シールド量の設定に失敗しました。\n");
-        return 0;
-    }
+    CGTarvoState* state = ResumeShield("CGCmpJikiHitomi");
+    if (!state) return 0;
     m_shieldGauge = state->GetOptionCount();
     return 1;
 }
@@ -155,23 +144,14 @@ int CGCmpJikiHitomi::Move(uint32_t ms, float step)
 
 int CGCmpJikiHitomi::MoveNormal(uint32_t ms, float step, int32_t forced)
 {
-    DICONTROL& in = g_DIControl;
-    if (in.GetButtonHold(0) && forced == 0) {
+    if (g_DIControl.GetButtonHold(0) && forced == 0) {
         ++m_hold;
     } else {
         m_hold = 0;
-        if (forced == -1 || forced == 1) {
-            PosTo(AXIS_X, forced == -1 ? -250.0f : 250.0f, kSpeed);
-            PosTo(AXIS_Y, 0.0f, kSpeed);
-        }
+        PullToForcedPlace(forced, kSpeed);
     }
-    if (in.IsRight()) AddPos(AXIS_X, kSpeed);
-    if (in.IsLeft()) AddPos(AXIS_X, -kSpeed);
-    if (in.IsUp()) AddPos(AXIS_Y, kSpeed);
-    if (in.IsDown()) AddPos(AXIS_Y, -kSpeed);
-
+    MoveByInput(kSpeed);
     ClampToScreen();
-
     BankRx();
 
     if (!AppearShot(ms, step, forced)) return 0;
@@ -180,15 +160,9 @@ int CGCmpJikiHitomi::MoveNormal(uint32_t ms, float step, int32_t forced)
 
 int CGCmpJikiHitomi::FireShot(uint32_t ms, float x, float y, float rz, float vx, float vy)
 {
-    auto* shot = new (std::nothrow) CGCmpShot();
-    if (!shot || !shot->Initialize()) {
-        delete shot;
-        return 0;
-    }
-    shot->SetPos(x, y, GetPos(AXIS_Z), 0.0f, 0.0f, rz);
-    shot->SetVel(vx, vy, 0.0f);
-    shot->SetPower(GameRules.HITOMI_SHOT_POWER);
-    return RequestOrDelete(GetStage(), MOVE_JIKISHOT, shot, GetMoveCategory(), ms, 0);
+    CGCmpShot* shot = MakeShot(x, y, rz, vx, vy);
+    if (shot) shot->SetPower(GameRules.HITOMI_SHOT_POWER);
+    return RequestShot(ms, shot);
 }
 
 int CGCmpJikiHitomi::AppearShot(uint32_t ms, float, int32_t forced)
@@ -265,10 +239,7 @@ int CGCmpJikiHitomi::MoveStageClear(uint32_t, float step)
 {
     SetEnableAttacking(0);
     SetEnableDamaging(0);
-    if (CGTarvoState* state = State()) {
-        state->SetShield(m_shield);
-        state->SetOptionCount(m_shieldGauge);
-    }
+    KeepForNextStage(m_shieldGauge);
     SetJikiState(JIKI_FRAMEOUT);
     CalculateNextState(step);
     return 1;
@@ -369,13 +340,7 @@ int CGCmpJikiHitomi::ExecComSet_RequestSendEValueA(CGComSet*)
         return 0;
     }
     if (!full && next == max) {
-        auto* message = new (std::nothrow) CGCmpMessage();
-        if (message && message->Initialize() && message->SetKind(3)) {
-            RequestOrDelete(GetStage(), MOVE_EFFECT, message, GetMoveCategory(), 0, 0);
-        } else {
-            delete message;
-        }
-        PlayActorSound(StageCommonResources.wavFlowStock);
+        AnnounceFlow(3);
         ShowSpeech(StageCommonResources.objSBReady);
     }
     if (m_shieldGauge == GameRules.HITOMI_SHIELD_GAUGE_MAX) {
@@ -443,7 +408,7 @@ int CGCmpJikiHitomi::DrawBody()
 {
     CDGControl* dg = GetSceneDGControl();
     if (!dg) return 0;
-    if (GetEnableDamaging() == 0 && (m_stateFrame / 2) % 2 == 1) return 1;
+    if (IsBlinkedOut()) return 1;
     static const int32_t s[6] = {0, 1, 2, 3, 2, 1};
     const float x = GetPos(AXIS_X), y = GetPos(AXIS_Y), z = GetPos(AXIS_Z);
     ZBufferOff noDepth(dg);
@@ -462,13 +427,7 @@ int CGCmpJikiHitomi::DrawBlade()
 int CGCmpJikiHitomi::DrawLaser()
 {
     if (!m_laserActive) return 1;
-    CDGControl* dg = GetSceneDGControl();
-    if (!dg) return 0;
-    CullOff cull(dg);
-    AlphaModeSet additive(dg, 2);
-    return ActorDrawObject(dg, StageCommonResources.objLaser, GetPos(AXIS_X) + static_cast<float>(m_jitterX) + 20.0f,
-                           GetPos(AXIS_Y) + static_cast<float>(m_jitterY), GetPos(AXIS_Z), 0.0f, 0.0f, 0.0f, 255,
-                           1.0f, m_laserWidth, 1.0f, 1.0f);
+    return DrawLaserPicture(GetPos(AXIS_X) + static_cast<float>(m_jitterX) + 20.0f, m_jitterY, 1.0f, m_laserWidth);
 }
 
 int CGCmpJikiHitomi::DrawInvincibleField()

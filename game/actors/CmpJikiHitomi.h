@@ -14,11 +14,6 @@
 class CGCmpIruka;
 class CDGControl;
 
-// One frame of a laser's width on the gauge: up by 0.1 to 1 while there is
-// flow, else down by 0.1 to 0. Hitomi's and the dolphin's lasers share it, so
-// they end together.
-float StepLaserWidth(float width, int32_t flow);
-
 class CGCmpJikiHitomi : public CGCmpJiki {
 public:
     CGCmpJikiHitomi();

@@ -7,11 +7,7 @@
 #include "base/Utils.h"
 #include "game/actors/ActorKit.h"
 #include "game/actors/CmpHeavyShot.h"
-#include "game/actors/CmpJikiSmoke.h"
-#include "game/actors/CmpMessage.h"
 #include "game/actors/CmpMisakiBomb.h"
-#include "game/actors/CmpShieldWarning.h"
-#include "game/actors/CmpShot.h"
 #include "game/actors/CmpSmartMissile.h"
 #include "game/app/GameRules.h"
 #include "game/app/TarvoState.h"
@@ -26,7 +22,6 @@
 
 namespace {
 
-constexpr int32_t kFlowMax = 316;
 constexpr int32_t kLevelMax = 3;
 constexpr int32_t kBombInvincible = 270;
 constexpr int32_t kFromCategory = 17;
@@ -36,18 +31,12 @@ float Pi() { return static_cast<float>(GetPI()); }
 // rnd(-0.1, 0.1) + 0.03: one draw.
 float Spread() { return RandomFloat(0.0f, -0.1f, 0.2f) + 0.03f; }
 
-int32_t Level()
-{
-    CGTarvoState* state = CGTarvoState::GetInstance();
-    return state ? state->GetShotLevel() : 0;
-}
-
 }  // namespace
 
 float CGCmpJikiMisaki::GetSizeRatio()
 {
     static const float kRatio[4] = {0.25f, 0.5f, 0.75f, 1.0f};
-    const int32_t level = Level();
+    const int32_t level = ShotLevel();
     return kRatio[level < 0 ? 0 : level > 3 ? 3 : level];
 }
 
@@ -114,11 +103,8 @@ int CGCmpJikiMisaki::SetJikiState(int32_t state)
 
 int CGCmpJikiMisaki::ResumePreviousStageState()
 {
-    CGTarvoState* state = CGTarvoState::GetInstance();
-    if (!state || !SetShield(state->GetShield())) {
-        PrintError("CGCmpJikiMisaki::ResumePreviousStageState : シールド量の設定に失敗しました。\n");
-        return 0;
-    }
+    CGTarvoState* state = ResumeShield("CGCmpJikiMisaki");
+    if (!state) return 0;
     (void)state->GetOptionCount();  // read, not used
     return 1;
 }
@@ -166,34 +152,9 @@ int CGCmpJikiMisaki::OnMiss()
 
 int CGCmpJikiMisaki::MoveNormal(uint32_t ms, float step, int32_t forced)
 {
-    DICONTROL& in = g_DIControl;
-    m_hold = (in.GetButtonHold(0) && forced == 0) ? m_hold + 1 : 0;
-    if (in.GetButtonPush(1) && forced == 0) {
-        m_facing = m_facing ? 0 : 1;
-        PlayActorSound(StageCommonResources.wavMisakiSwing);
-    }
-    const float speed = static_cast<float>(9 - 2 * Level());
-    if (forced == -1 || forced == 1) {
-        const int32_t facing = forced == -1 ? 1 : 0;
-        if (m_facing != facing) {
-            m_facing = facing;
-            PlayActorSound(StageCommonResources.wavMisakiSwing);
-        }
-        PosTo(AXIS_X, forced == -1 ? -250.0f : 250.0f, speed);
-        PosTo(AXIS_Y, 0.0f, speed);
-    }
-    if (in.IsRight()) AddPos(AXIS_X, speed);
-    if (in.IsLeft()) AddPos(AXIS_X, -speed);
-    if (in.IsUp()) AddPos(AXIS_Y, speed);
-    if (in.IsDown()) AddPos(AXIS_Y, -speed);
-
-    int32_t arrived = 0;
-    PosTo(AXIS_RZ, m_facing ? 0.0f : Pi(), 0.4f, &arrived);
-    m_turning = arrived ? 0 : 1;
-
-    ClampToScreen();
-
-    BankRx();
+    m_hold = (g_DIControl.GetButtonHold(0) && forced == 0) ? m_hold + 1 : 0;
+    const float speed = static_cast<float>(9 - 2 * ShotLevel());
+    FlyTurning(speed, forced, StageCommonResources.wavMisakiSwing, &m_facing, &m_turning);
 
     const float r = GetSizeRatio();
     if (static_cast<float>(m_shield) < 0.3f * static_cast<float>(GetShieldMax())) {
@@ -212,25 +173,6 @@ int CGCmpJikiMisaki::MoveNormal(uint32_t ms, float step, int32_t forced)
 
 // ---- weapons ----
 
-int CGCmpJikiMisaki::Ready(int32_t* cooldown, int32_t forced)
-{
-    if (g_DIControl.GetButtonHold(0) && *cooldown == 0 && forced == 0) return 1;
-    if (*cooldown > 0) --*cooldown;
-    return 0;
-}
-
-int CGCmpJikiMisaki::FireShot(uint32_t ms, float x, float y, float rz, float vx, float vy)
-{
-    auto* shot = new (std::nothrow) CGCmpShot();
-    if (!shot || !shot->Initialize()) {
-        delete shot;
-        return 0;
-    }
-    shot->SetPos(x, y, GetPos(AXIS_Z), 0.0f, 0.0f, rz);
-    shot->SetVel(vx, vy, 0.0f);
-    return RequestOrDelete(GetStage(), MOVE_JIKISHOT, shot, GetMoveCategory(), ms, 0);
-}
-
 int CGCmpJikiMisaki::AppearShot(uint32_t ms, float, int32_t forced)
 {
     struct Family {
@@ -245,7 +187,7 @@ int CGCmpJikiMisaki::AppearShot(uint32_t ms, float, int32_t forced)
         {&CGCmpJikiMisaki::AppearShot_Missile, 2, 6, "AppearShot_Missile"},
         {&CGCmpJikiMisaki::AppearShot_Laser, 3, 7, "AppearShot_Laser"},
     };
-    const int32_t level = Level();
+    const int32_t level = ShotLevel();
     for (const Family& f : kFamilies) {
         if (level < f.from) continue;
         const int32_t variant = level >= f.trueFrom ? 1 : 0;
@@ -260,7 +202,7 @@ int CGCmpJikiMisaki::AppearShot(uint32_t ms, float, int32_t forced)
 
 int CGCmpJikiMisaki::AppearShot_NormalShot(uint32_t ms, int32_t forced, int32_t)
 {
-    if (!Ready(&m_heavyCooldown, forced)) return 1;
+    if (!ReadyToFire(&m_heavyCooldown, forced)) return 1;
     m_heavyCooldown = 6;
     const float r = GetSizeRatio(), f = Forward();
     auto* shot = new (std::nothrow) CGCmpHeavyShot();
@@ -271,8 +213,8 @@ int CGCmpJikiMisaki::AppearShot_NormalShot(uint32_t ms, int32_t forced, int32_t)
     const float y = GetPos(AXIS_Y) + (m_heavyCount % 2 == 0 ? 16.0f : -16.0f) * r;
     shot->SetPos(GetPos(AXIS_X) + 64.0f * r * f, y, GetPos(AXIS_Z), 0.0f, 0.0f, m_facing ? 0.0f : Pi());
     shot->SetVel(16.0f * f, 0.0f, 0.0f);
-    shot->ApplyShotLevel(Level());
-    if (!RequestOrDelete(GetStage(), MOVE_JIKISHOT, shot, GetMoveCategory(), ms, 0)) return 0;
+    shot->ApplyShotLevel(ShotLevel());
+    if (!RequestShot(ms, shot)) return 0;
     PlayActorSound(StageCommonResources.wavHeavyShot);
     ++m_heavyCount;
     return 1;
@@ -280,7 +222,7 @@ int CGCmpJikiMisaki::AppearShot_NormalShot(uint32_t ms, int32_t forced, int32_t)
 
 int CGCmpJikiMisaki::AppearShot_Valcan(uint32_t ms, int32_t forced, int32_t)
 {
-    if (!Ready(&m_valcanCooldown, forced)) return 1;
+    if (!ReadyToFire(&m_valcanCooldown, forced)) return 1;
     m_valcanCooldown = 2;
     const float r = GetSizeRatio(), f = Forward();
     const float a1 = Spread();
@@ -296,7 +238,7 @@ int CGCmpJikiMisaki::AppearShot_Valcan(uint32_t ms, int32_t forced, int32_t)
 
 int CGCmpJikiMisaki::AppearShot_Missile(uint32_t ms, int32_t forced, int32_t)
 {
-    if (!Ready(&m_missileCooldown, forced)) return 1;
+    if (!ReadyToFire(&m_missileCooldown, forced)) return 1;
     m_missileCooldown = 40;
     const float turn = m_facing ? 0.0f : Pi();
     int ok = 1;
@@ -311,14 +253,14 @@ int CGCmpJikiMisaki::AppearShot_Missile(uint32_t ms, int32_t forced, int32_t)
         missile->SetCoordType(COORD_XYPOLAR_RZ);
         missile->SetPos(GetPos(AXIS_X), GetPos(AXIS_Y), GetPos(AXIS_Z), 0.0f, 0.0f, heading);
         missile->SetVel(0.5f, heading, 0.0f, 0.0f, 0.0f, 0.0f);
-        ok &= RequestOrDelete(GetStage(), MOVE_JIKISHOT, missile, GetMoveCategory(), ms, 0);
+        ok &= RequestShot(ms, missile);
     }
     return ok;
 }
 
 int CGCmpJikiMisaki::AppearShot_Laser(uint32_t ms, int32_t forced, int32_t)
 {
-    if (!Ready(&m_laserCooldown, forced)) return 1;
+    if (!ReadyToFire(&m_laserCooldown, forced)) return 1;
     m_laserCooldown = 3;
     const float r = GetSizeRatio(), f = Forward();
     const float sweep = Pi() * static_cast<float>(m_laserCount % 16) / 32.0f;
@@ -406,13 +348,11 @@ int CGCmpJikiMisaki::ExecComSet_RequestSendEValueA(CGComSet*)
     PlayActorSound(StageCommonResources.wavItemGet);
     CGTarvoState* state = CGTarvoState::GetInstance();
     if (state && state->GetShotLevel() >= kLevelMax) return 1;
-    int64_t flow = static_cast<int64_t>(state ? state->GetFlow() : 0) + GameRules.MISAKI_ITEM_POWER;
-    if (flow > kFlowMax) flow = kFlowMax;
-    if (!state || !state->SetFlow(static_cast<int32_t>(flow))) {
-        PrintError("CGCmpJikiMisaki::ExecComSet_RequestSendEValueA : フローレベル設定に失敗しました。\n");
+    int32_t full = 0;
+    if (!AddFlow(GameRules.MISAKI_ITEM_POWER, &full,
+                 "CGCmpJikiMisaki::ExecComSet_RequestSendEValueA : フローレベル設定に失敗しました。\n"))
         return 0;
-    }
-    if (flow == kFlowMax && !OnFlowFull()) {
+    if (full && !OnFlowFull()) {
         PrintError("CGCmpJikiMisaki::ExecComSet_RequestSendEValueA : フロー超過処理で失敗が返りました。\n");
         return 0;
     }
@@ -427,13 +367,7 @@ int CGCmpJikiMisaki::OnFlowFull()
     SetShield(GetShieldMax());
     state->AddScore(10000);
     state->SetFlow(0);
-    auto* message = new (std::nothrow) CGCmpMessage();
-    if (message && message->Initialize() && message->SetKind(1)) {
-        RequestOrDelete(GetStage(), MOVE_EFFECT, message, GetMoveCategory(), 0, 0);
-    } else {
-        delete message;
-    }
-    PlayActorSound(StageCommonResources.wavFlowStock);
+    AnnounceFlow(1);
     return 1;
 }
 
@@ -464,12 +398,7 @@ int CGCmpJikiMisaki::Draw(uint32_t, float, int32_t layer)
 
 int CGCmpJikiMisaki::DrawBody()
 {
-    CDGControl* dg = GetSceneDGControl();
-    if (!dg) return 0;
-    // Blinks while invincible.
-    if (GetEnableDamaging() == 0 && (m_stateFrame / 2) % 2 == 1) return 1;
-    return ActorDrawObject(dg, StageCommonResources.objJiki_Misaki, GetPos(AXIS_X), GetPos(AXIS_Y), GetPos(AXIS_Z),
-                           GetPos(AXIS_RX), GetPos(AXIS_RY), GetPos(AXIS_RZ), 255, 1.0f, 1.0f, 1.0f, GetSizeRatio());
+    return DrawBodyObject(StageCommonResources.objJiki_Misaki, GetSizeRatio());
 }
 
 int CGCmpJikiMisaki::DrawInvincibleField()

@@ -70,10 +70,6 @@ private:
     int Defaults();
     // +1 facing right, -1 facing left.
     float Forward() const { return m_facing ? 1.0f : -1.0f; }
-    // A family fires when button 0 is held, its cooldown is 0 and the scene
-    // does not hold the ship; otherwise its cooldown counts down.
-    int Ready(int32_t* cooldown, int32_t forced);
-    int FireShot(uint32_t ms, float x, float y, float rz, float vx, float vy);
 
     int32_t m_hold;
     int32_t m_heavyCooldown;

@@ -6,12 +6,8 @@
 #include "base/LogFile.h"
 #include "base/Utils.h"
 #include "game/actors/ActorKit.h"
-#include "game/actors/CmpJikiSmoke.h"
-#include "game/actors/CmpMessage.h"
 #include "game/actors/CmpMissile.h"
 #include "game/actors/CmpSayukiBomb.h"
-#include "game/actors/CmpShieldWarning.h"
-#include "game/actors/CmpShot.h"
 #include "game/app/GameRules.h"
 #include "game/app/TarvoState.h"
 #include "game/scenes/StageCommon.h"
@@ -25,7 +21,6 @@
 
 namespace {
 
-constexpr int32_t kFlowMax = 316;
 constexpr int32_t kStockMax = 3;
 constexpr int32_t kShotLevelMax = 4;
 constexpr int32_t kHoldRapid = 20;
@@ -54,22 +49,13 @@ CGCmpJikiSayuki::~CGCmpJikiSayuki() = default;
 
 int CGCmpJikiSayuki::Defaults()
 {
-    m_hold = 0;
-    m_shotCooldown = 0;
-    m_missileCooldown = 0;
-    m_bladeStep = -1;
+    ResetWeapons();
     m_gauge = GameRules.BLADE_CAPACITY;
     m_bladeBox.Clear();
-    m_lockout = 0;
-    m_armed = 0;
-    m_laserActive = 0;
     m_jitterX = 0;
     m_jitterY = 0;
-    m_laserWidth = 0.0f;
     m_laserBox.Clear();
     m_field.Reset();
-    m_facing = 1;
-    m_turning = 0;
     return 1;
 }
 
@@ -163,34 +149,9 @@ int CGCmpJikiSayuki::AppearExplosion()
 
 int CGCmpJikiSayuki::MoveNormal(uint32_t ms, float step, int32_t forced)
 {
-    DICONTROL& in = g_DIControl;
-    m_hold = (in.GetButtonHold(0) && forced == 0) ? m_hold + 1 : 0;
-    if (in.GetButtonPush(1) && forced == 0) {
-        m_facing = m_facing ? 0 : 1;
-        PlayActorSound(StageCommonResources.wavSayukiSwing);
-    }
+    m_hold = (g_DIControl.GetButtonHold(0) && forced == 0) ? m_hold + 1 : 0;
     const float speed = m_hold >= kHoldRapid ? 3.0f : 10.0f;
-    if (forced == -1 || forced == 1) {
-        const int32_t facing = forced == -1 ? 1 : 0;
-        if (m_facing != facing) {
-            m_facing = facing;
-            PlayActorSound(StageCommonResources.wavSayukiSwing);
-        }
-        PosTo(AXIS_X, forced == -1 ? -250.0f : 250.0f, speed);
-        PosTo(AXIS_Y, 0.0f, speed);
-    }
-    if (in.IsRight()) AddPos(AXIS_X, speed);
-    if (in.IsLeft()) AddPos(AXIS_X, -speed);
-    if (in.IsUp()) AddPos(AXIS_Y, speed);
-    if (in.IsDown()) AddPos(AXIS_Y, -speed);
-
-    int32_t arrived = 0;
-    PosTo(AXIS_RZ, m_facing ? 0.0f : Pi(), 0.4f, &arrived);
-    m_turning = arrived ? 0 : 1;
-
-    ClampToScreen();
-
-    BankRx();
+    FlyTurning(speed, forced, StageCommonResources.wavSayukiSwing, &m_facing, &m_turning);
 
     if (m_lockout == 1) {
         CGStage* stage = GetStage();
@@ -207,19 +168,6 @@ int CGCmpJikiSayuki::MoveNormal(uint32_t ms, float step, int32_t forced)
 }
 
 // ---- shots ----
-
-int CGCmpJikiSayuki::FireShot(uint32_t ms, float x, float y, float rz, float vx, float vy)
-{
-    auto* shot = new (std::nothrow) CGCmpShot();
-    if (!shot) return 0;
-    if (!shot->Initialize()) {
-        delete shot;
-        return 0;
-    }
-    shot->SetPos(x, y, GetPos(AXIS_Z), 0.0f, 0.0f, rz);
-    shot->SetVel(vx, vy, 0.0f);
-    return RequestOrDelete(GetStage(), MOVE_JIKISHOT, shot, GetMoveCategory(), ms, 0);
-}
 
 int CGCmpJikiSayuki::AppearShot(uint32_t ms, float step, int32_t forced)
 {
@@ -246,7 +194,7 @@ int CGCmpJikiSayuki::AppearShot_Normal(uint32_t ms, float, int32_t forced)
     const float y = GetPos(AXIS_Y);
     const float angledX = 24.0f * std::cos(0.2f) * f;
     const float angledY = 24.0f * std::sin(0.2f);
-    const int32_t level = CGTarvoState::GetInstance() ? CGTarvoState::GetInstance()->GetShotLevel() : 0;
+    const int32_t level = ShotLevel();
     int ok = 1;
     // A straight pair: the upper offset, the one speed, the lower offset.
     auto pair = [&](float upper, float upperSpread, float lower, float lowerSpread) {
@@ -269,16 +217,13 @@ int CGCmpJikiSayuki::AppearShot_Normal(uint32_t ms, float, int32_t forced)
 
 int CGCmpJikiSayuki::AppearShot_Rapid(uint32_t ms, float, int32_t forced)
 {
-    if (!(g_DIControl.GetButtonHold(0) && m_shotCooldown == 0 && forced == 0)) {
-        if (m_shotCooldown > 0) --m_shotCooldown;
-        return 1;
-    }
+    if (!ReadyToFire(&m_shotCooldown, forced)) return 1;
     m_shotCooldown = 4;
     const float f = Forward();
     const float r = m_facing ? 0.0f : Pi();
     const float x = GetPos(AXIS_X) + 10.0f * f;
     const float y = GetPos(AXIS_Y);
-    const int32_t level = CGTarvoState::GetInstance() ? CGTarvoState::GetInstance()->GetShotLevel() : 0;
+    const int32_t level = ShotLevel();
     int ok = FireShot(ms, x, y + 8.0f, r, 16.0f * f, 0.0f);
     ok &= FireShot(ms, x, y - 8.0f, r, 16.0f * f, 0.0f);
     if (level >= 2) {
@@ -308,19 +253,16 @@ int CGCmpJikiSayuki::FireMissile(uint32_t ms, float vx0)
         missile->SetAcc(AXIS_X, 0.5f * f);
         missile->SetVel(AXIS_Y, upper ? 3.0f + u1 : -3.0f - u1);
         missile->SetAcc(AXIS_Y, upper ? -0.08f - 0.1f * u2 : 0.08f + 0.1f * u2);
-        ok &= RequestOrDelete(GetStage(), MOVE_JIKISHOT, missile, GetMoveCategory(), ms, 0);
+        ok &= RequestShot(ms, missile);
     }
     return ok;
 }
 
 int CGCmpJikiSayuki::AppearShot_Missile(uint32_t ms, float, int32_t forced)
 {
-    if (!(g_DIControl.GetButtonHold(0) && m_missileCooldown == 0 && forced == 0)) {
-        if (m_missileCooldown > 0) --m_missileCooldown;
-        return 1;
-    }
+    if (!ReadyToFire(&m_missileCooldown, forced)) return 1;
     m_missileCooldown = 12;
-    const int32_t level = CGTarvoState::GetInstance() ? CGTarvoState::GetInstance()->GetShotLevel() : 0;
+    const int32_t level = ShotLevel();
     int ok = 1;
     if (level >= 1) ok &= FireMissile(ms, -10.0f);
     if (level >= 3) ok &= FireMissile(ms, -8.0f);
@@ -368,14 +310,7 @@ int CGCmpJikiSayuki::MoveLaser()
     if (m_gauge < 0) m_gauge = 0;
     m_jitterX = (MzRand() & 15) - 8;
     m_jitterY = (MzRand() & 15) - 8;
-    if (m_gauge > 0) {
-        m_laserWidth += 0.1f;
-        if (m_laserWidth > 1.0f) m_laserWidth = 1.0f;
-    } else {
-        m_laserWidth -= 0.1f;
-        // Ten steps of 0.1 do not reach 0 exactly in single precision.
-        if (m_laserWidth < 0.001f) m_laserWidth = 0.0f;
-    }
+    m_laserWidth = StepLaserWidth(m_laserWidth, m_gauge);
     if (m_gauge == 0 && m_laserWidth == 0.0f) {
         m_laserActive = 0;
         CGStageCommon* stage = StageCommonOf(this);
@@ -431,15 +366,11 @@ int CGCmpJikiSayuki::ExecComSet_RequestSendEValueA(CGComSet* set)
 {
     m_gauge += GameRules.BLADE_ITEM_RECOVERY;
     if (m_gauge > GameRules.BLADE_CAPACITY) m_gauge = GameRules.BLADE_CAPACITY;
-    CGTarvoState* state = CGTarvoState::GetInstance();
-    const int32_t n = set->GetLong(0)->Evaluate();
-    int64_t flow = static_cast<int64_t>(state ? state->GetFlow() : 0) + n;
-    if (flow > kFlowMax) flow = kFlowMax;
-    if (!state || !state->SetFlow(static_cast<int32_t>(flow))) {
-        PrintError("CGCmpJikiSayuki::ExecComSet_RequestSendEValueA : フローレベル設定に失敗しました。\n");
+    int32_t full = 0;
+    if (!AddFlow(set->GetLong(0)->Evaluate(), &full,
+                 "CGCmpJikiSayuki::ExecComSet_RequestSendEValueA : フローレベル設定に失敗しました。\n"))
         return 0;
-    }
-    if (flow == kFlowMax) OnFlowFull();
+    if (full) OnFlowFull();
     PlayActorSound(StageCommonResources.wavItemGet);
     return 1;
 }
@@ -454,13 +385,7 @@ int CGCmpJikiSayuki::OnFlowFull()
     state->AddScore(10000);
     state->SetFlow(0);
     state->SetFlowStock(state->GetFlowStock() + 1);
-    auto* message = new (std::nothrow) CGCmpMessage();
-    if (message && message->Initialize() && message->SetKind(0)) {
-        RequestOrDelete(GetStage(), MOVE_EFFECT, message, GetMoveCategory(), 0, 0);
-    } else {
-        delete message;
-    }
-    PlayActorSound(StageCommonResources.wavFlowStock);
+    AnnounceFlow(0);
     return 1;
 }
 
@@ -545,12 +470,7 @@ int CGCmpJikiSayuki::Draw(uint32_t, float, int32_t layer)
 
 int CGCmpJikiSayuki::DrawBody()
 {
-    CDGControl* dg = GetSceneDGControl();
-    if (!dg) return 0;
-    // Blinks while invincible.
-    if (GetEnableDamaging() == 0 && (m_stateFrame / 2) % 2 == 1) return 1;
-    return ActorDrawObject(dg, StageCommonResources.objJiki_Sayuki, GetPos(AXIS_X), GetPos(AXIS_Y), GetPos(AXIS_Z),
-                           GetPos(AXIS_RX), GetPos(AXIS_RY), GetPos(AXIS_RZ), 255, 1.0f, 1.0f, 1.0f, 1.0f);
+    return DrawBodyObject(StageCommonResources.objJiki_Sayuki, 1.0f);
 }
 
 int CGCmpJikiSayuki::DrawBoost()
@@ -599,13 +519,8 @@ int CGCmpJikiSayuki::DrawBlade()
 int CGCmpJikiSayuki::DrawLaser()
 {
     if (!m_laserActive) return 1;
-    CDGControl* dg = GetSceneDGControl();
-    if (!dg) return 0;
-    CullOff cull(dg);
-    AlphaModeSet additive(dg, 2);
     const float x = GetPos(AXIS_X) + static_cast<float>(m_jitterX) + (m_facing ? 20.0f : -40.0f);
-    return ActorDrawObject(dg, StageCommonResources.objLaser, x, GetPos(AXIS_Y) + static_cast<float>(m_jitterY),
-                           GetPos(AXIS_Z), 0.0f, 0.0f, 0.0f, 255, Forward(), m_laserWidth, 1.0f, 1.0f);
+    return DrawLaserPicture(x, m_jitterY, Forward(), m_laserWidth);
 }
 
 int CGCmpJikiSayuki::DrawBombReady()

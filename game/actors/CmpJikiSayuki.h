@@ -76,7 +76,6 @@ private:
     int ResetWeapons();
     // +1 facing right, -1 facing left.
     float Forward() const { return m_facing ? 1.0f : -1.0f; }
-    int FireShot(uint32_t ms, float x, float y, float rz, float vx, float vy);
     int FireMissile(uint32_t ms, float vx0);
 
     int32_t m_hold;

@@ -6,12 +6,9 @@
 #include "base/LogFile.h"
 #include "base/Utils.h"
 #include "game/actors/ActorKit.h"
-#include "game/actors/CmpJikiSmoke.h"
-#include "game/actors/CmpMessage.h"
 #include "game/actors/CmpOption.h"
 #include "game/actors/CmpOptionMine.h"
 #include "game/actors/CmpOptionPulse.h"
-#include "game/actors/CmpShieldWarning.h"
 #include "game/actors/MovJikiZounds.h"
 #include "game/app/GameRules.h"
 #include "game/app/TarvoState.h"
@@ -26,7 +23,6 @@
 
 namespace {
 
-constexpr int32_t kFlowMax = 316;
 constexpr int32_t kOptionMax = 4;
 constexpr float kMineThrow = 165.0f;
 
@@ -252,10 +248,7 @@ int CGCmpJikiZounds::MoveStageClear(uint32_t, float step)
 {
     SetEnableAttacking(0);
     SetEnableDamaging(0);
-    if (CGTarvoState* state = CGTarvoState::GetInstance()) {
-        state->SetShield(m_shield);
-        state->SetOptionCount(GetOptionCount());
-    }
+    KeepForNextStage(GetOptionCount());
     return MoveStageClearTurn(step, nullptr);
 }
 
@@ -285,11 +278,8 @@ int CGCmpJikiZounds::AppearExplosion()
 
 int CGCmpJikiZounds::ResumePreviousStageState()
 {
-    CGTarvoState* state = CGTarvoState::GetInstance();
-    if (!state || !SetShield(state->GetShield())) {
-        PrintError("CGCmpJikiZounds::ResumePreviousStageState : シールド量の設定に失敗しました。\n");
-        return 0;
-    }
+    CGTarvoState* state = ResumeShield("CGCmpJikiZounds");
+    if (!state) return 0;
     const int32_t more = state->GetOptionCount() - GetOptionCount();
     for (int32_t i = 0; i < more; ++i) {
         if (!AddOption()) {
@@ -334,15 +324,10 @@ int CGCmpJikiZounds::IncreaseImaginationFlow(int32_t n)
     }
     // Going down, nothing fills: no option, no points for a ship that is gone.
     if (m_gameOver || GetOptionCount() >= kOptionMax) return 1;
-    CGTarvoState* state = CGTarvoState::GetInstance();
-    int64_t flow = static_cast<int64_t>(state ? state->GetFlow() : 0) + n;
-    if (flow > kFlowMax) flow = kFlowMax;
-    if (!state || !state->SetFlow(static_cast<int32_t>(flow))) {
-        // The log names another class, as the game's own lines do.
-        PrintError("CGCmpJikiSayuki::IncreaseImaginationFlow : フローレベル設定に失敗しました。\n");
-        return 0;
-    }
-    if (flow == kFlowMax && !OverImaginationFlow()) {
+    int32_t full = 0;
+    // The log names another class, as the game's own lines do.
+    if (!AddFlow(n, &full, "CGCmpJikiSayuki::IncreaseImaginationFlow : フローレベル設定に失敗しました。\n")) return 0;
+    if (full && !OverImaginationFlow()) {
         PrintError("CGCmpJikiSayuki::IncreaseImaginationFlow : フロー超過処理で失敗が返りました。\n");
         return 0;
     }
@@ -359,13 +344,7 @@ int CGCmpJikiZounds::OverImaginationFlow()
     CGTarvoState* state = CGTarvoState::GetInstance();
     state->AddScore(10000);
     state->SetFlow(0);
-    auto* message = new (std::nothrow) CGCmpMessage();
-    if (message && message->Initialize() && message->SetKind(2)) {
-        RequestOrDelete(GetStage(), MOVE_EFFECT, message, GetMoveCategory(), 0, 0);
-    } else {
-        delete message;
-    }
-    PlayActorSound(StageCommonResources.wavFlowStock);
+    AnnounceFlow(2);
     return 1;
 }
 
