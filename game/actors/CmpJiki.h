@@ -2,7 +2,9 @@
 // stage-clear turn, fly-out, miss), the invincibility counter and the order of
 // a ship's frame. Each ship supplies its state moves, damage and weapons; the
 // parts several ships share (the appear move, the miss explosion, the
-// invincibility field, the turn and fly-out) are here for them to call.
+// invincibility field, the turn and fly-out, the steps of normal flight, the
+// weapons' gate and shots, the flow gauge, the shield carried between stages,
+// the body and laser pictures) are here for them to call.
 //
 // A frame (Move): invincibility counts down; outside the miss state the ship
 // attacks, and is damageable once the counter is 0; the state's move (a forced
