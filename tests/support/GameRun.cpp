@@ -279,8 +279,12 @@ bool GameRun::Frame(const Keys& keys)
     CDGControl* dg = GetDGControl();
     bool ok = true;
     if (dg->IsDeviceReady() == 1) {
-        if (!m_game->OnOneFrame()) ok = false;
-        else if (!m_game->Present()) PrintError("::WinMain : Present()に失敗しました。\n");
+        if (!m_game->OnOneFrame()) {
+            ok = false;
+        } else {
+            if (beforePresent) beforePresent();
+            if (!m_game->Present()) PrintError("::WinMain : Present()に失敗しました。\n");
+        }
     } else if (dg->CanDeviceReset() == 1) {
         if (!dg->Reset()) PrintError("::Main : デバイスをリセットできませんでした。\n");
     } else if (dg->CanDeviceReset() < 0) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +87,9 @@ public:
     bool Frame(const Keys& keys);
     // Everything released in the program's shut-down order.
     void Stop();
+    // When set, called after each frame that drew and before its present
+    // (which leaves the back buffer undefined).
+    std::function<void()> beforePresent;
 
     RunTarvo* Game() { return m_game.get(); }
     CGStage* Scene() const;
