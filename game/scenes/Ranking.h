@@ -42,6 +42,12 @@ public:
     int32_t GetPlace() const { return m_place; }
     int32_t GetMusic() const { return m_music[m_mode == RANKING_SELECT_REPLAY ? 1 : 0]; }
     CGCmpSimpleESP* GetCursor() const { return m_pCursor; }
+    // A component of a row of the table on show: 0 place, 1 name, 2 score,
+    // 3 character label (null where the row has none).
+    CGComponent* GetRowComponent(int32_t place, int32_t column) const
+    {
+        return place >= 0 && place < 10 && column >= 0 && column < 4 ? m_rows[place][column] : nullptr;
+    }
     // Whether the cursor shows "CursorNoData".
     int32_t IsCursorNoData() const;
     static const int32_t* GetFont();

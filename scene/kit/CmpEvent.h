@@ -104,6 +104,9 @@ public:
 
     int32_t GetLineCount() const { return m_lines.GetCount(); }
     float GetOpening() const { return m_opening; }
+    int32_t GetSprite() const { return m_sprite; }
+    int32_t GetFlipH() const { return m_flipH; }
+    int32_t GetFlipV() const { return m_flipV; }
 
 private:
     int Defaults();
