@@ -286,6 +286,18 @@ void Canvas::TextFit(const std::string& text, const Box& b, int maxSize, const R
     Text(text, x, b.cy() - size / 2.0f, size, c, align, bold, outline);
 }
 
+void Canvas::Bleed(const Box& b)
+{
+    const int x0 = int(b.x), y0 = int(b.y), w = int(b.w), h = int(b.h);
+    if (w <= 0 || h <= 0 || x0 < 0 || y0 < 0) return;
+    auto at = [&](int x, int y) -> Rgba& { return m_px[static_cast<size_t>(y) * m_w + x]; };
+    const int right = x0 + w, bottom = y0 + h;
+    if (right < m_w)
+        for (int y = y0; y < bottom && y < m_h; ++y) at(right, y) = at(right - 1, y);
+    if (bottom < m_h)
+        for (int x = x0; x <= right && x < m_w; ++x) at(x, bottom) = at(x, bottom - 1);
+}
+
 void Canvas::MirrorCopy(const Box& from, const Box& to)
 {
     // Through a copy, so that a box can be mirrored onto itself.

@@ -80,6 +80,9 @@ public:
 
     // Horizontal mirror of a box onto another of the same size.
     void MirrorCopy(const Box& from, const Box& to);
+    // The box's last column copied into the column right of it and its last
+    // row into the row below (corner included), where the canvas has them.
+    void Bleed(const Box& b);
 
     bool WritePng(const std::string& path) const;
 

@@ -177,6 +177,23 @@ bool MakeArt(const std::string& art, std::vector<Entry> entries, const std::stri
                 ok = false;
             }
         }
+    // A sprite drawn stretched shows, over its last half texel, the column
+    // right of it and the row below it (the texture coordinates run from
+    // left + 0.5 to right + 1.5 texels): those must repeat its edge, so they
+    // must belong to no other entry.
+    for (const Entry& a : entries) {
+        if (a.kind != "Sprite") continue;
+        const Entry right{"", "", "", -1, a.x + a.w, a.y, 1, a.h + 1}, below{"", "", "", -1, a.x, a.y + a.h, a.w + 1, 1};
+        for (const Entry& b : entries)
+            for (const Entry* strip : {&right, &below})
+                if (&b != &a && strip->x < b.x + b.w && b.x < strip->x + strip->w && strip->y < b.y + b.h &&
+                    b.y < strip->y + strip->h) {
+                    std::fprintf(stderr, "%s(%d): %s has no free texel %s it: %s of %s(%d) is there in %s\n",
+                                 a.script.c_str(), a.line, a.name.c_str(), strip == &right ? "right of" : "below",
+                                 b.name.c_str(), b.script.c_str(), b.line, art.c_str());
+                    ok = false;
+                }
+    }
     if (!ok) return false;
     Canvas c(Pow2(w), Pow2(h));
     for (const Entry& e : entries) {
@@ -193,6 +210,8 @@ bool MakeArt(const std::string& art, std::vector<Entry> entries, const std::stri
         }
         c.SetBounds({0, 0, float(c.Width()), float(c.Height())});
     }
+    for (const Entry& e : entries)
+        if (e.kind == "Sprite") c.Bleed({float(e.x), float(e.y), float(e.w), float(e.h)});
     return c.WritePng(out);
 }
 
