@@ -575,12 +575,12 @@ bool PaintMenu(Paint p)
     static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ -./0123456789";
     if (n == "Letters") {
         char t[2] = {kLetters[p.index], 0};
-        if (t[0] != ' ') c.TextFit(t, b.Inset(1), 30, kWhite, true, &kInk);
+        if (t[0] != ' ') c.TextFit(t, b.Inset(2), int(b.h) - 6, kWhite, true, &kInk);
         return true;
     }
     if (n == "Small") return Digit(c, b.Inset(1), p.index, kWhite, kInk), true;
-    if (n == "BK") return c.TextFit("BS", b.Inset(2), 16, Hex(0xFFD040), true, &kInk), true;
-    if (n == "END") return c.TextFit("END", b.Inset(1), 14, Hex(0xFFD040), true, &kInk), true;
+    if (n == "BK") return c.TextFit("BS", b.Inset(4), int(b.h) / 2, Hex(0xFFD040), true, &kInk), true;
+    if (n == "END") return c.TextFit("END", b.Inset(3), int(b.h) / 2, Hex(0xFFD040), true, &kInk), true;
     if (n == "Orbisel" || n == "Logo") {
         c.Shade(b.Inset(4), [](float, float v) { return WithAlpha(Hex(0x0A1840), 0.0f + 0.0f * v); });
         c.Ellipse(b.cx(), b.cy(), b.w * 0.48f, b.h * 0.2f, WithAlpha(Hex(0x2050C0), 0.6f));
@@ -600,13 +600,16 @@ bool PaintMenu(Paint p)
         if (n == "MISAKI") fg = ThemeOf('M').light;
         if (n == "HITOMI") fg = ThemeOf('H').light;
         Rgba edge = Hex(0x2040A0);
-        c.TextFit(it->second, b, 40, fg, true, &edge, n == "RANK" || n == "SCORE" || n == "START" || n == "CONFIG" || n == "REPLAY" || n == "QUIT" ? 0 : 1);
+        // Words placed by their left end read from there; the select's
+        // heading is centred on its place.
+        c.TextFit(it->second, b, 40, fg, true, &edge, n == "CSelect" ? 1 : 0);
         return true;
     }
     if (n == "1st" || n == "1st_") {
         static const char* places[] = {"1ST", "2ND", "3RD", "4TH", "5TH", "6TH", "7TH", "8TH", "9TH", "10TH"};
         int k = n == "1st" ? 0 : p.index + 1;
-        c.TextFit(places[k], b, 28, k == 0 ? Hex(0xFFD040) : k < 3 ? Hex(0xE0E8F0) : kHudBlue, true, &kInk, 0);
+        // Right-aligned: a place ends where its row begins.
+        c.TextFit(places[k], b, 28, k == 0 ? Hex(0xFFD040) : k < 3 ? Hex(0xE0E8F0) : kHudBlue, true, &kInk, 2);
         return true;
     }
     if (n == "Cursor") {
@@ -624,37 +627,42 @@ bool PaintMenu(Paint p)
         c.Line(b.x + b.w - 8, b.y + 8, b.x + 8, b.y + b.h - 8, 4, Hex(0xFF4040));
         return true;
     }
-    if (n == "BarLeft") return c.Shade(b, [](float u, float v) { return WithAlpha(Mix(kCyan, Hex(0x2060C0), v), u); }), true;
-    if (n == "Bar") return c.Shade(b, [](float, float v) { return Mix(kCyan, Hex(0x2060C0), v); }), true;
-    // Frame pieces: 3-px light edge on the outer side of a 16-px piece.
-    const Rgba edge = Hex(0xA8C8FF), fill = WithAlpha(Hex(0x0A1430), 0.8f);
+    // The menu bar lies over the chosen word: a see-through band with light
+    // rims, closed by a bright end piece on either side.
+    if (n == "BarLeft") return c.Shade(b, [](float u, float) { return WithAlpha(kCyan, 0.5f + 0.5f * u); }), true;
+    if (n == "Bar")
+        return c.Shade(b, [&](float, float v) {
+            const float rim = std::min(v, 1.0f - v) * b.h;
+            return rim < 2.5f ? WithAlpha(kCyan, 0.9f) : WithAlpha(Mix(kCyan, Hex(0x2060C0), v), 0.35f);
+        }), true;
+    // Frame pieces lie outside the rectangle they frame: a dark band the
+    // tone of the panel's fill with a 2-px light edge on its outer side;
+    // the corners are rounded about the rectangle's corner.
+    const Rgba edge = Hex(0xA8C8FF), fill = WithAlpha(kBlack, 200.0f / 255.0f);
     if (n == "RectLT" || n == "RectRT" || n == "RectLB" || n == "RectRB") {
         bool right = n[4] == 'R', bottom = n[5] == 'B';
         float cx = right ? b.x : b.x + b.w, cy = bottom ? b.y : b.y + b.h;
         c.SetClip(b);
-        c.Circle(cx, cy, b.w - 1, fill);
-        c.Ring(cx, cy, b.w - 2.5f, 3, edge);
+        c.Circle(cx, cy, b.w, fill);
+        c.Ring(cx, cy, b.w - 1.0f, 2, edge);
         c.ClearClip();
         return true;
     }
     if (n == "RectTop" || n == "RectBottom") {
         bool top = n == "RectTop";
         c.Fill(b, fill);
-        c.Fill({b.x, top ? b.y + 0.5f : b.y + b.h - 3.5f, b.w, 3}, edge);
+        c.Fill({b.x, top ? b.y : b.y + b.h - 2, b.w, 2}, edge);
         return true;
     }
     if (n == "RectLeft" || n == "RectRight") {
         bool left = n == "RectLeft";
         c.Fill(b, fill);
-        c.Fill({left ? b.x + 0.5f : b.x + b.w - 3.5f, b.y, 3, b.h}, edge);
+        c.Fill({left ? b.x : b.x + b.w - 2, b.y, 2, b.h}, edge);
         return true;
     }
     if (n == "Mask") return c.Fill(b, kBlack), true;
-    if (n == "LineLeftEdge" || n == "LineRightEdge") {
-        c.Circle(n == "LineLeftEdge" ? b.x + b.w : b.x, b.cy(), 5, kCyan);
-        c.Fill({b.x, b.cy() - 1, b.w, 2}, kCyan);
-        return true;
-    }
+    // The line's end dots and its middle, all centred on the line.
+    if (n == "LineLeftEdge" || n == "LineRightEdge") return c.Circle(b.cx(), b.cy(), 5, kCyan), true;
     if (n == "LineCenter") return c.Fill({b.x, b.cy() - 1, b.w, 2}, kCyan), true;
     if (n == "CSelectBG") return c.Fill(b, Hex(0x0A1028)), true;
     if (n == "LogoBG") return c.Fill(b, Hex(0x101C40)), true;
