@@ -679,7 +679,9 @@ bool PaintFace(Paint p)
         {"FaceIruka", "Iruka"}};
     auto it = faces.find(p.name);
     if (it == faces.end()) return false;
-    Portrait(p.c, p.b, it->second);
+    // The dolphin's cell is cut to the dolphin (it sits low on the screen).
+    if (p.name == "FaceIruka") Portrait(p.c, {p.b.x, p.b.y - 40, p.b.w, p.b.w * 256.0f / 240.0f}, it->second);
+    else Portrait(p.c, p.b, it->second);
     if (p.name == "FaceMisakiR") p.c.MirrorCopy(p.b, p.b);
     return true;
 }
