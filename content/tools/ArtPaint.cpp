@@ -485,7 +485,9 @@ bool PaintCharacter(Paint p)
         for (int k = 0; k < 12; ++k) c.Fill({b.x + 40.0f * k, b.y, 3, b.h}, WithAlpha(t.light, 0.15f));
         std::string who2 = who == 'Z' ? "Otoko" : who == 'S' ? "Sayuki" : who == 'M' ? "Misaki" : "Hitomi";
         Portrait(c, {b.x + b.w - 300, b.y + 80, 300, 320}, who2);
-        Label(c, {b.x + 20, b.y + b.h - 90, b.w - 40, 70}, t.name, t.light, t.dark, 64);
+        // The name keeps left, between the summary in the middle of the screen
+        // and the HUD at the bottom; the description arrives at the bottom right.
+        Label(c, {b.x + 20, b.y + 300, 200, 70}, t.name, t.light, t.dark, 64);
         return true;
     }
     if (n.size() > 7 && n.compare(n.size() - 7, 7, "BombCut") == 0) {
