@@ -120,11 +120,13 @@ WholePicture SelectPicture(uint32_t dark, uint32_t main, const char* name, const
                 c.Shade({0, 0, 800, 400}, [&](float u, float v) { return Mix(Hex(dark), Hex(main), 0.15f + 0.5f * u * (1 - v)); });
                 for (int i = 0; i < 20; ++i) c.Line(40.0f * i, 400, 40.0f * i + 200, 0, 2, WithAlpha(Hex(main), 0.25f));
                 Rgba ink = Hex(0x101018), white = Hex(0xFFFFFF);
-                // The portrait on the right half, the name and weapon on the left.
+                // The portrait on the right half, the name and weapon on the left,
+                // above and below the middle of the screen, where the scene's
+                // fading mask shows its message.
                 PaintPortrait(c, {460, 40, 330, 352}, w);
-                c.TextFit(n, {30, 90, 400, 90}, 90, white, true, &ink, 0);
-                c.TextFit(weap, {34, 200, 400, 40}, 30, Mix(Hex(main), white, 0.6f), true, &ink, 0);
-                c.Line(30, 190, 420, 190, 3, white);
+                c.TextFit(n, {30, 40, 400, 90}, 90, white, true, &ink, 0);
+                c.TextFit(weap, {34, 250, 400, 40}, 30, Mix(Hex(main), white, 0.6f), true, &ink, 0);
+                c.Line(30, 236, 420, 236, 3, white);
             }};
 }
 
