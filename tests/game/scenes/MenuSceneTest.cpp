@@ -1,12 +1,14 @@
 // Edge cases of the menu scenes through the application's frame loop, each
 // scene built straight from STARTING_STAGE: the name entry's grid, its write
 // order and failures; the ranking and replay select; the character select's
-// repeat flag under a replay; the ending's waits; and one pixel check each of
-// the title's selector, the name entry's letters and the ranking table.
+// repeat flag under a replay; the ending's waits; the menus' cursor repeat;
+// and one pixel check each of the title's selector, the name entry's
+// letters and the ranking table.
 #include "tests/game/scenes/MenuTestKit.h"
 
 #include "game/actors/ActorKit.h"
 #include "game/scenes/CharacterSelect.h"
+#include "game/scenes/Config.h"
 #include "game/scenes/Ending.h"
 #include "game/scenes/NameEntry.h"
 #include "game/scenes/Ranking.h"
@@ -435,3 +437,79 @@ TEST_F(MenuTest, AnEndingWithoutMusicRunsSilent)
 }
 
 }  // namespace
+
+// ---- cursor repeat ----
+
+// Each menu's cursor under a held direction: a tap of 100 ms (six frames of
+// 16 ms) moves it one step; the title, the config panel, the select, the
+// ranking and the replay select take no second step until the direction is
+// let go, and the name entry's grid takes the next step once its cursor
+// rests on the new cell (six frames of glide).
+struct RepeatCase {
+    const char* menu;
+    int32_t start;
+    int key;
+    int longHold;   // frames of a long hold...
+    int longSteps;  // ...and the steps it takes
+};
+
+class MenuRepeat : public MenuTest, public testing::WithParamInterface<RepeatCase> {
+protected:
+    bool Is(const char* menu) const { return std::string(GetParam().menu) == menu; }
+    int32_t Position()
+    {
+        if (Is("title")) return SceneAs<CGTitle>()->GetSelector()->GetCursor();
+        if (Is("config")) return SceneAs<CGTitle>()->GetConfigPanel()->GetCursor();
+        if (Is("select")) return SceneAs<CGCharacterSelect>()->GetSelected();
+        if (Is("nameentry")) return SceneAs<CGNameEntry>()->GetNameInput()->GetColumn();
+        if (Is("ranking")) return SceneAs<CGRanking>()->GetKind();
+        return SceneAs<CGRanking>()->GetPlace();
+    }
+    // Frames until the cursor takes input.
+    bool Ready()
+    {
+        // A direction let go first: the guards may still hold from before.
+        if (Is("title") || Is("select")) return Frame() == 1 && Frame() == 1;
+        if (Is("config")) {
+            Frame();
+            Tap(VK_DOWN);
+            Tap('Z');
+            // The panel's repeat flags are set by its first frame of input.
+            return Until([&] { return SceneAs<CGTitle>()->GetConfigPanel()->GetInputState() == CONFIG_INPUT; }, 100) &&
+                   Frame() == 1;
+        }
+        if (Is("nameentry")) {
+            CGCmpNameInput* in = SceneAs<CGNameEntry>()->GetNameInput();
+            return Until([&] { return in->GetPos(AXIS_X) == CGCmpNameInput::CellX(in->GetColumn()); }, 80);
+        }
+        return Until([&] { return SceneAs<CGRanking>()->GetStep() == 3; }, 100);
+    }
+    // Steps the cursor takes with the key held for these frames, then let go.
+    int32_t Steps(int frames)
+    {
+        const int32_t before = Position();
+        for (int i = 0; i < frames; ++i) EXPECT_EQ(Frame({GetParam().key}), 1) << Errors();
+        for (int i = 0; i < 20; ++i) EXPECT_EQ(Frame(), 1) << Errors();
+        return Position() - before;
+    }
+};
+
+TEST_P(MenuRepeat, ATapMovesTheCursorOneStepAndAHoldAsTheMenuRepeats)
+{
+    GameRules.STARTING_STAGE = GetParam().start;
+    GameRules.INITIAL_SCORE = 500000;  // the name entry's run ranks
+    game.stage1 = [](TestScene&, int32_t) { return 1; };
+    ASSERT_EQ(game.Initialize(window), 1) << Errors();
+    ASSERT_TRUE(Ready()) << Errors();
+    EXPECT_EQ(Steps(6), 1) << GetParam().menu << ": a tap of 100 ms";
+    EXPECT_EQ(Steps(GetParam().longHold), GetParam().longSteps) << GetParam().menu << ": a hold of "
+                                                                 << GetParam().longHold << " frames";
+}
+
+INSTANTIATE_TEST_SUITE_P(Menus, MenuRepeat,
+                         testing::Values(RepeatCase{"title", STAGE_TITLE, VK_DOWN, 40, 1},
+                                         RepeatCase{"config", STAGE_TITLE, VK_DOWN, 40, 1},
+                                         RepeatCase{"select", STAGE_CHARACTER_SELECT, VK_RIGHT, 40, 1},
+                                         RepeatCase{"nameentry", STAGE_NAME_ENTRY, VK_RIGHT, 7, 2},
+                                         RepeatCase{"ranking", STAGE_RANKING, VK_RIGHT, 40, 1},
+                                         RepeatCase{"replay", STAGE_SELECT_REPLAY, VK_DOWN, 40, 1}));
