@@ -4,10 +4,8 @@
 
 #include "game/actors/CmpBlackMask.h"
 #include "game/actors/CmpBossGauge.h"
-#include "game/actors/CmpJiki.h"
 #include "game/app/GameRules.h"
 #include "game/app/RankManager.h"
-#include "game/app/TarvoState.h"
 #include "game/scenes/CharacterSelect.h"
 #include "game/scenes/Config.h"
 #include "game/scenes/Ending.h"
@@ -18,12 +16,10 @@
 #include "game/scenes/TTCall.h"
 #include "game/scenes/Title.h"
 #include "game/talk/CmpTarvoEvent.h"
-#include "media/input/DIControl.h"
 #include "platform/win/Keyboard.h"
 #include "scene/kit/CmpEvent.h"
 #include "tests/support/Files.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -125,7 +121,7 @@ void SelectSitting(Studio& studio)
     for (int32_t who : {CHARACTER_SAYUKI, CHARACTER_MISAKI, CHARACTER_HITOMI, CHARACTER_ZOUNDS}) {
         const std::string screen = std::string("select-") + kWho[who];
         auto* select = s.SceneAs<CGCharacterSelect>();
-        while (select && select->GetSelected() != who) s.Tap(VK_RIGHT);
+        for (int i = 0; i < 4 && select && select->GetSelected() != who; ++i) s.Tap(VK_RIGHT);
         s.Frames(30);
         studio.Shoot(screen, s.Take());
         CheckTexts(studio, s, screen);
