@@ -13,6 +13,7 @@
 #include <gtk/gtk.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace uilayout {
 
@@ -102,29 +103,52 @@ void checkText(const Placed& p, std::vector<std::string>& faults)
 
 }  // namespace
 
+bool WaitFor(const std::function<bool()>& done)
+{
+    wxStopWatch waited;
+    while (!done()) {
+        if (waited.Time() > 60000) return false;
+        UiPumpMessages();
+        gdk_display_sync(gdk_display_get_default());
+        wxMilliSleep(10);
+    }
+    return true;
+}
+
+namespace {
+
+// Where every window below top stands and how large it is: a layout that
+// still moves (a resize or a scroll the frame clock has not run yet) changes it.
+void layoutOf(wxWindow* w, std::vector<int>& out)
+{
+    const wxRect r = w->GetRect();
+    out.insert(out.end(), {r.x, r.y, r.width, r.height});
+    for (wxWindow* child : w->GetChildren()) layoutOf(child, out);
+}
+
+}  // namespace
+
 bool WaitShown(wxWindow* top)
 {
     // The theme's transitions (a check mark fading in, a control coming
     // back from grey) would show half done in a picture.
     g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
-    wxStopWatch waited;
     auto ready = [top] {
         GtkWidget* w = widgetOf(top);
         return gtk_widget_get_mapped(w) && gtk_widget_get_window(w) && gdk_window_is_viewable(gtk_widget_get_window(w));
     };
-    while (!ready()) {
-        if (waited.Time() > 60000) return false;
-        UiPumpMessages();
-        wxMilliSleep(10);
-    }
-    // Let the sizes settle and the controls paint.
-    for (int i = 0; i < 20; ++i) {
-        UiPumpMessages();
-        wxMilliSleep(5);
-    }
-    gdk_display_sync(gdk_display_get_default());
-    UiPumpMessages();
-    return true;
+    if (!WaitFor(ready)) return false;
+    // Let the sizes settle and the controls paint: the layout has to stay
+    // the same over several rounds of the toolkit, however slow each round is.
+    std::vector<int> last;
+    int same = 0;
+    return WaitFor([&] {
+        std::vector<int> now;
+        layoutOf(top, now);
+        same = now == last ? same + 1 : 0;
+        last = std::move(now);
+        return same >= 5;
+    });
 }
 
 std::vector<std::string> ControlFaults(CDialog& dlg)

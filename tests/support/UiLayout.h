@@ -14,6 +14,7 @@
 #pragma once
 #include "platform/ui/Dialog.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ namespace uilayout {
 // Runs the toolkit until top is on the display and laid out; false when it
 // never got there (a generous bound, whatever the machine's speed).
 bool WaitShown(wxWindow* top);
+
+// Runs the toolkit until done() holds; false when it never did (the same bound).
+bool WaitFor(const std::function<bool()>& done);
 
 // The faults of the controls of a running dialog, a main window or a page,
 // each a sentence naming the controls by their text or id.

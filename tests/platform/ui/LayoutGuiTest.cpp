@@ -172,9 +172,9 @@ TEST_F(Layout, AWindowLargerThanTheDisplayOpensOnItResizableAndScrollsToEveryCon
         EXPECT_GT(area->GetVirtualSize().y, area->GetClientSize().y);
         // The last button comes into view at the end of the scroll.
         area->Scroll(area->GetVirtualSize().x, area->GetVirtualSize().y);
-        EXPECT_TRUE(uilayout::WaitShown(d));
-        const wxRect last = d->FindWindow(134)->GetRect();
-        EXPECT_TRUE(wxRect(area->GetClientSize()).Contains(last)) << last.x << "," << last.y;
+        auto inView = [&] { return wxRect(area->GetClientSize()).Contains(d->FindWindow(134)->GetRect()); };
+        EXPECT_TRUE(uilayout::WaitFor(inView)) << d->FindWindow(134)->GetRect().x << ","
+                                                << d->FindWindow(134)->GetRect().y;
     });
     p.Run();
 }
