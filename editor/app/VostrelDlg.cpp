@@ -17,11 +17,14 @@
 #include "media/av/AVConfig.h"
 #include "media/graphics/DGConfig.h"
 #include "media/graphics/DGControl.h"
+#include "media/input/DIConfig.h"
+#include "media/input/DIControl.h"
 #include "platform/Cp932.h"
 #include "platform/Path.h"
 #include "platform/d3dx/FontFace.h"
 #include "platform/ui/App.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/win/Keyboard.h"
 #include "scene/core/Component.h"
 #include "scene/core/HitAreaModel.h"
 #include "scene/core/Mover.h"
@@ -295,9 +298,24 @@ int CVostrelDlg::StartPreview()
         return 0;
     }
     m_stage = std::move(stage);
+    SetUpInput();
     SetStageClientSize();
     RefreshSelection();
     return 1;
+}
+
+// The dummy ship of a play follows the arrow keys or joystick 0; the buttons
+// take the "Player1" assignment of the preview stage's script, if it has one.
+void CVostrelDlg::SetUpInput()
+{
+    _DISemantics player{};
+    CGDIConfig input;
+    if (input.Initialize() && input.LoadFile(CGStageVLX::kResourceScript)) input.Exec();
+    if (input.GetSemanticsHash().Contains("Player1")) player = input.GetSemanticsHash().Find("Player1");
+    g_DIControl.InitJoystick(0);
+    const uint8_t noKeys[DI_BUTTON_MAX] = {};
+    g_DIControl.SetKeyAssign(VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, noKeys);
+    g_DIControl.SetJoyAssign(player);
 }
 
 int CVostrelDlg::SetStageClientSize()

@@ -172,6 +172,7 @@ protected:
 
 private:
     int StartPreview();
+    void SetUpInput();
     void ReleaseEngine();
     int SetStageClientSize();
     void TidyEdits();

@@ -24,7 +24,11 @@
 #include "scene/script/MTCData.h"
 #include "scene/script/Prop.h"
 #include "scene/script/PropManager.h"
+#include "platform/win/Keyboard.h"
+#include "scene/core/Categories.h"
+#include "scene/core/Component.h"
 #include "tests/editor/EditorTestKit.h"
+#include "tests/support/InputKit.h"
 #include "tests/support/Logs.h"
 #include "tests/support/UiDriver.h"
 #include "tests/editor/app/WindowKit.h"
@@ -76,6 +80,16 @@ protected:
         resource = fs::absolute("Resource/StageVLX/StageVLX.cfg");
     }
     void TearDown() override { SetSettingsInstance(nullptr); }
+
+    // Zako1 opened and selected, to play frames 0 to the given last one.
+    static bool OpenZako1(wxFrame* f, const char* lastFrame)
+    {
+        Menu(f, CVostrelDlg::ID_FILE_OPEN);
+        if (!Select(f, CVostrelDlg::IDC_PROP, "Zako1")) return false;
+        type(f, CVostrelDlg::IDC_MIN_FRAME, lastFrame);
+        type(f, CVostrelDlg::IDC_MAX_FRAME, lastFrame);
+        return true;
+    }
 
     // The open dialog filled in and confirmed.
     void AnswerOpen(const fs::path& res, const fs::path& dat)
@@ -151,10 +165,7 @@ TEST_F(VostrelWindowTest, PlayLocksTheEditingControlsUntilItEndsAndStopEndsItEar
     size_t boxesBeforeClose = 0;
     AnswerOpen(resource, data);
     dlg.script = [&](ScriptedDlg& d, wxFrame* f) {
-        Menu(f, CVostrelDlg::ID_FILE_OPEN);
-        ASSERT_TRUE(Select(f, CVostrelDlg::IDC_PROP, "Zako1"));
-        type(f, CVostrelDlg::IDC_MIN_FRAME, "20");
-        type(f, CVostrelDlg::IDC_MAX_FRAME, "20");
+        ASSERT_TRUE(OpenZako1(f, "20"));
         EXPECT_EQ(d.Document().IsModified(), 1);
         // Checked from inside the play, through its message pump.
         wxTheApp->CallAfter([&, f] {
@@ -347,10 +358,7 @@ TEST_F(VostrelWindowTest, BlastDuringAPlayReportsNoFailureAndThePlayRunsToItsEnd
     int played = -1;
     AnswerOpen(resource, data);
     dlg.script = [&](ScriptedDlg& d, wxFrame* f) {
-        Menu(f, CVostrelDlg::ID_FILE_OPEN);
-        ASSERT_TRUE(Select(f, CVostrelDlg::IDC_PROP, "Zako1"));
-        type(f, CVostrelDlg::IDC_MIN_FRAME, "10");
-        type(f, CVostrelDlg::IDC_MAX_FRAME, "10");
+        ASSERT_TRUE(OpenZako1(f, "10"));
         wxTheApp->CallAfter([&, f] { blasted = click(f, CVostrelDlg::IDC_BLAST); });
         EXPECT_TRUE(click(f, CVostrelDlg::IDC_PLAY));
         played = d.GetFramesPlayed();
@@ -362,4 +370,60 @@ TEST_F(VostrelWindowTest, BlastDuringAPlayReportsNoFailureAndThePlayRunsToItsEnd
     EXPECT_TRUE(blasted);
     EXPECT_EQ(played, 11) << "the play runs on to its last frame";
     for (const Box& b : driver.boxes) EXPECT_NE(b.text, J("破壊処理に失敗しました。"));
+}
+
+// The dummy ship of a play follows what the start-up set up: the arrow keys
+// (as the program hooks them) and joystick 0, here SDL's virtual pad.
+TEST_F(VostrelWindowTest, DuringAPlayTheDummyShipFollowsTheArrowKeysAndTheJoystick)
+{
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    UiSetKeyStateHook(SetForcedKeyState);
+    const struct {
+        const char* what;
+        int key;              // wx key held during the play, 0 none
+        Sint16 padX, padY;    // the pad's axes; no pad when both are 0
+        int moveX, moveY;     // sign of the ship's travel
+    } cases[] = {
+        {"nothing held", 0, 0, 0, 0, 0},
+        {"right arrow", WXK_RIGHT, 0, 0, 1, 0},
+        {"up arrow", WXK_UP, 0, 0, 0, 1},
+        {"pad left and down", 0, -32768, 32767, -1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<mztest::VirtualPad> pad;
+        if (c.padX || c.padY) {
+            pad = std::make_unique<mztest::VirtualPad>();
+            ASSERT_TRUE(pad->Ok()) << SDL_GetError();
+            if (pad->Id() != 0) GTEST_SKIP() << "a real joystick holds id 0";
+            pad->Axes(c.padX, c.padY);
+        }
+        ScriptedDlg dlg;
+        std::vector<std::pair<float, float>> seen;
+        dlg.onPlayPump = [&] {
+            if (CGComponent* ship = dlg.GetStage()->GetMoveCategory(MOVE_JIKI)->GetHead())
+                seen.emplace_back(ship->GetPos(AXIS_X), ship->GetPos(AXIS_Y));
+        };
+        AnswerOpen(resource, data);
+        dlg.script = [&](ScriptedDlg& d, wxFrame* f) {
+            ASSERT_TRUE(OpenZako1(f, "10"));
+            wxKeyEvent down(wxEVT_KEY_DOWN);
+            down.m_keyCode = c.key;
+            if (c.key) f->ProcessWindowEvent(down);
+            EXPECT_TRUE(click(f, CVostrelDlg::IDC_PLAY));
+            wxKeyEvent up(wxEVT_KEY_UP);
+            up.m_keyCode = c.key;
+            if (c.key) f->ProcessWindowEvent(up);
+            EXPECT_EQ(d.GetFramesPlayed(), 11);
+            driver.answer = [](const Box&) { return int(wxID_YES); };
+            Close(f);
+        };
+        dlg.DoModal();
+        ASSERT_GE(seen.size(), 10u);
+        const float dx = seen.back().first - seen.front().first, dy = seen.back().second - seen.front().second;
+        EXPECT_EQ((dx > 0) - (dx < 0), c.moveX) << dx;
+        EXPECT_EQ((dy > 0) - (dy < 0), c.moveY) << dy;
+    }
+    UiSetKeyStateHook(nullptr);
+    ClearForcedKeys();
 }

@@ -89,6 +89,8 @@ public:
     std::function<void(ScriptedDlg&, wxFrame*)> script;
     std::string savePath;  // code page 932; "" cancels
     int saveAsked = 0;
+    // Runs at every message pump of a play, before the pump itself.
+    std::function<void()> onPlayPump;
 
     bool AskSavePath(std::string& path) override
     {
@@ -97,6 +99,11 @@ public:
         return !path.empty();
     }
     wxFrame* Frame() { return dynamic_cast<wxFrame*>(GetSafeWnd()); }
+    void PumpMessages() override
+    {
+        if (onPlayPump) onPlayPump();
+        CVostrelDlg::PumpMessages();
+    }
 
 protected:
     void OnCanvasReady(int id) override
