@@ -545,6 +545,7 @@ void CVostrelDlg::OnCommand(int id, int code)
             RelinkProp();
             RefreshSelection();
         }
+        if (id == IDC_MOVER || id == IDC_DRAWER) EnableDescriptionButtons();
         return;
     }
     if (code == EN_CHANGE) {
@@ -836,6 +837,20 @@ int CVostrelDlg::RefreshLists()
 void CVostrelDlg::EnableMoverDrawerGroups(bool enable)
 {
     for (int id : {IDC_MOVER, IDC_DRAWER}) EnableItem(id, enable);
+    EnableDescriptionButtons();
+}
+
+// The MoverDesc and DrawerDesc buttons act only for a selected script
+// property, and delete, change and copy only on a description chosen in
+// their combo (not the empty entry).
+void CVostrelDlg::EnableDescriptionButtons()
+{
+    CGProp* prop = GetSelectedProp();
+    const bool on = prop && prop->GetType() == Prop_Script && !m_play.playing;
+    const bool mover = on && GetSelectedMoverDesc(), drawer = on && GetSelectedDrawerDesc();
+    for (int id : {IDC_MOVER_ADD, IDC_DRAWER_ADD}) EnableItem(id, on);
+    for (int id : {IDC_MOVER_DELETE, IDC_MOVER_CHANGE, IDC_MOVER_COPY}) EnableItem(id, mover);
+    for (int id : {IDC_DRAWER_DELETE, IDC_DRAWER_CHANGE, IDC_DRAWER_COPY}) EnableItem(id, drawer);
 }
 
 // Shows the selected property's mover and drawer, matched by exact name.
@@ -860,6 +875,7 @@ void CVostrelDlg::OnPropSelChange()
     if (GetItemSel(IDC_DRAWER) < 0) SetItemSel(IDC_DRAWER, 0);
     if (CGMoverDesc* mover = GetSelectedMoverDesc(); mover && mover->GetType() != MoverDesc_TimeChart)
         EnableItem(IDC_MOVER, false);
+    EnableDescriptionButtons();
     RefreshSelection();
 }
 

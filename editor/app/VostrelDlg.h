@@ -198,6 +198,7 @@ private:
     // The record a new copy of a mover gets: the source's, else the new-mover one.
     CVLXSetting ViewSettingOf(const std::string& mover);
     void EnableMoverDrawerGroups(bool enable);
+    void EnableDescriptionButtons();
     void EnableControlsForPlay(bool playing);
     int DrawPreview(CGMTCData* chart, CVLXSetting* setting);
     void OnViewFieldChange();

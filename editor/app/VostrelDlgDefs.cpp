@@ -379,7 +379,8 @@ void CVostrelDlg::OnMoverAdd()
 
 void CVostrelDlg::OnMoverDelete()
 {
-    if (GetItemCount(IDC_MOVER) == 0) return;
+    // The empty entry names nothing to delete.
+    if (GetItemCount(IDC_MOVER) == 0 || (GetItemSel(IDC_MOVER) >= 0 && GetSelectedMoverDescName().empty())) return;
     if (ShowMessage(kSure, "確認", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     m_doc.SetModified(1);
     if (GetItemSel(IDC_MOVER) < 0) {

@@ -86,9 +86,9 @@ int CVostrelDlg::OnPlay()
         Present();
     }
     PlayLoop(*m_stage, *prop, setting, m_play, *this, &m_framesPlayed);
-    Redraw();
-    EnableControlsForPlay(false);
+    // The flag first: the groups' enabling after the play asks whether one runs.
     m_play.playing = 0;
+    EnableControlsForPlay(false);
     Redraw();
     return 1;
 }

@@ -102,7 +102,67 @@ std::string ReadBack(const fs::path& file)
     return out.str();
 }
 
+// The enabled state of the MoverDesc group then the DrawerDesc group, each as
+// combo, 追加, 削除, 変更, 複製: '1' enabled, '0' not.
+std::string DescGroups(wxWindow* f)
+{
+    std::string out;
+    for (int id : std::initializer_list<int>{CVostrelDlg::IDC_MOVER, CVostrelDlg::IDC_MOVER_ADD, CVostrelDlg::IDC_MOVER_DELETE,
+                   CVostrelDlg::IDC_MOVER_CHANGE, CVostrelDlg::IDC_MOVER_COPY, 0, CVostrelDlg::IDC_DRAWER,
+                   CVostrelDlg::IDC_DRAWER_ADD, CVostrelDlg::IDC_DRAWER_DELETE, CVostrelDlg::IDC_DRAWER_CHANGE,
+                   CVostrelDlg::IDC_DRAWER_COPY})
+        out += id == 0 ? ' ' : Enabled(f, id) ? '1' : '0';
+    return out;
+}
+
 }  // namespace
+
+TEST_F(DefinitionWindowTest, TheMoverAndDrawerButtonsActOnlyWhenAScriptPropertyAndADescriptionAreSelected)
+{
+    ScriptedDlg dlg;
+    const fs::path resource = fs::absolute("Resource/Stage1/Stage1.cfg"), data = fs::absolute("Resource/Stage1/Stage1Prop.cfg");
+    On("ファイルオープン", [&](wxDialog* d) {
+        type(d, COpenFilesDlg::IDC_RESOURCE, resource.string());
+        type(d, COpenFilesDlg::IDC_DATA, data.string());
+        EXPECT_TRUE(click(d, wxID_OK));
+    });
+    std::vector<std::pair<std::string, std::string>> seen;  // step, groups
+    std::vector<Box> boxes;
+    // Should the add button act after all, its dialog is cancelled rather than left open.
+    On("MoverDesc", [](wxDialog* d) { EXPECT_TRUE(click(d, wxID_CANCEL)); });
+    dlg.script = [&](ScriptedDlg&, wxFrame* f) {
+        seen.emplace_back("no property", DescGroups(f));
+        EXPECT_FALSE(click(f, CVostrelDlg::IDC_MOVER_ADD)) << "nothing to link a new mover to";
+        EXPECT_FALSE(click(f, CVostrelDlg::IDC_MOVER_DELETE));
+        Menu(f, CVostrelDlg::ID_FILE_OPEN);
+        EXPECT_TRUE(Select(f, CVostrelDlg::IDC_PROP, "Laser"));
+        seen.emplace_back("script property", DescGroups(f));
+        EXPECT_TRUE(Select(f, CVostrelDlg::IDC_MOVER, ""));
+        seen.emplace_back("empty mover entry", DescGroups(f));
+        EXPECT_FALSE(click(f, CVostrelDlg::IDC_MOVER_DELETE)) << "no internal error to show";
+        EXPECT_TRUE(Select(f, CVostrelDlg::IDC_MOVER, "LaserMove"));
+        seen.emplace_back("mover chosen again", DescGroups(f));
+        EXPECT_TRUE(Select(f, CVostrelDlg::IDC_PROP, "Gauge12"));
+        seen.emplace_back("built-in property", DescGroups(f));
+        EXPECT_TRUE(Select(f, CVostrelDlg::IDC_PROP, "Laser"));
+        type(f, CVostrelDlg::IDC_MIN_FRAME, "2");
+        type(f, CVostrelDlg::IDC_MAX_FRAME, "2");
+        EXPECT_TRUE(click(f, CVostrelDlg::IDC_PLAY));
+        seen.emplace_back("after a play", DescGroups(f));
+        boxes = driver.boxes;
+        driver.answer = [](const Box&) { return int(wxID_YES); };
+        f->Close();
+    };
+    dlg.DoModal();
+    for (const Box& b : boxes)
+        if (b.text != FirstStart()) ADD_FAILURE() << "message: " << b.text;
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"no property", "00000 00000"},       {"script property", "11111 11111"},
+        {"empty mover entry", "11000 11111"}, {"mover chosen again", "11111 11111"},
+        {"built-in property", "00000 00000"}, {"after a play", "11111 11111"},
+    };
+    EXPECT_EQ(seen, expected);
+}
 
 TEST_F(DefinitionWindowTest, TheShippedStageOnePropertyScriptOpensAndItsEnemiesPlay)
 {
