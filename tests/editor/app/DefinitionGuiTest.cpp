@@ -54,6 +54,29 @@ std::string FirstStart()
 
 class DefinitionWindowTest : public StageOneCase<> {
 protected:
+    // The open dialog filled in with the two files and confirmed.
+    void AnswerOpen(const fs::path& resource, const fs::path& data)
+    {
+        On("ファイルオープン", [resource, data](wxDialog* d) {
+            type(d, COpenFilesDlg::IDC_RESOURCE, resource.string());
+            type(d, COpenFilesDlg::IDC_DATA, data.string());
+            EXPECT_TRUE(click(d, wxID_OK));
+        });
+    }
+    // Plays frames 0 to lastFrame of the selected property.
+    static void Play(wxFrame* f, const char* lastFrame)
+    {
+        type(f, CVostrelDlg::IDC_MIN_FRAME, lastFrame);
+        type(f, CVostrelDlg::IDC_MAX_FRAME, lastFrame);
+        EXPECT_TRUE(click(f, CVostrelDlg::IDC_PLAY));
+    }
+    // Keeps the messages shown so far, then closes the window without saving.
+    void CloseUnsaved(wxFrame* f, std::vector<Box>& boxes)
+    {
+        boxes = driver.boxes;
+        driver.answer = [](const Box&) { return int(wxID_YES); };
+        f->Close();
+    }
     // A dialog's action by its title (UTF-8 of the code page 932 caption).
     void On(const char* cp932Title, std::function<void(wxDialog*)> action)
     {
@@ -121,11 +144,7 @@ TEST_F(DefinitionWindowTest, TheMoverAndDrawerButtonsActOnlyWhenAScriptPropertyA
 {
     ScriptedDlg dlg;
     const fs::path resource = fs::absolute("Resource/Stage1/Stage1.cfg"), data = fs::absolute("Resource/Stage1/Stage1Prop.cfg");
-    On("ファイルオープン", [&](wxDialog* d) {
-        type(d, COpenFilesDlg::IDC_RESOURCE, resource.string());
-        type(d, COpenFilesDlg::IDC_DATA, data.string());
-        EXPECT_TRUE(click(d, wxID_OK));
-    });
+    AnswerOpen(resource, data);
     std::vector<std::pair<std::string, std::string>> seen;  // step, groups
     std::vector<Box> boxes;
     // Should the add button act after all, its dialog is cancelled rather than left open.
@@ -145,13 +164,9 @@ TEST_F(DefinitionWindowTest, TheMoverAndDrawerButtonsActOnlyWhenAScriptPropertyA
         EXPECT_TRUE(Select(f, CVostrelDlg::IDC_PROP, "Gauge12"));
         seen.emplace_back("built-in property", DescGroups(f));
         EXPECT_TRUE(Select(f, CVostrelDlg::IDC_PROP, "Laser"));
-        type(f, CVostrelDlg::IDC_MIN_FRAME, "2");
-        type(f, CVostrelDlg::IDC_MAX_FRAME, "2");
-        EXPECT_TRUE(click(f, CVostrelDlg::IDC_PLAY));
+        Play(f, "2");
         seen.emplace_back("after a play", DescGroups(f));
-        boxes = driver.boxes;
-        driver.answer = [](const Box&) { return int(wxID_YES); };
-        f->Close();
+        CloseUnsaved(f, boxes);
     };
     dlg.DoModal();
     for (const Box& b : boxes)
@@ -168,11 +183,7 @@ TEST_F(DefinitionWindowTest, TheShippedStageOnePropertyScriptOpensAndItsEnemiesP
 {
     ScriptedDlg dlg;
     const fs::path resource = fs::absolute("Resource/Stage1/Stage1.cfg"), data = fs::absolute("Resource/Stage1/Stage1Prop.cfg");
-    On("ファイルオープン", [&](wxDialog* d) {
-        type(d, COpenFilesDlg::IDC_RESOURCE, resource.string());
-        type(d, COpenFilesDlg::IDC_DATA, data.string());
-        EXPECT_TRUE(click(d, wxID_OK));
-    });
+    AnswerOpen(resource, data);
     std::string title, mover, drawer;
     int frames = -1, played = -1, sound = -2, modified = -1;
     std::vector<Box> boxes;
@@ -185,13 +196,9 @@ TEST_F(DefinitionWindowTest, TheShippedStageOnePropertyScriptOpensAndItsEnemiesP
         frames = ListCount(f, CVostrelDlg::IDC_FRAME_LIST);
         modified = d.Document().IsModified();
         sound = GetSoundUnit()->GetIndex("EnemyShotSE");
-        type(f, CVostrelDlg::IDC_MIN_FRAME, "10");
-        type(f, CVostrelDlg::IDC_MAX_FRAME, "10");
-        EXPECT_TRUE(click(f, CVostrelDlg::IDC_PLAY));
+        Play(f, "10");
         played = d.GetFramesPlayed();
-        boxes = driver.boxes;
-        driver.answer = [](const Box&) { return int(wxID_YES); };
-        f->Close();
+        CloseUnsaved(f, boxes);
     };
     dlg.DoModal();
     for (const Box& b : boxes)
@@ -214,11 +221,7 @@ TEST_F(DefinitionWindowTest, TheOtherShippedStagePropertyScriptsOpenWithoutAMess
         driver.boxes.clear();
         const std::string dir = "Resource/Stage" + std::to_string(stage) + "/Stage" + std::to_string(stage);
         const fs::path resource = fs::absolute(dir + ".cfg"), data = fs::absolute(dir + "Prop.cfg");
-        On("ファイルオープン", [&](wxDialog* d) {
-            type(d, COpenFilesDlg::IDC_RESOURCE, resource.string());
-            type(d, COpenFilesDlg::IDC_DATA, data.string());
-            EXPECT_TRUE(click(d, wxID_OK));
-        });
+        AnswerOpen(resource, data);
         ScriptedDlg dlg;
         std::string title;
         int props = -1, modified = -1;
