@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <new>
+#include <string>
 
 #include "base/WaitFrame.h"
 #include "editor/core/VLXSetting.h"
@@ -44,6 +45,20 @@ CGStr FrameText(int32_t frame)
     text.Append(number);
     return text;
 }
+
+// Under the frame counter, a line for each built-in component the play asked
+// for: the error log alone would leave the author guessing why it is missing.
+void DrawAbsentNotes(CDGControl& dg, CGStageVLX& stage)
+{
+    const int32_t font = stage.GetDebugFontIndex();
+    const int lineHeight = dg.GetCharHeight(font) + 2;
+    int y = 5;
+    for (const std::string& name : stage.GetAbsentEmbedded()) {
+        y += lineHeight;
+        const std::string text = "組み込みコンポーネント[" + name + "]はエディタでは表示されません。";
+        dg.DrawStringShadow(font, text.c_str(), 5, y, 0xFFFFFF80, 0xFF0000FF);
+    }
+}
 }  // namespace
 
 int PlayLoop(CGStageVLX& stage, CGProp& prop, const CVLXSetting& setting, CPlayRequest& request, CPlayHost& host,
@@ -53,6 +68,7 @@ int PlayLoop(CGStageVLX& stage, CGProp& prop, const CVLXSetting& setting, CPlayR
     CDGControl* dg = GetSceneDGControl();
     if (!dg) return 0;
     PreviewModeOff previewOff;
+    stage.ForgetAbsentEmbedded();
     stage.MarkComponents();
     const float* start = setting.GetStartPosition();
     CGComponent* component = stage.BuildComponent(&prop, 1);
@@ -86,6 +102,7 @@ int PlayLoop(CGStageVLX& stage, CGProp& prop, const CVLXSetting& setting, CPlayR
         stage.DrawQueue();
         stage.Draw(16);
         dg->DrawStringShadow(stage.GetDebugFontIndex(), FrameText(frame).GetText(), 5, 5, 0xFFFFFFFF, 0xFF0000FF);
+        DrawAbsentNotes(*dg, stage);
         dg->EndToDraw();
         host.WaitNextFrame();
         host.Present();

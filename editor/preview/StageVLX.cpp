@@ -17,6 +17,7 @@
 #include "scene/core/SceneGraphics.h"
 #include "scene/script/ComSet.h"
 #include "scene/script/MTCData.h"
+#include "scene/script/Prop.h"
 #include "scene/script/SystemConfig.h"
 
 namespace {
@@ -117,6 +118,12 @@ int CGStageVLX::CreateComponents()
     if (!Request(MOVE_EFFECT, axis.get())) return 0;
     axis.release();
     return 1;
+}
+
+CGComponent* CGStageVLX::BuildEmbeddedComponent(CGProp* prop)
+{
+    if (prop && prop->GetName().GetText()) m_absentEmbedded.insert(prop->GetName().GetText());
+    return CGStage::BuildEmbeddedComponent(prop);
 }
 
 int CGStageVLX::SetViewSize(int32_t width, int32_t height)

@@ -5,6 +5,8 @@
 // pile up from one keystroke to the next.
 #pragma once
 #include <cstdint>
+#include <set>
+#include <string>
 #include <unordered_set>
 
 #include "scene/core/Stage.h"
@@ -57,6 +59,13 @@ public:
     static int32_t GetTraceModel();
     static int32_t GetJikiModel();
 
+    // The game's built-in components (gauges, items) are no part of the
+    // editor: building one fails as in any stage without them, and its
+    // property's name is kept (code page 932) so a play can say why it is missing.
+    CGComponent* BuildEmbeddedComponent(CGProp* prop) override;
+    const std::set<std::string>& GetAbsentEmbedded() const { return m_absentEmbedded; }
+    void ForgetAbsentEmbedded() { m_absentEmbedded.clear(); }
+
 private:
     int32_t m_viewWidth;
     int32_t m_viewHeight;
@@ -64,4 +73,5 @@ private:
     CVLXSetting* m_setting;
     int32_t m_font;
     std::unordered_set<const CGComponent*> m_marked;
+    std::set<std::string> m_absentEmbedded;
 };

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <sstream>
 
 #include "base/EZConfig.h"
@@ -20,6 +21,7 @@
 #include "editor/dialogs/OpenFilesDlg.h"
 #include "editor/dialogs/PropDlg.h"
 #include "editor/dialogs/TimeChartNameDlg.h"
+#include "editor/preview/StageVLX.h"
 #include "media/av/SoundUnit.h"
 #include "platform/Cp932.h"
 #include "platform/ui/App.h"
@@ -210,6 +212,30 @@ TEST_F(DefinitionWindowTest, TheShippedStageOnePropertyScriptOpensAndItsEnemiesP
     EXPECT_EQ(modified, 0) << "selecting changes nothing";
     EXPECT_GE(sound, 0) << "the stage's sounds come after its music lines";
     EXPECT_EQ(played, 11) << "the play resolves every name, the common effects' sprites too";
+}
+
+// The stage 1 boss spawns its gauge, one of the game's built-in components
+// that the editor has not: the play goes on and the pane names the gauge.
+TEST_F(DefinitionWindowTest, TheStageOneBossPlaysAndThePaneNamesTheBuiltInGaugeItCannotShow)
+{
+    ScriptedDlg dlg;
+    AnswerOpen(fs::absolute("Resource/Stage1/Stage1.cfg"), fs::absolute("Resource/Stage1/Stage1Prop.cfg"));
+    std::vector<Box> boxes;
+    int played = -1;
+    std::set<std::string> absent;
+    dlg.script = [&](ScriptedDlg& d, wxFrame* f) {
+        Menu(f, CVostrelDlg::ID_FILE_OPEN);
+        EXPECT_TRUE(Select(f, CVostrelDlg::IDC_PROP, "St1_Boss"));
+        Play(f, "60");
+        played = d.GetFramesPlayed();
+        absent = d.GetStage()->GetAbsentEmbedded();
+        CloseUnsaved(f, boxes);
+    };
+    dlg.DoModal();
+    for (const Box& b : boxes)
+        if (b.text != FirstStart()) ADD_FAILURE() << "message: " << b.text;
+    EXPECT_EQ(played, 61);
+    EXPECT_EQ(absent, std::set<std::string>{"Gauge12"});
 }
 
 // Every other stage's shipped property script opens too, each with its own

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <functional>
+#include <set>
+#include <string>
 
 #include "editor/core/VLXSetting.h"
 #include "editor/preview/PlayLoop.h"
@@ -30,12 +32,17 @@ struct ScriptedHost : CPlayHost {
     int pumps = 0;
     int presents = 0;
     std::function<void(int)> onPump;
+    std::function<void()> onPresent;  // the frame is still in the render target
     void PumpMessages() override
     {
         if (onPump) onPump(pumps);
         ++pumps;
     }
-    void Present() override { ++presents; }
+    void Present() override
+    {
+        if (onPresent) onPresent();
+        ++presents;
+    }
     void ArmPacer(uint32_t) override {}
     void WaitNextFrame() override {}
     void PollInput() override {}
@@ -170,4 +177,39 @@ TEST_F(PlayLoopTest, WhatThePlaySpawnsIsKilledAtItsEnd)
     host.onPump = [&](int) { spawned = std::max(spawned, stage.GetMoveCategory(MOVE_EFFECT2)->GetCount()); };
     EXPECT_EQ(Play(5, 5), 6);
     EXPECT_GE(spawned, 4);
+}
+
+// A built-in component that the chart spawns cannot appear in the editor: the
+// play says so under the frame counter, in the pane, not only in the error log.
+TEST_F(PlayLoopTest, ABuiltInComponentThePlayCannotShowIsNamedUnderTheFrameCounter)
+{
+    CGPropManager* pm = CGPropManager::GetInstance();
+    pm->GetPropByIndex(pm->AddProp("Gauge12"))->ConfigureProgrammed("Gauge12", 12);
+    const int font = stage.GetDebugFontIndex();
+    const int top = 5 + s_layer.layer->GetCharHeight(font) + 2, bottom = top + s_layer.layer->GetCharHeight(font);
+    for (bool spawns : {false, true}) {
+        SCOPED_TRACE(spawns ? "spawns Gauge12" : "spawns nothing");
+        while (chart->GetComSetCount() > 0) chart->RemoveComSet(0);
+        if (spawns)
+            chart->AddComSet(CGFrameDesc(-1, EndFrame_Single, 0, 0),
+                             CGComSet::CreateReplicatorComponent(1, 1, 1, 0, MOVE_EFFECT, -1, -1, "Gauge12", nullptr,
+                                                                 FALSE, FALSE, ""));
+        ASSERT_EQ(pm->NameResolve(), 1);
+        int lit = 0;  // pixels of the line under the counter in the last frame
+        host.onPresent = [&] {
+            const std::vector<uint32_t> px = s_layer.Pixels();
+            lit = 0;
+            for (int y = top; y < bottom; ++y)
+                for (int x = 0; x < 160; ++x) lit += (px[static_cast<size_t>(y) * 160 + x] & 0xFFFFFF) != 0;
+        };
+        Play(3, 3);
+        if (spawns) {
+            EXPECT_EQ(stage.GetAbsentEmbedded(), std::set<std::string>{"Gauge12"});
+            EXPECT_GT(lit, 30);
+            EXPECT_NE(logs.Errors().find("組み込みコンポーネント[Gauge12]はこのシーンにありません。"), std::string::npos);
+        } else {
+            EXPECT_TRUE(stage.GetAbsentEmbedded().empty());
+            EXPECT_EQ(lit, 0);
+        }
+    }
 }
