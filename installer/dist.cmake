@@ -1,8 +1,9 @@
-# cmake -DRUN_DIR=... -DDIST_DIR=... -DHEAD=... -DREADME=... -P dist.cmake
+# cmake -DRUN_DIR=... -DDIST_DIR=... -DHEAD=... -DREADME=... -DEDITOR_SETTINGS=... -P dist.cmake
 # Copies the distributable files of the game's working folder into
 # DIST_DIR/Orbisel and writes DIST_DIR/installer.cfg: HEAD (picture,
 # description, base folder, the first files) followed by a File line for every
-# other file. Player data (logs, replays, rankings, editor settings) stays out.
+# other file. Player data (logs, replays, rankings, editor settings) stays out;
+# the editor's default settings EDITOR_SETTINGS go in instead.
 set(base ${DIST_DIR}/Orbisel)
 file(MAKE_DIRECTORY ${base})
 
@@ -50,6 +51,8 @@ endforeach()
 
 file(COPY ${README} DESTINATION ${base}/readme)
 list(APPEND wanted readme/index.html)
+file(COPY ${EDITOR_SETTINGS} DESTINATION ${base})
+list(APPEND wanted Vostrel.cfg)
 
 # Files of an earlier layout that the working folder no longer has.
 file(GLOB_RECURSE dist_files LIST_DIRECTORIES false RELATIVE ${base} ${base}/*)

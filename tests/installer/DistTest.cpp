@@ -35,6 +35,8 @@ TEST(Distribution, ConfigReadsAndListsTheGamesFiles)
             EXPECT_NE(modeOf(source + f) & 0100, 0u);
         }
     }
-    for (const char* kept : {"readme/index.html", "SaveData/Zounds/.keep", "SaveData/UserData/.keep"})
+    for (const char* kept : {"readme/index.html", "SaveData/Zounds/.keep", "SaveData/UserData/.keep", "Vostrel.cfg"})
         EXPECT_NE(std::find(cfg.files.begin(), cfg.files.end(), kept), cfg.files.end()) << kept;
+    // The editor's settings as shipped, never those the editor wrote in the working folder.
+    EXPECT_EQ(readFile(source + "Vostrel.cfg"), readFile(std::string(MZ_SOURCE_DIR) + "/content/Vostrel.cfg"));
 }

@@ -38,6 +38,7 @@
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
+#include <wx/textctrl.h>
 
 namespace fs = std::filesystem;
 using namespace uidriver;
@@ -153,6 +154,31 @@ TEST_F(VostrelWindowTest, FirstStartWritesTheSettingsAndOpeningShowsThePropertie
     EXPECT_GT(mover, 0) << "the frame list shows Zako1's chart";
     EXPECT_GT(litShown, litEmpty + 50) << "the still preview draws the trace and the ship";
     EXPECT_EQ(frames, mover);
+}
+
+// Beside the built program lies a default "Vostrel.cfg": a first start there
+// says nothing and the open dialog offers the shipped stage 1 files.
+TEST_F(VostrelWindowTest, TheShippedSettingsStartQuietlyAndOfferTheFirstStage)
+{
+    fs::copy_file(fs::path(MZ_RUN_DIR) / "Vostrel.cfg", "Vostrel.cfg");
+    ScriptedDlg dlg;
+    std::string offered[2];
+    std::string title;
+    driver.actions[J("ファイルオープン")] = [&](wxDialog* od) {
+        offered[0] = U(dynamic_cast<wxTextCtrl*>(od->FindWindow(COpenFilesDlg::IDC_RESOURCE))->GetValue());
+        offered[1] = U(dynamic_cast<wxTextCtrl*>(od->FindWindow(COpenFilesDlg::IDC_DATA))->GetValue());
+        EXPECT_TRUE(click(od, wxID_OK));
+    };
+    dlg.script = [&](ScriptedDlg&, wxFrame* f) {
+        Menu(f, CVostrelDlg::ID_FILE_OPEN);
+        title = U(f->GetTitle());
+        Close(f);
+    };
+    dlg.DoModal();
+    for (const Box& b : driver.boxes) ADD_FAILURE() << "message: " << b.text;
+    EXPECT_EQ(offered[0], "Resource/Stage1/Stage1.cfg");
+    EXPECT_EQ(offered[1], "Resource/Stage1/Stage1Prop.cfg");
+    EXPECT_EQ(title, "Vostrel [Resource/Stage1/Stage1Prop.cfg]");
 }
 
 TEST_F(VostrelWindowTest, PlayLocksTheEditingControlsUntilItEndsAndStopEndsItEarly)
