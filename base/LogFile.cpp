@@ -1,5 +1,7 @@
 #include "base/LogFile.h"
 
+#include "platform/Cp932.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -96,9 +98,20 @@ void CLogFile::CloseLocked()
     m_level = 0;
 }
 
+// The texts are code page 932 like every text of the system; the files are
+// read by a person in a terminal, so they are written in UTF-8.
 int CLogFile::WriteLocked(const char* text, size_t len)
 {
     if (!m_file && !OpenLocked()) return 0;
+    std::string utf8;
+    for (size_t i = 0; i < len; ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80) {
+            utf8 = Cp932ToUtf8(std::string(text, len));
+            text = utf8.data();
+            len = utf8.size();
+            break;
+        }
+    }
     std::fwrite(text, 1, len, m_file);
     std::fflush(m_file);
     return 1;

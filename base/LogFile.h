@@ -1,5 +1,6 @@
 // The two text logs ("debug.log" and "error.log") and the printf-style functions
-// that route to them. Safe to call from any thread.
+// that route to them. Safe to call from any thread. Callers write code page 932;
+// the files hold UTF-8.
 #pragma once
 #include <cstdarg>
 #include <cstdint>

@@ -15,6 +15,12 @@ using mztest::ReadText;
 
 namespace {
 
+// The UTF-8 bytes of a literal (narrow literals here are code page 932).
+std::string Utf8(const char8_t* text)
+{
+    return reinterpret_cast<const char*>(text);
+}
+
 class LogFileTest : public testing::Test {
 protected:
     void SetUp() override
@@ -62,10 +68,43 @@ TEST_F(LogFileTest, LevelsDecideWhatIsWritten)
         }
         EXPECT_EQ(fs::exists(errorPath), c.error);
         if (c.error) {
-            EXPECT_EQ(ReadText(errorPath), "[error] CX::Op : 失敗\n");
+            EXPECT_EQ(ReadText(errorPath), Utf8(u8"[error] CX::Op : 失敗\n"));
         }
         SetMessageLog(nullptr);
         SetErrorLog(nullptr);
+    }
+}
+
+// The program's texts are code page 932; a person reads the files in a UTF-8
+// terminal. A byte that is no code page 932 character becomes '?' and the
+// rest of the line stays.
+TEST_F(LogFileTest, FilesHoldUtf8)
+{
+    const struct {
+        const char* text;  // code page 932, as the program writes it
+        std::string file;
+        const char* back;  // what the tests read back (code page 932)
+    } cases[] = {
+        {"CLineRead::Open : ファイル[a.cfg]を開けませんでした。\n",
+         Utf8(u8"CLineRead::Open : ファイル[a.cfg]を開けませんでした。\n"), "CLineRead::Open : ファイル[a.cfg]を開けませんでした。\n"},
+        {"Vostrel のﾊﾞｰｼﾞｮﾝ情報 ～\n", Utf8(u8"Vostrel のﾊﾞｰｼﾞｮﾝ情報 ～\n"), "Vostrel のﾊﾞｰｼﾞｮﾝ情報 ～\n"},
+        {"[\x80] cut\n", "[?] cut\n", "[?] cut\n"},
+        {"plain\n", "plain\n", "plain\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path p = dir / "utf8.log";
+        fs::remove(p);
+        CLogFile log;
+        log.SetFilename(p.c_str());
+        log.SetLevel(1);
+        SetMessageLog(&log);
+        SetErrorLog(&log);
+        PrintMessage("%s", c.text);
+        PrintError("%s", c.text);
+        log.Close();
+        EXPECT_EQ(ReadText(p), c.file + "[error] " + c.file);
+        EXPECT_EQ(mztest::ReadLog(p), std::string(c.back) + "[error] " + c.back) << "the tests read it back";
     }
 }
 

@@ -1,5 +1,7 @@
 #include "tests/support/Files.h"
 
+#include "platform/Cp932.h"
+
 #include <fstream>
 #include <iterator>
 
@@ -9,6 +11,13 @@ std::string ReadText(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string ReadLog(const fs::path& path)
+{
+    const std::string utf8 = ReadText(path);
+    std::string cp932;
+    return Utf8ToCp932(utf8, cp932) ? cp932 : utf8;
 }
 
 std::vector<uint8_t> ReadBytes(const fs::path& path)

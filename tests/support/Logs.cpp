@@ -17,7 +17,7 @@ ErrorLog::~ErrorLog()
 std::string ErrorLog::Take()
 {
     m_log.Close();
-    std::string text = ReadText(m_path);
+    std::string text = ReadLog(m_path);
     fs::remove(m_path);
     Arm();
     return text;

@@ -22,7 +22,7 @@ public:
     // What was logged since the last Take, and the log started afresh.
     std::string Take();
     // What was logged so far, leaving the log as it is.
-    std::string Text() const { return ReadText(m_path); }
+    std::string Text() const { return ReadLog(m_path); }
     // Line feeds in a text.
     static int Lines(const std::string& text) { return LineCount(text); }
 
@@ -41,8 +41,8 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    std::string Messages() const { return ReadText(m_msgPath); }
-    std::string Errors() const { return ReadText(m_errPath); }
+    std::string Messages() const { return ReadLog(m_msgPath); }
+    std::string Errors() const { return ReadLog(m_errPath); }
     static size_t Count(const std::string& text, const std::string& what) { return mztest::Count(text, what); }
 
 private:
@@ -73,7 +73,7 @@ protected:
         errors.SetLevel(1);
         SetErrorLog(&errors);
     }
-    std::string Errors() const { return ReadText(errorPath); }
+    std::string Errors() const { return ReadLog(errorPath); }
     // A file of the case's folder holding exactly `bytes`.
     fs::path File(const std::string& name, const std::string& bytes) const
     {

@@ -60,7 +60,7 @@ protected:
     std::string Errors()
     {
         errors.Close();
-        std::string text = ReadText(errorPath);
+        std::string text = ReadLog(errorPath);
         ResetLog();
         const std::string prefix = "[error] ";
         std::string out;

@@ -2,6 +2,7 @@
 #include "game/CommandLine.h"
 #include "game/ScreenSetup.h"
 #include "media/graphics/ScreenMode.h"
+#include "tests/support/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +85,7 @@ protected:
             pid_t w = waitpid(pid, &status, WNOHANG);
             if (w == pid) break;
             long ms = NowMs() - start;
-            if (stopAfterMs >= 0 && running < 0 && ReadAll(dir / "debug.log").find("DIControl :") != std::string::npos) {
+            if (stopAfterMs >= 0 && running < 0 && mztest::ReadLog(dir / "debug.log").find("DIControl :") != std::string::npos) {
                 running = ms;
             }
             if (!signalled && running >= 0 && ms - running >= stopAfterMs) {
@@ -145,8 +146,8 @@ TEST_F(GameProgram, RunsUntilInterruptedAndEndsCleanly)
     std::ofstream(dir / "debug.log") << "old";
     RunResult r = Start({"/W", "/T"}, 500, SIGINT);
     EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-    EXPECT_FALSE(fs::exists(dir / "error.log")) << ReadAll(dir / "error.log");
-    EXPECT_NE(ReadAll(dir / "debug.log"), "old");
+    EXPECT_FALSE(fs::exists(dir / "error.log")) << mztest::ReadLog(dir / "error.log");
+    EXPECT_NE(mztest::ReadLog(dir / "debug.log"), "old");
 }
 
 TEST_F(GameProgram, TerminateEndsCleanlyToo)
@@ -177,7 +178,7 @@ TEST_F(GameProgram, MissingOrBrokenConfigurationEndsWithAnError)
         if (c.content) std::ofstream(dir / "Tarvo.cfg") << c.content;
         RunResult r = Start({});
         EXPECT_NE(r.exitCode, 0) << (c.content ? c.content : "(none)");
-        std::string errors = ReadAll(dir / "error.log");
+        std::string errors = mztest::ReadLog(dir / "error.log");
         EXPECT_NE(errors.find(c.logged), std::string::npos) << errors;
         EXPECT_NE(errors.find("[error] WinMain : 設定の読み込みに失敗しました。\n"), std::string::npos) << errors;
         EXPECT_NE(r.stderrText.find("[Error]"), std::string::npos) << r.stderrText;
@@ -199,10 +200,10 @@ TEST_F(GameProgram, MissingGameRulesOrBossDataEndBeforeAnyWindow)
         if (c.withRules) fs::copy_file(fs::path(MZ_RUN_DIR) / "Resource/system.dat", dir / "Resource/system.dat");
         RunResult r = Start({"/T"});
         EXPECT_NE(r.exitCode, 0) << c.logged;
-        std::string errors = ReadAll(dir / "error.log");
+        std::string errors = mztest::ReadLog(dir / "error.log");
         EXPECT_NE(errors.find(c.logged), std::string::npos) << errors;
         EXPECT_NE(r.stderrText.find("[Error]"), std::string::npos) << r.stderrText;
-        EXPECT_EQ(ReadAll(dir / "debug.log").find("デバイスの作成"), std::string::npos) << "no device was made";
+        EXPECT_EQ(mztest::ReadLog(dir / "debug.log").find("デバイスの作成"), std::string::npos) << "no device was made";
     }
 }
 
@@ -239,10 +240,10 @@ TEST_F(GameProgram, FramesRunOnTheGraphicsDevice)
     // "/T" writes debug text: the device's creation and one input poll per frame.
     RunResult r = Start({"/T"}, 500, SIGINT);
     EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-    std::string debug = ReadAll(dir / "debug.log");
+    std::string debug = mztest::ReadLog(dir / "debug.log");
     EXPECT_NE(debug.find("CDGControlBody::InitializeCore : デバイスの作成に成功しました。"), std::string::npos) << debug;
     size_t frames = 0;
     for (size_t at = debug.find("DIControl :"); at != std::string::npos; at = debug.find("DIControl :", at + 1)) ++frames;
     EXPECT_GT(frames, 1u);
-    EXPECT_FALSE(fs::exists(dir / "error.log")) << ReadAll(dir / "error.log");
+    EXPECT_FALSE(fs::exists(dir / "error.log")) << mztest::ReadLog(dir / "error.log");
 }

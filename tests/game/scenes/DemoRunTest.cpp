@@ -34,7 +34,7 @@ DemoRun PlayDemo()
     GameRun run;
     if (!run.Start()) {
         out.failed = true;
-        out.errors = mztest::ReadText("error.log");
+        out.errors = mztest::ReadLog("error.log");
         return out;
     }
     for (int i = 0; i < kMaxFrames; ++i) {
@@ -49,7 +49,7 @@ DemoRun PlayDemo()
     }
     out.codes = run.Game()->codes;
     run.Stop();
-    out.errors = mztest::ReadText("error.log");
+    out.errors = mztest::ReadLog("error.log");
     return out;
 }
 

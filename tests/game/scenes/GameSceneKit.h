@@ -15,6 +15,7 @@
 #include "media/input/DIControl.h"
 #include "platform/win/Keyboard.h"
 #include "scene/script/PropManager.h"
+#include "tests/support/Files.h"
 #include "tests/support/Offscreen.h"
 
 #include <SDL.h>
@@ -238,7 +239,7 @@ protected:
         SetErrorLog(nullptr);
         SetMessageLog(nullptr);
     }
-    std::string Errors() const { return ReadText("scene.error.log"); }
+    std::string Errors() const { return mztest::ReadLog("scene.error.log"); }
     CGTarvoState* State() { return CGTarvoState::GetInstance(); }
 
     CLogFile errors, messages;

@@ -102,7 +102,7 @@ protected:
         menu::MusicSettleMs = 300;
     }
 
-    std::string Errors() const { return ReadText("scene.error.log"); }
+    std::string Errors() const { return mztest::ReadLog("scene.error.log"); }
     // The content with one script changed: the folders on the way to it
     // become real ones of links, and the script a copy without the lines that
     // contain `drop`.

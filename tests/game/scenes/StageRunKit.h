@@ -215,7 +215,7 @@ protected:
         return t;
     }
 
-    std::string Errors() const { return Slurp("run.error.log"); }
+    std::string Errors() const { return mztest::ReadLog("run.error.log"); }
 
     std::unique_ptr<mztest::LogCapture> logs;
     std::unique_ptr<RunTarvo> game;

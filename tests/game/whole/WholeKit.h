@@ -21,6 +21,7 @@
 namespace wholerun {
 
 using namespace mzgame;
+using mztest::ReadLog;
 using mztest::ReadText;
 using mztest::WriteText;
 
@@ -65,7 +66,7 @@ Outcome Play(Player& player, Done done, int maxFrames)
     GameRun run;
     if (!run.Start()) {
         out.failed = true;
-        out.errors = ReadText("error.log");
+        out.errors = ReadLog("error.log");
         return out;
     }
     RunSums sums;
@@ -106,7 +107,7 @@ Outcome Play(Player& player, Done done, int maxFrames)
     out.codes = run.Game()->codes;
     out.sums = std::move(sums.sums);
     run.Stop();
-    out.errors = ReadText("error.log");
+    out.errors = ReadLog("error.log");
     return out;
 }
 

@@ -56,7 +56,7 @@ TEST(Soak, TheAttractDemoLoopsForTwentyMinutesWithFlatMemory)
     const double length = 60.0 * (minutes ? std::atof(minutes) : 20.0);
     LayOut(ScreenOnlyRules("DEMO_COUNT 60\r\n"), true);
     GameRun run;
-    ASSERT_TRUE(run.Start()) << ReadText("error.log");
+    ASSERT_TRUE(run.Start()) << ReadLog("error.log");
     Idle idle;
     const double begin = Seconds();
     // Per loop: at the title, resident memory once the allocator has handed
@@ -70,7 +70,7 @@ TEST(Soak, TheAttractDemoLoopsForTwentyMinutesWithFlatMemory)
     int fewestFiles = OpenFiles(), fewestThreads = Threads();
     size_t built = run.Game()->codes.size();
     while (Seconds() - begin < length) {
-        ASSERT_TRUE(run.Frame(idle.Next(run))) << ReadText("error.log");
+        ASSERT_TRUE(run.Frame(idle.Next(run))) << ReadLog("error.log");
         if (run.Frames() % 30 == 0) {
             fewestFiles = std::min(fewestFiles, OpenFiles());
             fewestThreads = std::min(fewestThreads, Threads());
@@ -105,7 +105,7 @@ TEST(Soak, TheAttractDemoLoopsForTwentyMinutesWithFlatMemory)
     const size_t half = rss.size() / 2;
     EXPECT_LE(*std::min_element(files.begin() + half, files.end()), std::max(files[0], files[1]));
     EXPECT_LE(*std::min_element(threads.begin() + half, threads.end()), std::max(threads[0], threads[1]));
-    EXPECT_EQ(ReadText("error.log"), "");
+    EXPECT_EQ(ReadLog("error.log"), "");
 }
 
 }  // namespace

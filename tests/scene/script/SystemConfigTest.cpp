@@ -1,5 +1,6 @@
 #include "base/LogFile.h"
 #include "scene/script/SystemConfig.h"
+#include "tests/support/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +10,6 @@
 #include <string>
 
 namespace {
-
-std::string ReadAll(const char* path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 class SystemConfigTest : public ::testing::Test {
 protected:
@@ -42,7 +35,7 @@ protected:
     std::string Errors()
     {
         m_log.Close();
-        return ReadAll("error.log");
+        return mztest::ReadLog("error.log");
     }
     CLogFile m_log;
 };
