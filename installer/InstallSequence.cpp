@@ -109,9 +109,14 @@ bool SetInstalledMode(const std::string& src, const std::string& dst)
     return chmod(dst.c_str(), (st.st_mode & 0777) | S_IRUSR | S_IWUSR) == 0;
 }
 
-std::string ComposeFinalText(const std::string& manualPlace, const std::vector<std::string>& failedLinks)
+std::string ComposeFinalText(const std::string& manualPlace, const std::vector<std::string>& madeLinks,
+                             const std::vector<std::string>& failedLinks)
 {
     std::string text = U8("インストールは正常に終了しました。\n");
+    if (!madeLinks.empty()) {
+        text += U8("作成したショートカット：\n");
+        for (const std::string& link : madeLinks) text += U8("　") + link + "\n";
+    }
     if (!failedLinks.empty())
         text += U8("作成できなかったショートカット：") + JoinU8(failedLinks, U8("、")) + "\n";
     text += "\n";
@@ -181,8 +186,8 @@ int RunInstallSequence(const CInstallConfig& cfg, const std::string& targetFolde
     const std::string workFolder =
         targetFolder.size() > 1 ? targetFolder.substr(0, targetFolder.size() - 1) : targetFolder;
     int programs = 0, desktop = 0, startup = 0;
-    bool readmeLink = false;
-    std::vector<std::string> failed;
+    std::string readmeEntry;
+    std::vector<std::string> made, failed;
     if (host.AskShortcuts(programs, desktop, startup)) {
         CShortcutSet links;
         links.SetLinkName("Orbisel");
@@ -197,13 +202,17 @@ int RunInstallSequence(const CInstallConfig& cfg, const std::string& targetFolde
         links.SetDesktop(desktop);
         links.SetPrograms(programs);
         links.Create([&host](const std::string& text) { host.Notify(text); });
-        readmeLink = links.IsReadmeLinkMade();
+        readmeEntry = links.GetReadmeEntry();
+        made = links.GetMadeLinks();
         failed = links.GetFailedLinks();
     }
 
-    std::string place = readmeLink ? U8("［スタート］→［プログラム］→［Orbisel］→README］")
-                                   : (workFolder == "/" ? std::string() : workFolder) + "/readme/index.html";
-    host.Message(ComposeFinalText(place, failed), U8("終了"), MB_OK);
+    // The README entry of the applications menu when it was made, named with
+    // its file (listed in full above, since menus differ), else the manual itself.
+    std::string place = !readmeEntry.empty()
+                            ? U8("［アプリケーションメニュー］→README：") + fs::path(readmeEntry).filename().string()
+                            : (workFolder == "/" ? std::string() : workFolder) + "/readme/index.html";
+    host.Message(ComposeFinalText(place, made, failed), U8("終了"), MB_OK);
     host.Quit(0);
     return 1;
 }

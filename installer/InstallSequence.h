@@ -38,9 +38,10 @@ bool CopyInstallFile(const std::string& src, const std::string& dst, std::string
 // Gives dst the permission bits of src plus owner read and write.
 bool SetInstalledMode(const std::string& src, const std::string& dst);
 
-// The final message; manualPlace says where the manual is, failedLinks lists
-// the links that could not be made (empty when all were).
-std::string ComposeFinalText(const std::string& manualPlace, const std::vector<std::string>& failedLinks);
+// The final message; manualPlace says where the manual is, madeLinks lists the
+// entry files written and failedLinks the links that could not be made.
+std::string ComposeFinalText(const std::string& manualPlace, const std::vector<std::string>& madeLinks,
+                             const std::vector<std::string>& failedLinks);
 
 // Installs cfg's files into targetFolder (ending in '/'). Returns 1 when it
 // finished (final message shown, quit requested with 0), 0 when it stopped

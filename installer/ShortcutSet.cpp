@@ -41,14 +41,23 @@ int CShortcutSet::CreateLink(const std::string& linkName, const std::string& tar
     link.name = linkName;
     link.target = target;
     link.workFolder = workFolder;
-    link.icon = target;
+    // A program's icon is the picture of its name beside it (the build paints one
+    // for the game and the editor); the entry names it only when it is there.
+    link.icon = target + ".png";
+    if (target == m_programPath)
+        link.categories = "Game;ArcadeGame;";
+    else if (!m_editorPath.empty() && target == m_editorPath)
+        link.categories = "Development;";
     std::string error;
-    return SaveShellLink(link, linkFile, onDesktop, error) ? 1 : 0;
+    if (!SaveShellLink(link, linkFile, onDesktop, error)) return 0;
+    m_made.push_back(linkFile);
+    return 1;
 }
 
 int CShortcutSet::Create(const std::function<void(const std::string& text)>& notify)
 {
-    m_readmeMade = false;
+    m_readmeEntry.clear();
+    m_made.clear();
     m_failed.clear();
     std::string folder;
     auto fail = [&](const char* message, const char* place, const std::string& name) {
@@ -79,7 +88,7 @@ int CShortcutSet::Create(const std::function<void(const std::string& text)>& not
         if (isExecutableFile(m_settingsPath)) programLink(U8("設定"), m_settingsPath, prefix + "-settings.desktop");
         if (isExecutableFile(m_editorPath)) programLink("Vostrel", m_editorPath, prefix + "-editor.desktop");
         std::string readme = (m_workFolder == "/" ? std::string() : m_workFolder) + "/readme/index.html";
-        m_readmeMade = programLink("README", readme, prefix + "-readme.desktop");
+        if (programLink("README", readme, prefix + "-readme.desktop")) m_readmeEntry = prefix + "-readme.desktop";
     }
     return 1;
 }

@@ -34,14 +34,18 @@ public:
     int CreateLink(const std::string& linkName, const std::string& target, const std::string& workFolder,
                    const std::string& linkFile, bool onDesktop);
 
-    // Whether Create made the README link of the Programs group.
-    bool IsReadmeLinkMade() const { return m_readmeMade; }
+    // Whether Create made the README link of the Programs group, and its entry file.
+    bool IsReadmeLinkMade() const { return !m_readmeEntry.empty(); }
+    const std::string& GetReadmeEntry() const { return m_readmeEntry; }
+    // The entry files Create wrote, in order.
+    const std::vector<std::string>& GetMadeLinks() const { return m_made; }
     // The links that failed, as place and name.
     const std::vector<std::string>& GetFailedLinks() const { return m_failed; }
 
 private:
     std::string m_linkName, m_groupName, m_programPath, m_settingsPath, m_editorPath, m_workFolder;
     int m_startup = 0, m_desktop = 0, m_programs = 0;
-    bool m_readmeMade = false;
+    std::string m_readmeEntry;
+    std::vector<std::string> m_made;
     std::vector<std::string> m_failed;
 };

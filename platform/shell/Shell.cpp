@@ -261,6 +261,7 @@ bool SaveShellLink(const ShellLink& link, const std::string& path, bool executab
         text += "Exec=" + DesktopEntryEscape(DesktopEntryExecArg(link.target)) + "\n";
         if (!link.workFolder.empty()) text += "Path=" + DesktopEntryEscape(link.workFolder) + "\n";
         text += "Terminal=false\n";
+        if (!link.categories.empty()) text += "Categories=" + DesktopEntryEscape(link.categories) + "\n";
     } else {
         text += "Type=Link\n";
         text += "Name=" + DesktopEntryEscape(link.name) + "\n";

@@ -24,12 +24,13 @@ struct ShellLink {
     std::string target;     // absolute path of a program or a document
     std::string workFolder; // working folder the program starts in
     std::string icon;       // icon location; used when it is an image file
+    std::string categories; // menu categories of a program ("Game;ArcadeGame;"), "" for none
 };
 
 // Writes the link as a desktop entry file at path, replacing what is there,
 // and creates the folder when it is missing. An executable target becomes an
-// application entry (Exec, Path, Terminal=false); any other existing file a
-// link entry with its file URL. A missing target is refused. executable gives
+// application entry (Exec, Path, Terminal=false, Categories); any other
+// existing file a link entry with its file URL. A missing target is refused. executable gives
 // the entry file itself execute permission, which desktops ask of launchers on
 // the desktop. On failure error tells why.
 bool SaveShellLink(const ShellLink& link, const std::string& path, bool executable,

@@ -35,8 +35,12 @@ TEST(Distribution, ConfigReadsAndListsTheGamesFiles)
             EXPECT_NE(modeOf(source + f) & 0100, 0u);
         }
     }
-    for (const char* kept : {"readme/index.html", "SaveData/Zounds/.keep", "SaveData/UserData/.keep", "Vostrel.cfg"})
+    for (const char* kept : {"readme/index.html", "SaveData/Zounds/.keep", "SaveData/UserData/.keep", "Vostrel.cfg",
+                             "Marzolet.png", "Vostrel.png"})
         EXPECT_NE(std::find(cfg.files.begin(), cfg.files.end(), kept), cfg.files.end()) << kept;
+    // The programs' icons, beside them, where the desktop entries look.
+    for (const char* icon : {"Marzolet.png", "Vostrel.png"})
+        EXPECT_EQ(readFile(source + icon).substr(0, 8), "\x89PNG\r\n\x1A\n") << icon;
     // The editor's settings as shipped, never those the editor wrote in the working folder.
     EXPECT_EQ(readFile(source + "Vostrel.cfg"), readFile(std::string(MZ_SOURCE_DIR) + "/content/Vostrel.cfg"));
 }

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <regex>
+#include <set>
 #include <sys/resource.h>
 
 using namespace testtree;
@@ -88,9 +90,14 @@ struct Sample {
     }
 };
 
-std::string finalText(const std::string& place, const std::string& failedLine = "")
+// The final message; made lists the entry files written.
+std::string finalText(const std::string& place, const std::string& failedLine = "",
+                      const std::vector<std::string>& made = {})
 {
-    return J("インストールは正常に終了しました。\n") + failedLine + "\n" +
+    std::string madeLines;
+    if (!made.empty()) madeLines = J("作成したショートカット：\n");
+    for (const std::string& m : made) madeLines += J("　") + m + "\n";
+    return J("インストールは正常に終了しました。\n") + madeLines + failedLine + "\n" +
            J("このプログラムには、アンインストーラーがありません。\n") +
            J("プログラムを削除する方法については、添付のマニュアル\n") + J("　（") + place + J("）\n") +
            J("を参照してください。");
@@ -234,9 +241,15 @@ TEST(InstallSequence, FinalTextNamesTheMenuOnlyWhenTheReadmeLinkExists)
         host.programs = c.programs;
         EXPECT_EQ(RunInstallSequence(s.cfg, s.target, host), 1);
         std::string workFolder = s.target.substr(0, s.target.size() - 1);
-        std::string place = c.expectMenu ? J("［スタート］→［プログラム］→［Orbisel］→README］")
+        // What was really made, and where: the entry files of the applications folder.
+        const std::string apps = home.applications();
+        std::string place = c.expectMenu ? J("［アプリケーションメニュー］→README：orbisel-readme.desktop")
                                          : workFolder + "/readme/index.html";
-        EXPECT_EQ(host.messages.back(), (Shown{finalText(place, J(c.failedLine)), J("終了")}));
+        std::vector<std::string> made;
+        if (c.programs) made.push_back(apps + "/orbisel.desktop");
+        if (c.programs && c.readme) made.push_back(apps + "/orbisel-readme.desktop");
+        EXPECT_EQ(host.messages.back(), (Shown{finalText(place, J(c.failedLine), made), J("終了")}));
+        for (const std::string& m : made) EXPECT_TRUE(fs::exists(m)) << m;
         if (!c.readme && c.programs) {
             EXPECT_EQ(host.messages[host.messages.size() - 2],
                       (Shown{J("ﾌﾟﾛｸﾞﾗﾑにｼｮｰﾄｶｯﾄを登録できませんでした"), "installer"}));
@@ -296,6 +309,11 @@ TEST(InstallSequence, AnInstalledEditorGetsItsEntryBesideTheGames)
     std::string desktop = home.useDesktop(u8s(u8"デスクトップ"));
     writeFile(s.source() + "Vostrel", "#!/bin/sh\necho editor\n", 0555);
     s.cfg.files.insert(s.cfg.files.begin() + 2, "Vostrel");
+    // The icons the build paints beside the programs.
+    for (const char* icon : {"Marzolet.png", "Vostrel.png"}) {
+        writeFile(s.source() + icon, "\x89PNG");
+        s.cfg.files.push_back(icon);
+    }
     RecordingHost host;
     host.programs = 1;
     host.desktop = 1;
@@ -310,6 +328,31 @@ TEST(InstallSequence, AnInstalledEditorGetsItsEntryBesideTheGames)
     EXPECT_NE(editor.find("Exec=" + s.target + "Vostrel\n"), std::string::npos);
     EXPECT_NE(editor.find("Path=" + s.target.substr(0, s.target.size() - 1) + "\n"), std::string::npos)
         << "the editor starts in the game's folder, where its resources are";
+    // Each program shows its own icon and sits in its menu category.
+    const struct {
+        std::string entry, icon, categories;
+    } shown[] = {
+        {entry, s.target + "Vostrel.png", "Development;"},
+        {home.applications() + "/orbisel.desktop", s.target + "Marzolet.png", "Game;ArcadeGame;"},
+        {desktop + "/orbisel.desktop", s.target + "Marzolet.png", "Game;ArcadeGame;"},
+    };
+    for (const auto& e : shown) {
+        SCOPED_TRACE(e.entry);
+        const std::string text = readFile(e.entry);
+        EXPECT_NE(text.find("Icon=" + e.icon + "\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("Categories=" + e.categories + "\n"), std::string::npos) << text;
+        EXPECT_EQ(validateDesktopEntry(e.entry), "");
+    }
+    EXPECT_EQ(readFile(home.applications() + "/orbisel-readme.desktop").find("Icon="), std::string::npos)
+        << "the manual has no picture of its own";
+    // The manual's uninstall section names exactly the entry files made.
+    const std::string manual = readFile(std::string(MZ_SOURCE_DIR) + "/content/readme/index.html");
+    const std::regex entryName("orbisel[-a-z]*\\.desktop");
+    std::set<std::string> named, made;
+    for (std::sregex_iterator it(manual.begin(), manual.end(), entryName), end; it != end; ++it) named.insert(it->str());
+    for (const std::string& folder : {home.applications(), desktop})
+        for (const std::string& f : filesIn(folder)) made.insert(f);
+    EXPECT_EQ(named, made);
 
     // Listed but not a program (a broken copy): no entry that cannot start.
     Sample plain;

@@ -122,11 +122,14 @@ TEST(InstallerGui, ChooseANewFolderInstallAndMakeTheLinks)
     EXPECT_EQ(driver.boxes[0].caption, J("確認"));
     EXPECT_NE(driver.boxes[0].style & wxCANCEL, 0);
     EXPECT_EQ(driver.boxes[1].caption, J("終了"));
-    EXPECT_EQ(driver.boxes[1].text, J("インストールは正常に終了しました。\n\n"
-                                      "このプログラムには、アンインストーラーがありません。\n"
-                                      "プログラムを削除する方法については、添付のマニュアル\n"
-                                      "　（［スタート］→［プログラム］→［Orbisel］→README］）\n"
-                                      "を参照してください。"));
+    const std::string apps = home.applications();
+    EXPECT_EQ(driver.boxes[1].text, J("インストールは正常に終了しました。\n作成したショートカット：\n　") + desktop +
+                                        J("/orbisel.desktop\n　") + apps + J("/orbisel.desktop\n　") + apps +
+                                        J("/orbisel-readme.desktop\n\n"
+                                          "このプログラムには、アンインストーラーがありません。\n"
+                                          "プログラムを削除する方法については、添付のマニュアル\n"
+                                          "　（［アプリケーションメニュー］→README：orbisel-readme.desktop）\n"
+                                          "を参照してください。"));
 }
 
 TEST(InstallerGui, AStoppedInstallLeavesTheDialogUsableAndASecondRunFinishes)

@@ -166,7 +166,7 @@ TEST(ShellLinkFile, ProgramsAndDocumentsRoundTripThroughTheEntry)
 
         std::string error;
         std::string appEntry = t / "entries/app.desktop";
-        ASSERT_TRUE(SaveShellLink({u8s(u8"設定 one"), program, folder, program}, appEntry, false, error)) << error;
+        ASSERT_TRUE(SaveShellLink({u8s(u8"設定 one"), program, folder, program, ""}, appEntry, false, error)) << error;
         EXPECT_EQ(validateDesktopEntry(appEntry), "");
         auto keys = entryKeys(appEntry);
         EXPECT_EQ(keys["Type"], "Application");
@@ -178,7 +178,7 @@ TEST(ShellLinkFile, ProgramsAndDocumentsRoundTripThroughTheEntry)
         EXPECT_EQ(modeOf(appEntry), 0644u);
 
         std::string linkEntry = t / "entries/doc.desktop";
-        ASSERT_TRUE(SaveShellLink({"README", doc, folder, doc}, linkEntry, true, error)) << error;
+        ASSERT_TRUE(SaveShellLink({"README", doc, folder, doc, ""}, linkEntry, true, error)) << error;
         EXPECT_EQ(validateDesktopEntry(linkEntry), "");
         keys = entryKeys(linkEntry);
         EXPECT_EQ(keys["Type"], "Link");
@@ -194,10 +194,27 @@ TEST(ShellLinkFile, IconOnlyWhenTheLocationIsAnImage)
     writeFile(t / "game/Marzolet", "#!/bin/sh\n", 0755);
     writeFile(t / "game/Marzolet.png", "png");
     std::string error;
-    ASSERT_TRUE(SaveShellLink({"G", t / "game/Marzolet", t / "game", t / "game/Marzolet.png"}, t / "g.desktop", false, error));
+    ASSERT_TRUE(SaveShellLink({"G", t / "game/Marzolet", t / "game", t / "game/Marzolet.png", ""}, t / "g.desktop", false, error));
     EXPECT_EQ(entryKeys(t / "g.desktop")["Icon"], t / "game/Marzolet.png");
-    ASSERT_TRUE(SaveShellLink({"G", t / "game/Marzolet", t / "game", t / "game/missing.png"}, t / "h.desktop", false, error));
+    ASSERT_TRUE(SaveShellLink({"G", t / "game/Marzolet", t / "game", t / "game/missing.png", ""}, t / "h.desktop", false, error));
     EXPECT_EQ(entryKeys(t / "h.desktop").count("Icon"), 0u);
+}
+
+// Menus file programs by their categories; a document link has none.
+TEST(ShellLinkFile, CategoriesOnlyForPrograms)
+{
+    TempDir t;
+    writeFile(t / "game/Marzolet", "#!/bin/sh\n", 0755);
+    writeFile(t / "game/readme.html", "<html></html>");
+    std::string error;
+    ShellLink game{"G", t / "game/Marzolet", t / "game", "", "Game;ArcadeGame;"};
+    ASSERT_TRUE(SaveShellLink(game, t / "g.desktop", false, error)) << error;
+    EXPECT_EQ(entryKeys(t / "g.desktop")["Categories"], "Game;ArcadeGame;");
+    EXPECT_EQ(validateDesktopEntry(t / "g.desktop"), "");
+    ShellLink doc{"R", t / "game/readme.html", t / "game", "", "Game;"};
+    ASSERT_TRUE(SaveShellLink(doc, t / "r.desktop", false, error)) << error;
+    EXPECT_EQ(entryKeys(t / "r.desktop").count("Categories"), 0u);
+    EXPECT_EQ(validateDesktopEntry(t / "r.desktop"), "");
 }
 
 TEST(ShellLinkFile, RefusesWhatCannotWorkAndKeepsTheOldEntry)
@@ -206,17 +223,17 @@ TEST(ShellLinkFile, RefusesWhatCannotWorkAndKeepsTheOldEntry)
     writeFile(t / "game/Marzolet", "#!/bin/sh\n", 0755);
     std::string entry = t / "apps/orbisel.desktop";
     std::string error;
-    ASSERT_TRUE(SaveShellLink({"Orbisel", t / "game/Marzolet", t / "game", ""}, entry, false, error));
+    ASSERT_TRUE(SaveShellLink({"Orbisel", t / "game/Marzolet", t / "game", "", ""}, entry, false, error));
     std::string before = readFile(entry);
 
-    EXPECT_FALSE(SaveShellLink({"Orbisel", t / "game/missing", t / "game", ""}, entry, false, error));
+    EXPECT_FALSE(SaveShellLink({"Orbisel", t / "game/missing", t / "game", "", ""}, entry, false, error));
     EXPECT_NE(error.find("missing"), std::string::npos);
-    EXPECT_FALSE(SaveShellLink({"Orbisel", "relative/Marzolet", t / "game", ""}, entry, false, error));
+    EXPECT_FALSE(SaveShellLink({"Orbisel", "relative/Marzolet", t / "game", "", ""}, entry, false, error));
     EXPECT_EQ(readFile(entry), before);
 
     // A folder that cannot be made: a file stands where it should be.
     writeFile(t / "blocked", "");
-    EXPECT_FALSE(SaveShellLink({"Orbisel", t / "game/Marzolet", t / "game", ""}, t / "blocked/x.desktop", false, error));
+    EXPECT_FALSE(SaveShellLink({"Orbisel", t / "game/Marzolet", t / "game", "", ""}, t / "blocked/x.desktop", false, error));
     EXPECT_FALSE(error.empty());
     // No temporary file is left beside the entry.
     EXPECT_EQ(filesIn(t / "apps"), std::vector<std::string>{"orbisel.desktop"});
