@@ -103,7 +103,8 @@ protected:
 
     static mztest::OffscreenLayer s_layer;
     static char* s_oldDir;
-    mztest::LogCapture logs{"play"};
+    // In the case's own folder, not in the game's working folder the suite runs in.
+    mztest::LogCapture logs{std::string(s_oldDir) + "/play"};
     CGStageVLX stage;
     CVLXSetting setting;
     CPlayRequest request;

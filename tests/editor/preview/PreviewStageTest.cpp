@@ -103,7 +103,8 @@ protected:
 
     static HWND s_window;
     static char* s_oldDir;
-    mztest::LogCapture logs{"preview"};
+    // In the case's own folder, not in the game's working folder the suite runs in.
+    mztest::LogCapture logs{std::string(s_oldDir) + "/preview"};
     CGStageVLX stage;
     CVLXSetting setting;
     CGMTCData chart;
