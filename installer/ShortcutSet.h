@@ -30,12 +30,12 @@ public:
     // game's in the Programs group). Returns 1.
     int Create(const std::function<void(const std::string& text)>& notify);
     // One link named linkName to target, written as the entry file linkFile;
-    // onDesktop makes the entry executable, as desktops want. 1 or 0.
+    // onDesktop makes the entry executable, as desktops want. The game's and
+    // the editor's entries carry their icon and menu categories. 1 or 0.
     int CreateLink(const std::string& linkName, const std::string& target, const std::string& workFolder,
                    const std::string& linkFile, bool onDesktop);
 
-    // Whether Create made the README link of the Programs group, and its entry file.
-    bool IsReadmeLinkMade() const { return !m_readmeEntry.empty(); }
+    // The entry file of the Programs group's README link; "" when Create did not make it.
     const std::string& GetReadmeEntry() const { return m_readmeEntry; }
     // The entry files Create wrote, in order.
     const std::vector<std::string>& GetMadeLinks() const { return m_made; }
