@@ -163,7 +163,7 @@ TEST_F(DefinitionWindowTest, TheMoverAndDrawerButtonsActOnlyWhenAScriptPropertyA
         EXPECT_FALSE(click(f, CVostrelDlg::IDC_MOVER_DELETE)) << "no internal error to show";
         EXPECT_TRUE(Select(f, CVostrelDlg::IDC_MOVER, "LaserMove"));
         seen.emplace_back("mover chosen again", DescGroups(f));
-        EXPECT_TRUE(Select(f, CVostrelDlg::IDC_PROP, "Gauge12"));
+        EXPECT_TRUE(Select(f, CVostrelDlg::IDC_PROP, "Gauge3"));
         seen.emplace_back("built-in property", DescGroups(f));
         EXPECT_TRUE(Select(f, CVostrelDlg::IDC_PROP, "Laser"));
         Play(f, "2");
@@ -235,7 +235,7 @@ TEST_F(DefinitionWindowTest, TheStageOneBossPlaysAndThePaneNamesTheBuiltInGaugeI
     for (const Box& b : boxes)
         if (b.text != FirstStart()) ADD_FAILURE() << "message: " << b.text;
     EXPECT_EQ(played, 61);
-    EXPECT_EQ(absent, std::set<std::string>{"Gauge12"});
+    EXPECT_EQ(absent, std::set<std::string>{"Gauge3"});
 }
 
 // Every other stage's shipped property script opens too, each with its own
