@@ -238,19 +238,32 @@ std::string SaveShot(wxWindow* top, const std::string& name)
 
 CDialog* Innermost() { return ui::running().empty() ? nullptr : ui::running().back(); }
 
-std::vector<std::string> InspectNative(wxTopLevelWindow* top, const std::string& name)
+namespace {
+
+std::vector<std::string> inspectShown(wxTopLevelWindow* top, const std::string& name)
 {
-    if (!WaitShown(top)) return {"\"" + name + "\" never showed"};
     std::vector<std::string> faults = WindowFaults(top);
     if (SaveShot(top, name).empty()) faults.push_back("no picture of \"" + name + "\"");
     return faults;
+}
+
+}  // namespace
+
+std::vector<std::string> InspectNative(wxTopLevelWindow* top, const std::string& name)
+{
+    if (!WaitShown(top)) return {"\"" + name + "\" never showed"};
+    // The toolkit sizes its own windows as they map, and the layer fits them
+    // to the display afterwards, one layout later: a fault is what remains.
+    WaitFor([top] { return WindowFaults(top).empty(); });
+    return inspectShown(top, name);
 }
 
 std::vector<std::string> Inspect(CDialog& dlg, const std::string& name)
 {
     auto* top = dynamic_cast<wxTopLevelWindow*>(dlg.GetSafeWnd());
     if (!top) return {"\"" + name + "\" has no window"};
-    std::vector<std::string> faults = InspectNative(top, name);
+    if (!WaitShown(top)) return {"\"" + name + "\" never showed"};
+    std::vector<std::string> faults = inspectShown(top, name);
     for (std::string& f : ControlFaults(dlg)) faults.push_back(std::move(f));
     return faults;
 }

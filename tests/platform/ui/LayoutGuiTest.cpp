@@ -225,7 +225,11 @@ TEST_F(Layout, TheFileChooserFitsTheDisplayWhateverTheWorkingFolderIsCalled)
     DialogDriver driver;
     std::vector<std::string> faults = {"the chooser never showed"};
     driver.otherwise = [&](wxDialog* d) {
-        if (uilayout::WaitShown(d)) faults = uilayout::WindowFaults(d);
+        if (uilayout::WaitShown(d)) {
+            // Fitted one layout after the toolkit sized it: what remains is a fault.
+            uilayout::WaitFor([d] { return uilayout::WindowFaults(d).empty(); });
+            faults = uilayout::WindowFaults(d);
+        }
         d->EndModal(wxID_CANCEL);
     };
     CFileDialog chooser(TRUE, "cfg", "", OFN_FILEMUSTEXIST, "ConfigFile (*.cfg)|*.cfg|All Files (*.*)|*.*||");
