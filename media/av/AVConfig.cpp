@@ -113,9 +113,16 @@ int32_t CGAVConfig::OnAVResourceWav(int32_t i)
 {
     CGStr name, file;
     int32_t buffers = 0;
-    if ((i = ReadHead(i, "Wav", name, file)) < 0 || (i = JudgeToken(i, ",")) < 0 || (i = GetLong(i, buffers)) < 0 ||
-        (i = JudgeToken(i, ")")) < 0)
+    const int32_t line = GetLine(i);
+    if ((i = ReadHead(i, "Wav", name, file)) < 0 || (i = JudgeToken(i, ",")) < 0) return -1;
+    const char* count = TokenText(i);
+    if ((i = GetLong(i, buffers)) < 0 || (i = JudgeToken(i, ")")) < 0) return -1;
+    if (buffers > CDSoundBuffer::kMaxBuffers) {
+        PrintError("CGAVConfig::OnAVResourceWav : %s(%d):バッファ数[%s]が上限(%d)を超えています。\n",
+                   m_fileName.GetText() ? m_fileName.GetText() : "", line, count ? count : "",
+                   CDSoundBuffer::kMaxBuffers);
         return -1;
+    }
     int32_t index = GetSoundUnit()->AddWav(file.GetText(), name.GetText(), buffers);
     if (index == -1) {
         PrintError("CGAVConfig::OnAVResourceWav : WAVの追加に失敗しました。\n");

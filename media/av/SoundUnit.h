@@ -13,6 +13,10 @@
 
 // One slot: the sound's PCM and its voices (the first buffer, then duplicates).
 struct CDSoundBuffer {
+    // Voices a script may give one sound: an effect overlaps itself a handful
+    // of times at most, and each voice is a mixer channel of its own.
+    static constexpr int32_t kMaxBuffers = 32;
+
     SoundDevice* device = nullptr;
     std::vector<uint8_t> data;
     std::vector<std::unique_ptr<SoundBuffer>> buffers;

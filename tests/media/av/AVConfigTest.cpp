@@ -75,6 +75,13 @@ TEST_F(AVConfigTest, EntriesCreateResourcesByName)
     EXPECT_EQ(GetSoundUnit()->GetIndex("Shot"), 0);
 }
 
+TEST_F(AVConfigTest, ThirtyTwoVoicesAreTheMost)
+{
+    ASSERT_EQ(Read("AVResource { Wav( Shot ) = ( 'sound/shot.wav' , 32 ) }"), 1);
+    const int32_t slot = reader->GetWavIndex("Shot");
+    for (int i = 0; i < 32; ++i) EXPECT_EQ(GetSoundUnit()->Play(slot, 0), 1);
+}
+
 TEST_F(AVConfigTest, AScriptWithoutTheBlock)
 {
     EXPECT_EQ(Read("DGResource\n{\n}\n"), 1);
@@ -128,6 +135,11 @@ TEST_F(AVConfigTest, BrokenScripts)
          "[error] CVELTRA2::JudgeToken : script.cfg(4):[)]が予想される所に[}]が記述されています。\n" + execFailed, 0},
         {"empty keyword", "AVResource { Wav( A ) = ( 'sound/shot.wav' , 1 ) '' }", 0,
          "[error] CGAVConfig::ExecAVResource : 不正なEOFが検出されました。\n" + execFailed, 1},
+        // Each voice is a mixer channel: a count past the bound is a fault of the script.
+        {"buffers past 32", "AVResource\n{\n  Wav( A ) = ( 'sound/shot.wav' , 33 )\n}\n", 0,
+         "[error] CGAVConfig::OnAVResourceWav : script.cfg(3):バッファ数[33]が上限(32)を超えています。\n" + execFailed, 0},
+        {"buffers past 32 bits", "AVResource { Wav( B ) = ( 'sound/shot.wav' , 4 )\n Wav( A ) = ( 'sound/shot.wav' , 4294967295 ) }", 0,
+         "[error] CGAVConfig::OnAVResourceWav : script.cfg(2):バッファ数[4294967295]が上限(32)を超えています。\n" + execFailed, 0},
     };
     for (const auto& c : cases) {
         LogCapture one(std::string("script-") + std::to_string(&c - cases));
