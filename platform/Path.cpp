@@ -1,8 +1,12 @@
 #include "platform/Path.h"
 #include "platform/Cp932.h"
 
+#include <cerrno>
+#include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -108,8 +112,42 @@ std::string ResolvePath(const char* name)
     return norm;
 }
 
+FILE* OpenRegularFile(const char* path, const char* mode)
+{
+    if (!path || !mode || !*mode) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    const bool update = std::strchr(mode, '+') != nullptr;
+    int flags = O_CLOEXEC | O_NONBLOCK;
+    switch (mode[0]) {
+    case 'r': flags |= update ? O_RDWR : O_RDONLY; break;
+    case 'w': flags |= (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC; break;
+    case 'a': flags |= (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND; break;
+    default: errno = EINVAL; return nullptr;
+    }
+    const int fd = ::open(path, flags, 0666);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int why = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        errno = why;
+        return nullptr;
+    }
+    // Only the open was to be quick: reads and writes of a file wait as usual.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* f = fdopen(fd, mode);
+    if (!f) {
+        const int why = errno;
+        ::close(fd);
+        errno = why;
+    }
+    return f;
+}
+
 FILE* OpenResolved(const char* name, const char* mode)
 {
     if (!name) return nullptr;
-    return fopen(ResolvePath(name).c_str(), mode);
+    return OpenRegularFile(ResolvePath(name).c_str(), mode);
 }

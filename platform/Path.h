@@ -11,6 +11,13 @@
 // reader of files named in data goes through here.
 std::string ResolvePath(const char* name);
 
-// fopen through ResolvePath.
 #include <cstdio>
+
+// fopen that opens only regular files, and never waits: a FIFO, a device or a
+// folder where a file is expected fails at once (errno EINVAL, EISDIR for a
+// folder, or ENXIO for a FIFO without a reader) instead of blocking the game
+// in the open or in its first read. Modes as fopen's ("r", "wb", "a+" ...).
+FILE* OpenRegularFile(const char* path, const char* mode);
+
+// OpenRegularFile through ResolvePath.
 FILE* OpenResolved(const char* name, const char* mode);

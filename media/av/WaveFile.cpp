@@ -1,4 +1,5 @@
 #include "media/av/WaveFile.h"
+#include "platform/Path.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -54,7 +55,7 @@ bool findChunk(FILE* f, uint64_t begin, uint64_t end, const char* id, Chunk& out
 
 bool ReadWaveFile(const char* path, PcmFormat& format, std::vector<uint8_t>& data)
 {
-    std::unique_ptr<FILE, FileCloser> f(fopen(path, "rb"));
+    std::unique_ptr<FILE, FileCloser> f(OpenRegularFile(path, "rb"));
     if (!f || fseeko(f.get(), 0, SEEK_END) != 0) return false;
     const uint64_t fileSize = static_cast<uint64_t>(ftello(f.get()));
 

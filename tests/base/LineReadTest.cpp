@@ -2,6 +2,7 @@
 
 #include "tests/support/Logs.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -207,12 +208,19 @@ TEST_F(LineReadTest, StreamsErrorsAndAccessors)
 
 TEST_F(LineReadTest, ReadErrorIsNotTheEnd)
 {
-    // Reading a folder fails with an error rather than an end of file.
+    // A folder is no file to read: the open refuses it.
+    CLineRead folder;
+    EXPECT_EQ(folder.Open(dir.c_str()), 0);
+    // Reading a stream that cannot be read fails with an error rather than an end of file.
+    FILE* writeOnly = std::fopen((dir / "out.cfg").c_str(), "w");
+    ASSERT_NE(writeOnly, nullptr);
     CLineRead r;
-    ASSERT_EQ(r.Open(dir.c_str()), 1);
+    ASSERT_EQ(r.Attach(writeOnly), 1);
     EXPECT_EQ(r.Read(1), 0);
     EXPECT_EQ(r.IsEnd(), 0);
     EXPECT_NE(Errors().find("CLineRead::Read : 1行目の読み込みに失敗しました。"), std::string::npos);
+    r.Detach();
+    std::fclose(writeOnly);
 }
 
 TEST_F(LineReadTest, CaseInsensitivePathFallback)

@@ -5,9 +5,11 @@
 #include "platform/Path.h"
 #include "platform/d3d/ImageFile.h"
 #include "platform/d3dx/XMesh.h"
+#include "tests/support/Files.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -75,4 +77,53 @@ TEST(PathNames, ImagesMeshesAndScriptsAllOpenJapaneseNames)
     EXPECT_EQ(lines.Read(1), 1);
     EXPECT_EQ(lines.GetTokenCount(), 3);
     lines.Close();
+}
+
+// A FIFO, a device or a folder where a file is expected: the open fails at
+// once in every mode instead of waiting for a writer or a reader.
+TEST(RegularFiles, OnlyRegularFilesOpenAndNoOpenWaits)
+{
+    fs::create_directories("SaveData/Folder.rnk");
+    Write("SaveData/plain.dat", "bytes");
+    mztest::FifoTrap fifo("SaveData/DemoData.rnk");
+    ASSERT_TRUE(fifo.Made());
+    struct Case {
+        const char* path;
+        const char* mode;
+        int error;  // 0: opens
+    } cases[] = {
+        {"SaveData/DemoData.rnk", "rb", EINVAL}, {"SaveData/DemoData.rnk", "r+", EINVAL},
+        {"SaveData/DemoData.rnk", "wb", ENXIO},  {"SaveData/DemoData.rnk", "a", ENXIO},
+        {"SaveData/Folder.rnk", "rb", EISDIR},   {"/dev/null", "rb", EINVAL},
+        {"/dev/null", "wb", EINVAL},             {"SaveData/absent.dat", "rb", ENOENT},
+        {"SaveData/plain.dat", "rb", 0},
+    };
+    for (const Case& c : cases) {
+        errno = 0;
+        FILE* f = OpenRegularFile(c.path, c.mode);
+        EXPECT_EQ(f != nullptr, c.error == 0) << c.path << " " << c.mode;
+        if (f) std::fclose(f);
+        else EXPECT_EQ(errno, c.error) << c.path << " " << c.mode;
+    }
+    // The readers of scripts and settings, through the name resolver.
+    EXPECT_EQ(OpenResolved("savedata\\demodata.RNK", "rb"), nullptr);
+    CLineRead lines;
+    EXPECT_EQ(lines.Open("SaveData/DemoData.rnk"), 0);
+    EXPECT_FALSE(fifo.Sprung()) << "an open waited on the FIFO";
+}
+
+TEST(RegularFiles, WriteModesCreateTruncateAndAppend)
+{
+    Write("SaveData/log.txt", "old text");
+    for (const char* mode : {"w", "a", "a+"}) {
+        FILE* f = OpenRegularFile("SaveData/log.txt", mode);
+        ASSERT_NE(f, nullptr) << mode;
+        std::fputs(mode, f);
+        std::fclose(f);
+    }
+    EXPECT_EQ(mztest::ReadText("SaveData/log.txt"), "waa+");
+    FILE* fresh = OpenRegularFile("SaveData/new.txt", "wb");
+    ASSERT_NE(fresh, nullptr);
+    std::fclose(fresh);
+    EXPECT_TRUE(fs::is_regular_file("SaveData/new.txt"));
 }

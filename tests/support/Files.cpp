@@ -2,8 +2,12 @@
 
 #include "platform/Cp932.h"
 
+#include <csignal>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace mztest {
 
@@ -51,6 +55,37 @@ int LineCount(std::string_view text)
     int n = 0;
     for (char c : text) n += c == '\n';
     return n;
+}
+
+FifoTrap::FifoTrap(const fs::path& path, int patienceSeconds) : m_path(path)
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    fs::remove(path);
+    m_made = ::mkfifo(path.c_str(), 0666) == 0;
+    if (!m_made) return;
+    m_watch = std::thread([this, patienceSeconds] {
+        std::unique_lock<std::mutex> guard(m_lock);
+        if (m_wake.wait_for(guard, std::chrono::seconds(patienceSeconds), [this] { return m_done; })) return;
+        m_sprung = true;
+        while (!m_wake.wait_for(guard, std::chrono::milliseconds(50), [this] { return m_done; })) {
+            const int fd = ::open(m_path.c_str(), O_RDWR | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+        }
+    });
+}
+
+FifoTrap::~FifoTrap()
+{
+    if (m_watch.joinable()) {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_done = true;
+        }
+        m_wake.notify_all();
+        m_watch.join();
+    }
+    std::error_code ignored;
+    fs::remove(m_path, ignored);
 }
 
 }  // namespace mztest

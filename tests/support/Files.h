@@ -1,11 +1,15 @@
 // Whole files as text or bytes, and counting in captured text: the small file
 // work every test does.
 #pragma once
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <mutex>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace mztest {
@@ -27,5 +31,29 @@ bool WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes);
 size_t Count(std::string_view text, std::string_view what);
 // Line feeds in `text`.
 int LineCount(std::string_view text);
+
+// A FIFO in place of a file for the test's life. A reader that opens it and
+// waits for the other side would hang the test: after the patience the trap
+// opens and closes the other side again and again until the waiting call
+// returns, and Sprung() tells that it had to (the code under test blocked).
+// SIGPIPE is ignored from then on, so a released writer only sees EPIPE.
+class FifoTrap {
+public:
+    explicit FifoTrap(const fs::path& path, int patienceSeconds = 20);
+    ~FifoTrap();
+    FifoTrap(const FifoTrap&) = delete;
+    FifoTrap& operator=(const FifoTrap&) = delete;
+    bool Made() const { return m_made; }
+    bool Sprung() const { return m_sprung; }
+
+private:
+    fs::path m_path;
+    bool m_made = false;
+    std::atomic<bool> m_sprung{false};
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    std::thread m_watch;
+};
 
 }  // namespace mztest

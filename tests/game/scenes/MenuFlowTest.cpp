@@ -4,6 +4,7 @@
 // a ranked run saved from the name entry and played back from the replay
 // select, and the config panel's four settings.
 #include "tests/game/scenes/MenuTestKit.h"
+#include "tests/support/Files.h"
 
 #include "game/actors/CmpBlackMask.h"
 #include "game/scenes/CharacterSelect.h"
@@ -104,6 +105,17 @@ TEST_F(MenuTest, ADemoFileWithoutRecordsNeverStartsTheDemo)
         EXPECT_EQ(game.codes.back(), STAGE_TITLE);
         game.Release();
     }
+}
+
+TEST_F(MenuTest, ADemoFileThatIsAFifoNeverHoldsUpTheTitle)
+{
+    mztest::FifoTrap fifo("SaveData/DemoData.rnk");
+    ASSERT_TRUE(fifo.Made());
+    ASSERT_EQ(game.Initialize(window), 1) << Errors();
+    CGTitle* title = SceneAs<CGTitle>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->IsDemoAvailable(), 0);
+    EXPECT_FALSE(fifo.Sprung()) << "the title waited on the FIFO";
 }
 
 // The demo's fade with the cursor anywhere: input during the fade makes a
