@@ -2,6 +2,7 @@
 
 #include "base/LogFile.h"
 #include "game/app/GameRules.h"
+#include "media/input/DIControl.h"
 #include "platform/Path.h"
 
 #include <algorithm>
@@ -223,7 +224,7 @@ int CGRankManager::ReadSingleRankDataFile(const char* path, RankData* entry)
         PrintError("CGRankManager::ReadSingleRankDataFile : ファイル[%s]は読み込めるファイルではありません。\n", path);
         return 0;
     }
-    FILE* fp = std::fopen(path, "rb");
+    FILE* fp = OpenRegularFile(path, "rb");
     if (!fp) {
         PrintError("CGRankManager::ReadSingleRankDataFile : ファイル[%s]を開けませんでした。(%s)\n", path,
                    std::strerror(errno));
@@ -231,12 +232,22 @@ int CGRankManager::ReadSingleRankDataFile(const char* path, RankData* entry)
     }
     uint8_t bytes[RANK_HEADER_BYTES];
     size_t n = std::fread(bytes, 1, sizeof bytes, fp);
+    const bool sized = ::fstat(::fileno(fp), &st) == 0;
     std::fclose(fp);
     if (n != sizeof bytes) {
         PrintError("CGRankManager::ReadSingleRankDataFile : ファイル[%s]のヘッダが不完全です。(%zuバイト)\n", path, n);
         return 0;
     }
     DecodeRankHeader(bytes, *entry);
+    // A run with a replay has one or more whole records behind its header: a
+    // copy cut short (a full disk, a broken transfer) still ranks, but its
+    // replay would end before the run does.
+    const long long recordBytes = sized ? static_cast<long long>(st.st_size) - RANK_HEADER_BYTES : 0;
+    if (sized && entry->records == 1 && (recordBytes <= 0 || recordBytes % static_cast<long long>(SINPUTFORMAT_BYTES) != 0)) {
+        PrintError("CGRankManager::ReadSingleRankDataFile : ファイル[%s]のリプレイの記録が途中で切れています。"
+                   "(ヘッダの後 %lld バイト、記録は 1 件 %d バイト)\n",
+                   path, recordBytes, static_cast<int>(SINPUTFORMAT_BYTES));
+    }
     entry->path = path;
     entry->loaded = 1;
     return 1;
@@ -336,12 +347,12 @@ int CGRankManager::CreateRankDataFile(int32_t character, RankData* header)
     std::string path = folder + name;
     header->path = path;
 
-    FILE* replay = std::fopen(ResolvePath(kReplayFile).c_str(), "rb");
+    FILE* replay = OpenResolved(kReplayFile, "rb");
     header->records = replay ? 1 : 0;
 
     // Written beside its final name and renamed once complete.
     std::string temporary = path + ".tmp" + std::to_string(::getpid());
-    FILE* out = std::fopen(temporary.c_str(), "wb");
+    FILE* out = OpenRegularFile(temporary.c_str(), "wb");
     if (!out) {
         PrintError("CGRankManager::CreateRankDataFile : ファイル[%s]を開けませんでした。\n", path.c_str());
         if (replay) std::fclose(replay);

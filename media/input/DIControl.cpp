@@ -2,11 +2,14 @@
 
 #include "base/LogFile.h"
 #include "platform/Path.h"
+#include "platform/TextFile.h"
 #include "platform/win/Keyboard.h"
 #include "platform/win/Window.h"
 
 #include <array>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <new>
 #include <vector>
 
@@ -279,37 +282,40 @@ int DICONTROL::EndReplay()
 }
 
 // A replay that cannot be saved is always reported: the ranking copies it.
+// It goes into a new file renamed over the old one only once whole, so a full
+// disk never leaves a cut replay behind for the ranking to copy.
 int DICONTROL::WriteRecords()
 {
     const int32_t count = m_pRecords ? m_pRecords->GetCount() : 0;
-    FILE* fp = OpenResolved(m_FileName.c_str(), "wb");
-    if (!fp) {
+    std::string bytes(static_cast<size_t>(count) * SINPUTFORMAT_BYTES, '\0');
+    for (int32_t i = 0; i < count; ++i)
+        EncodeInputRecord(m_pRecords->GetAt(i), reinterpret_cast<uint8_t*>(&bytes[static_cast<size_t>(i) * SINPUTFORMAT_BYTES]));
+    const char* step = nullptr;
+    if (ReplaceFileWhole(ResolvePath(m_FileName.c_str()), bytes, &step)) return 1;
+    if (std::strcmp(step ? step : "", "open") == 0) {
         PrintError("DICONTROL::EndReplay : リプレイファイル[%s]を開けませんでした。%d フレーム分の記録は保存されません。\n",
                    m_FileName.c_str(), count);
-        return 0;
-    }
-    std::vector<uint8_t> chunk;
-    constexpr int32_t kChunkRecords = 4096;
-    bool ok = true;
-    for (int32_t first = 0; ok && first < count; first += kChunkRecords) {
-        const int32_t n = count - first < kChunkRecords ? count - first : kChunkRecords;
-        chunk.resize(static_cast<size_t>(n) * SINPUTFORMAT_BYTES);
-        for (int32_t i = 0; i < n; ++i) EncodeInputRecord(m_pRecords->GetAt(first + i), &chunk[i * SINPUTFORMAT_BYTES]);
-        ok = fwrite(chunk.data(), 1, chunk.size(), fp) == chunk.size();
-    }
-    if (fflush(fp) != 0) ok = false;
-    if (fclose(fp) != 0) ok = false;
-    if (!ok) {
+    } else {
         PrintError("DICONTROL::EndReplay : リプレイファイル[%s]への書き込みに失敗しました。%d フレーム分の記録は保存されていません。\n",
                    m_FileName.c_str(), count);
-        return 0;
     }
-    return 1;
+    return 0;
+}
+
+// A replay ends here when its records run out: a ranking file cut short ends
+// its run early, so the end is logged with the file and the frames it had.
+void DICONTROL::NoteRecordsUsedUp() const
+{
+    PrintMessage("DICONTROL::PlaybackStep : リプレイファイル[%s]の入力記録(%d フレーム)が尽きたため、再生を終了します。\n",
+                 m_FileName.c_str(), m_pRecords ? m_pRecords->GetCount() : 0);
 }
 
 int DICONTROL::PlaybackStep()
 {
-    if (!m_pRecords || m_lPlayPos >= m_pRecords->GetCount()) return 0;
+    if (!m_pRecords || m_lPlayPos >= m_pRecords->GetCount()) {
+        NoteRecordsUsedUp();
+        return 0;
+    }
     const _SINPUTFORMAT r = m_pRecords->GetAt(m_lPlayPos++);
     m_wY = static_cast<uint16_t>(r.dwPos & 0xFFFF);
     m_wX = static_cast<uint16_t>(r.dwPos >> 16);
@@ -323,7 +329,10 @@ int DICONTROL::PlaybackStep()
         m_Push[i] = (r.dwPush >> i) & 1;
         m_Release[i] = (r.dwRelease >> i) & 1;
     }
-    if (m_lPlayPos >= m_pRecords->GetCount()) EndReplay();
+    if (m_lPlayPos >= m_pRecords->GetCount()) {
+        NoteRecordsUsedUp();
+        EndReplay();
+    }
     return 1;
 }
 

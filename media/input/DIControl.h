@@ -149,6 +149,7 @@ public:
 private:
     void Recount();
     int WriteRecords();
+    void NoteRecordsUsedUp() const;
 
     int m_bPlaying;
     int m_bRecording;

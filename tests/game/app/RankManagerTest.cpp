@@ -124,6 +124,42 @@ TEST_F(RankManagerTest, AFolderKeepsItsTenBestValidFilesAndPassesOverDamagedOnes
     EXPECT_EQ(log.find("notes.txt"), std::string::npos);
 }
 
+// The records flag against the length: a replay cut short still ranks, and says so.
+TEST_F(RankManagerTest, ARankingFileWhoseRecordsAreCutShortIsReported)
+{
+    RankData replay = Entry("REP", 400000, 1);
+    replay.records = 1;
+    const std::string two(40, '\x01');
+    Put("SaveData/Sayuki/whole.rnk", Bytes(replay, two));
+    Put("SaveData/Sayuki/halfrecord.rnk", Bytes(replay, two.substr(0, 30)));
+    Put("SaveData/Sayuki/norecords.rnk", Bytes(replay));
+    Put("SaveData/Sayuki/noreplay.rnk", Bytes(Entry("NON", 300000, 1)));
+    ASSERT_EQ(manager.TakeInRankDataFile(), 1);
+    for (int p = 0; p < 4; ++p) EXPECT_EQ(Score(1, p), p == 3 ? 300000 : 400000) << p;
+    const std::string log = Errors();
+    EXPECT_NE(log.find("SaveData/Sayuki/halfrecord.rnk]のリプレイの記録が途中で切れています。(ヘッダの後 30 バイト"),
+              std::string::npos) << log;
+    EXPECT_NE(log.find("SaveData/Sayuki/norecords.rnk]のリプレイの記録が途中で切れています。(ヘッダの後 0 バイト"),
+              std::string::npos) << log;
+    EXPECT_EQ(mztest::LineCount(log), 2) << log;
+}
+
+// FIFOs where the player's files are: passed over or left out, never waited on.
+TEST_F(RankManagerTest, AFifoInThePlayersFilesIsNeverWaitedOn)
+{
+    fs::create_directories("SaveData/Zounds");
+    mztest::FifoTrap entry("SaveData/Zounds/fifo.rnk");
+    mztest::FifoTrap replay("SaveData/Replay.dat");
+    ASSERT_TRUE(entry.Made() && replay.Made());
+    ASSERT_EQ(manager.TakeInRankDataFile(), 1);
+    EXPECT_NE(Errors().find("fifo.rnk"), std::string::npos);
+    RankData header = Entry("ABC", 5000, 0, "", 0);
+    ASSERT_EQ(manager.CreateRankDataFile(0, &header), 1);
+    EXPECT_EQ(header.records, 0);
+    EXPECT_EQ(fs::file_size(header.path), 72u);
+    EXPECT_FALSE(entry.Sprung() || replay.Sprung()) << "an open waited on a FIFO";
+}
+
 TEST_F(RankManagerTest, AFewFilesJoinTheHighestDefaults)
 {
     Put("SaveData/Hitomi/a.rnk", Bytes(Entry("AAA", 55000, 3)));

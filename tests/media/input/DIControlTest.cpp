@@ -4,6 +4,8 @@
 #include "tests/support/Logs.h"
 
 #include <array>
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace mztest;
 
@@ -452,6 +454,7 @@ TEST_F(Controller, BrokenReplayFiles)
     for (const Case& k : cases) {
         const std::string file = PathOf("broken.dat");
         WriteBytes(file, k.bytes);
+        LogCapture logs(std::string("broken-") + std::to_string(&k - cases));
         DICONTROL c(8);
         Prepare(c, NoJoystick(), kPlayer1);
         ASSERT_EQ(c.StartPlayback(file.c_str(), k.header), 1) << k.name;
@@ -466,11 +469,19 @@ TEST_F(Controller, BrokenReplayFiles)
         EXPECT_EQ(c.IsPlaying(), 0) << k.name;
         EXPECT_EQ(c.IsUp(), 1) << k.name;
         EXPECT_EQ(c.IsLeft(), 0) << k.name;
+        // Running out of records is the one end of a playback the log tells.
+        EXPECT_EQ(logs.Messages(), "DICONTROL::PlaybackStep : リプレイファイル[" + file + "]の入力記録(" +
+                                       std::to_string(k.frames) + " フレーム)が尽きたため、再生を終了します。\n")
+            << k.name;
         ClearForcedKeys();
     }
     DICONTROL c(8);
     EXPECT_EQ(c.StartPlayback(PathOf("absent.dat").c_str(), 0), 0);
     EXPECT_EQ(c.IsPlaying(), 0);
+    FifoTrap fifo(PathOf("fifo.dat"));
+    ASSERT_TRUE(fifo.Made());
+    EXPECT_EQ(c.StartPlayback(PathOf("fifo.dat").c_str(), 72), 0);
+    EXPECT_FALSE(fifo.Sprung()) << "the playback waited on a FIFO";
 }
 
 TEST_F(Controller, LiveButtonEndsPlaybackAfterThatFrame)
@@ -532,28 +543,44 @@ TEST_F(Controller, NewRecordingWritesTheRunningOne)
     EXPECT_EQ(c.IsRecording(), 0);
 }
 
-TEST_F(Controller, ReplayThatCannotBeWrittenIsReported)
+TEST_F(Controller, ReplayThatCannotBeWrittenIsReportedAndLeavesNoCutFile)
 {
-    struct Case {
-        const char* name;
-        std::string path;
-    };
-    std::vector<Case> cases = {{"missing folder", PathOf("SaveData/Replay.dat")}};
-    if (fs::exists("/dev/full")) cases.push_back({"full disk", "/dev/full"});
-    for (const Case& k : cases) {
-        ErrorLog errors;
+    ErrorLog errors;
+    {
         DICONTROL c(8);
         Prepare(c, NoJoystick(), kPlayer1);
-        c.StartRecord(k.path.c_str());
+        c.StartRecord(PathOf("SaveData/Replay.dat").c_str());
         for (int i = 0; i < 3; ++i) c.Poll();
-        EXPECT_EQ(c.EndReplay(), 0) << k.name;
-        EXPECT_EQ(c.IsRecording(), 0) << k.name;
-        const std::string text = errors.Text();
-        EXPECT_NE(text.find("DICONTROL::EndReplay"), std::string::npos) << k.name << ": " << text;
-        EXPECT_NE(text.find(k.path), std::string::npos) << k.name << ": " << text;
+        EXPECT_EQ(c.EndReplay(), 0) << "missing folder";
+        EXPECT_EQ(c.IsRecording(), 0);
+        EXPECT_NE(errors.Take().find(PathOf("SaveData/Replay.dat") + "]を開けませんでした。3 フレーム分"),
+                  std::string::npos);
     }
+    // A file size limit fails the write as a full disk would: the file
+    // already there stays whole and no half-written one is left beside it.
+    fs::create_directories(PathOf("full"));
+    const std::string path = PathOf("full/Replay.dat");
+    WriteText(path, "the replay before");
+    {
+        DICONTROL c(8);
+        Prepare(c, NoJoystick(), kPlayer1);
+        c.StartRecord(path.c_str());
+        for (int i = 0; i < 100; ++i) c.Poll();
+        struct rlimit old {};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old;
+        small.rlim_cur = 1000;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const int written = c.EndReplay();
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+        EXPECT_EQ(written, 0) << "full disk";
+    }
+    EXPECT_NE(errors.Take().find(path + "]への書き込みに失敗しました。100 フレーム分"), std::string::npos);
+    EXPECT_EQ(ReadText(path), "the replay before");
+    EXPECT_EQ(std::distance(fs::directory_iterator(PathOf("full")), fs::directory_iterator{}), 1);
     // The recording still running when the controller goes away is written or reported too.
-    ErrorLog errors;
     {
         DICONTROL c(8);
         c.StartRecord(PathOf("gone/Replay.dat").c_str());
