@@ -2,9 +2,7 @@
 
 #include "tests/support/Logs.h"
 
-#include <csignal>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -116,15 +114,12 @@ TEST_F(EZConfigTest, FullDiskKeepsTheOldSettings)
     TestConfig config;
     config.Initialize();
     config.Put("BIG", std::string(8192, 'x').c_str());
-    struct rlimit old {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    int result = config.SaveFile(p.c_str(), 1);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
+    int result = -1;
+    {
+        mztest::FileSizeLimit full(1024);
+        ASSERT_TRUE(full.Set());
+        result = config.SaveFile(p.c_str(), 1);
+    }
     EXPECT_EQ(result, 0);
     EXPECT_EQ(mztest::ReadText(p), "OLD 1\r\n");
     EXPECT_NE(Errors().find("CGEZConfig::SaveFile : ファイルに書き込めませんでした。"), std::string::npos);

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,6 +56,26 @@ int LineCount(std::string_view text)
     int n = 0;
     for (char c : text) n += c == '\n';
     return n;
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long bytes)
+{
+    struct rlimit limit {};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0) return;
+    m_old = limit.rlim_cur;
+    m_previous = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = bytes;
+    m_set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    struct rlimit limit {};
+    if (m_set && getrlimit(RLIMIT_FSIZE, &limit) == 0) {
+        limit.rlim_cur = m_old;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (m_previous) std::signal(SIGXFSZ, m_previous);
 }
 
 FifoTrap::FifoTrap(const fs::path& path, int patienceSeconds) : m_path(path)

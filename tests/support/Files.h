@@ -32,6 +32,22 @@ size_t Count(std::string_view text, std::string_view what);
 // Line feeds in `text`.
 int LineCount(std::string_view text);
 
+// Files may grow to `bytes` at most for its life, as on a full disk: a write
+// past it fails with EFBIG instead of raising SIGXFSZ.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(unsigned long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool Set() const { return m_set; }
+
+private:
+    bool m_set = false;
+    unsigned long m_old = 0;
+    void (*m_previous)(int) = nullptr;
+};
+
 // A FIFO in place of a file for the test's life. A reader that opens it and
 // waits for the other side would hang the test: after the patience the trap
 // opens and closes the other side again and again until the waiting call

@@ -4,8 +4,6 @@
 #include "tests/support/Logs.h"
 
 #include <array>
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace mztest;
 
@@ -566,16 +564,9 @@ TEST_F(Controller, ReplayThatCannotBeWrittenIsReportedAndLeavesNoCutFile)
         Prepare(c, NoJoystick(), kPlayer1);
         c.StartRecord(path.c_str());
         for (int i = 0; i < 100; ++i) c.Poll();
-        struct rlimit old {};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-        auto previous = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small = old;
-        small.rlim_cur = 1000;
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const int written = c.EndReplay();
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, previous);
-        EXPECT_EQ(written, 0) << "full disk";
+        FileSizeLimit full(1000);
+        ASSERT_TRUE(full.Set());
+        EXPECT_EQ(c.EndReplay(), 0) << "full disk";
     }
     EXPECT_NE(errors.Take().find(path + "]への書き込みに失敗しました。100 フレーム分"), std::string::npos);
     EXPECT_EQ(ReadText(path), "the replay before");
