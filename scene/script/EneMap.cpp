@@ -433,14 +433,18 @@ int32_t CGEneMapReader::OnEneMapSessionBlock(int32_t i)
         frame = ToInt32(start);
     }
     if ((i = JudgeToken(i, ",")) < 0 || (i = GetToken(i, name)) < 0 || (i = JudgeToken(i, ")")) < 0) return -1;
+    // A misspelt session would silently drop a wave and cut the block before it short.
+    if (!m_sessions.Contains(name)) {
+        PrintError("CGEneMapReader::OnEneMapSessionBlock : %s(%d):セッション[%s]は定義されていません。\n",
+                   FileText(m_fileName), line, name.GetText() ? name.GetText() : "");
+        return -1;
+    }
+    // Each block holds a copy of its session's units.
+    if (!AddUnits(m_sessions.Find(name).GetCount(), "OnEneMapSessionBlock", line)) return -1;
     CGEneMapSessionBlock block;
     block.Initialize();
     block.SetStartFrame(frame);
-    if (m_sessions.Contains(name)) {
-        // Each block holds a copy of its session's units.
-        if (!AddUnits(m_sessions.Find(name).GetCount(), "OnEneMapSessionBlock", line)) return -1;
-        block.SetSession(m_sessions.Find(name));
-    }
+    block.SetSession(m_sessions.Find(name));
     if (m_blocks.Add(block) < 0) return -1;
     return i;
 }

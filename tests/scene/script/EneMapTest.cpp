@@ -105,22 +105,22 @@ TEST_F(EneMapTest, SessionBlocks)
                    "Session ( T ) { Appear( 5 , A , B , FALSE , 0 , 0 , 0 , 0 , 0 , 0 ) }\n"
                    "Session ( T ) { Appear( 9 , B , B , FALSE , 0 , 0 , 0 , 0 , 0 , 0 ) }",
                    "SessionBlock ( 1000 , S ) SessionBlock ( Following , T )\n"
-                   "SessionBlock ( Following , Nothing ) SessionBlock ( Following , S )"),
+                   "SessionBlock ( Following , S )"),
               1)
         << log.Take();
     auto& blocks = reader->GetSessionBlocks();
-    ASSERT_EQ(blocks.GetCount(), 4);
+    ASSERT_EQ(blocks.GetCount(), 3);
     struct {
         int start, units;
-    } expect[] = {{1000, 15}, {1141, 1}, {1151, 0}, {1152, 15}};
-    for (int b = 0; b < 4; ++b) {
+    } expect[] = {{1000, 15}, {1141, 1}, {1151, 15}};
+    for (int b = 0; b < 3; ++b) {
         EXPECT_EQ(blocks.GetAt(b)->GetStartFrame(), expect[b].start) << b;
         EXPECT_EQ(blocks.GetAt(b)->GetSession()->GetCount(), expect[b].units) << b;
     }
     EXPECT_EQ(Frames(1), (std::vector<int>{9}));  // the later T replaced the earlier
     // Blocks hold copies with cursors of their own.
     blocks.GetAt(0)->GetSession()->NextUnit();
-    EXPECT_EQ(blocks.GetAt(3)->GetSession()->GetCurrentUnit()->frameOffset, 0);
+    EXPECT_EQ(blocks.GetAt(2)->GetSession()->GetCurrentUnit()->frameOffset, 0);
 }
 
 TEST_F(EneMapTest, ProblemsAreReportedAtLoad)
@@ -142,6 +142,9 @@ TEST_F(EneMapTest, ProblemsAreReportedAtLoad)
         {"Session ( S ) { " + ok + " }", "SessionBlock ( Following , S )", "Following"},
         {"Session ( S ) { " + ok + " }", "SessionBlock ( - 5 , S )", "JudgeToken"},
         {"Session ( S ) { " + ok + " }", "Block ( 0 , S )", "[Block]"},
+        // A typo in a session's name would drop its wave without a word.
+        {"Session ( S ) { " + ok + " }", "SessionBlock ( 0 , S )\nSessionBlock ( 150 , Swopos )",
+         "CGEneMapReader::OnEneMapSessionBlock : EneMap.cfg(3):セッション[Swopos]は定義されていません。"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Read(c.sessions, c.map), 0) << c.sessions << " | " << c.map;
