@@ -23,6 +23,7 @@
 #include "scene/script/ComSet.h"
 #include "scene/script/DrawerDesc.h"
 #include "scene/script/EneMap.h"
+#include "scene/script/MoverDesc.h"
 #include "scene/script/MTCData.h"
 #include "scene/script/Prop.h"
 #include "scene/script/PropManager.h"
@@ -134,6 +135,11 @@ int LineOfToken(const std::string& path, const std::string& name, const char* de
 }
 
 const char kPropDelimiters[] = " \t\n#{}(),=!<>";
+
+std::string TextOf(const CGStr& s)
+{
+    return s.GetText() ? s.GetText() : "";
+}
 const char* const kCharacterNames[4] = {"Zounds", "Sayuki", "Misaki", "Hitomi"};
 
 // Error lines the readers write while one script is read.
@@ -383,6 +389,7 @@ public:
                 }
             }
         }
+        CheckPropNames(path);
         CGSoundUnit* sound = GetSoundUnit();
         for (int32_t c = 0; c < pm->GetMTCDataCount(); ++c) {
             CGMTCData* chart = pm->GetMTCDataByIndex(c);
@@ -407,6 +414,38 @@ public:
         }
         m_tap.Take();
         return true;
+    }
+
+    // The mover and drawer descriptions a property names, looked up as the
+    // stage does when it first builds the property.
+    void CheckPropNames(const std::string& path)
+    {
+        CGPropManager* pm = CGPropManager::GetInstance();
+        std::vector<std::string> movers, drawers;
+        for (int32_t i = 0; i < pm->GetMoverDescCount(); ++i)
+            if (CGMoverDesc* m = pm->GetMoverDescByIndex(i)) movers.push_back(TextOf(m->GetName()));
+        for (int32_t i = 0; i < pm->GetDrawerDescCount(); ++i)
+            if (CGDrawerDesc* d = pm->GetDrawerDescByIndex(i)) drawers.push_back(TextOf(d->GetName()));
+        auto need = [&](const std::string& owner, const std::string& name, const std::vector<std::string>& known,
+                        const char* kind) {
+            if (std::find(known.begin(), known.end(), name) != known.end()) return;
+            std::string message = "property " + owner + " names no " + kind;
+            for (const std::string& k : known)
+                if (Distance(k, name) <= 2) {
+                    message += "; did you mean " + k + "?";
+                    break;
+                }
+            Fault(path, LineOfToken(path, name, kPropDelimiters), name, message);
+        };
+        for (int32_t p = 0; p < pm->GetPropCount(); ++p) {
+            CGProp* prop = pm->GetPropByIndex(p);
+            if (!prop || prop->GetType() != Prop_Script) continue;
+            const std::string owner = TextOf(prop->GetName());
+            for (int32_t i = 0; i < prop->GetMoverDescCount(); ++i)
+                need(owner, TextOf(prop->GetMoverDesc(i)), movers, "MoverDesc");
+            for (int32_t i = 0; i < prop->GetDrawerDescCount(); ++i)
+                need(owner, TextOf(prop->GetDrawerDesc(i)), drawers, "DrawerDesc");
+        }
     }
 
     void ReadEnemyMap(const std::string& path)

@@ -145,6 +145,14 @@ TEST_F(ContentCheckTest, EachFaultIsNamedWithFileLineAndName)
          "names MBossGhost", [] { return LineOf("Resource/BossData.cfg", "ST1_Boss_H"); }},
         {"a boss-data key left out", {"stage1"}, [] { Write("Resource/BossData.cfg", StageOneBossData("St1_MBoss", true)); },
          "Resource/BossData.cfg", "ST1_Boss_H", "key missing", [] { return 0; }},
+        {"a property's misspelt mover", {"stage1"},
+         [] { Edit("Resource/Stage1/Stage1Prop.cfg", "Mover( NeedleMove )", "Mover( NeedleMvoe )"); },
+         "Resource/Stage1/Stage1Prop.cfg", "NeedleMvoe", "names no MoverDesc; did you mean NeedleMove?",
+         [] { return LineOf("Resource/Stage1/Stage1Prop.cfg", "Mover( NeedleMvoe )"); }},
+        {"a property's drawer that is not there", {"stage1"},
+         [] { Edit("Resource/Stage1/Stage1Prop.cfg", "Drawer( ShotBBody )", "Drawer( Nowhere )"); },
+         "Resource/Stage1/Stage1Prop.cfg", "Nowhere", "names no DrawerDesc",
+         [] { return LineOf("Resource/Stage1/Stage1Prop.cfg", "Drawer( Nowhere )"); }},
         {"one Wav too many for a scene", {"title"},
          [] {
              // StageCommon has 8 and the title 1: 120 more make 129.
