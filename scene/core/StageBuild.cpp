@@ -29,6 +29,18 @@ CGProp* LookUpProp(const char* name, int32_t code, int32_t byName)
     return byName == 1 ? manager->GetProp(name) : manager->GetPropByIndex(code);
 }
 
+// The fixed text, then the property asked for and, for a unit of an enemy
+// map, where the map schedules it.
+void NoProp(const char* op, const char* name, const char* file = nullptr, int32_t line = 0)
+{
+    if (!name)
+        PrintError("CGStage::%s : Prop を取得できませんでした。\n", op);
+    else if (!file)
+        PrintError("CGStage::%s : Prop を取得できませんでした。(Prop [%s])\n", op, name);
+    else
+        PrintError("CGStage::%s : Prop を取得できませんでした。(Prop [%s] : %s(%d))\n", op, name, file, line);
+}
+
 }  // namespace
 
 CGComponent* CGStage::BuildComponent(CGProp* prop, int32_t byName)
@@ -45,7 +57,7 @@ CGComponent* CGStage::BuildComponent(_ReqSheetComponent* sheet, int32_t byName)
 {
     CGProp* prop = sheet ? LookUpProp(sheet->propName.GetText(), sheet->propCode, byName) : nullptr;
     if (!prop) {
-        PrintError("CGStage::BuildComponent : Prop を取得できませんでした。\n");
+        NoProp("BuildComponent", sheet ? (sheet->propName.GetText() ? sheet->propName.GetText() : "") : nullptr);
         return nullptr;
     }
     std::unique_ptr<CGComponent> component;
@@ -71,7 +83,7 @@ CGComponent* CGStage::BuildEnemy(_ReqSheetComponent* sheet, int32_t byName)
 {
     CGProp* prop = sheet ? LookUpProp(sheet->propName.GetText(), sheet->propCode, byName) : nullptr;
     if (!prop) {
-        PrintError("CGStage::BuildEnemy : Prop を取得できませんでした。\n");
+        NoProp("BuildEnemy", sheet ? (sheet->propName.GetText() ? sheet->propName.GetText() : "") : nullptr);
         return nullptr;
     }
     if (prop->GetType() == Prop_Programmed) {
@@ -95,7 +107,8 @@ CGComponent* CGStage::BuildEnemy(_ReqSheetEneMapUnit* unit, int32_t byName)
 {
     CGProp* prop = unit ? LookUpProp(unit->propName, unit->propCode, byName) : nullptr;
     if (!prop) {
-        PrintError("CGStage::BuildEnemy : Prop を取得できませんでした。\n");
+        if (unit) NoProp("BuildEnemy", unit->propName, unit->file ? unit->file : "", unit->line);
+        else NoProp("BuildEnemy", nullptr);
         return nullptr;
     }
     std::unique_ptr<CGComponent> component;
@@ -124,7 +137,7 @@ CGComponent* CGStage::BuildEneShot(_ReqSheetEneShot* sheet, int32_t byName)
 {
     CGProp* prop = sheet ? LookUpProp(sheet->propName.GetText(), sheet->propCode, byName) : nullptr;
     if (!prop) {
-        PrintError("CGStage::BuildEneShot : Prop を取得できませんでした。\n");
+        NoProp("BuildEneShot", sheet ? (sheet->propName.GetText() ? sheet->propName.GetText() : "") : nullptr);
         return nullptr;
     }
     std::unique_ptr<CGComponent> component(prop->GetType() == Prop_Programmed ? BuildEmbeddedComponent(prop)

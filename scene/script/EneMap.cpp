@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "base/LogFile.h"
@@ -39,6 +41,14 @@ void CopyName(char (&out)[64], const CGStr& name, int32_t line)
 const char* FileText(const CGStr& file)
 {
     return file.GetText() ? file.GetText() : "";
+}
+
+// Units outlive their reader: they name its file through a copy kept for the
+// process, one per map file.
+const char* KeptFileName(const CGStr& file)
+{
+    static std::set<std::string> names;
+    return names.insert(FileText(file)).first->c_str();
 }
 
 } // namespace
@@ -350,6 +360,8 @@ int32_t CGEneMapReader::OnEneMapSessionSessionAppear(int32_t i, CGEneMapSession&
     const int32_t propCode = props ? props->GetPropIndex(prop.GetText()) : -1;
     const int32_t itemCode = props ? props->GetPropIndex(item.GetText()) : -1;
     _ReqSheetEneMapUnit unit{};
+    unit.file = KeptFileName(m_fileName);
+    unit.line = line;
     CopyName(unit.propName, prop, line);
     char itemName[64];
     CopyName(itemName, item, line);

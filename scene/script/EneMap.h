@@ -16,6 +16,10 @@ struct _ReqSheetEneMapUnit {
     int32_t itemCode;
     char itemName[64];
     int32_t lastOfGroup;
+    // Where the unit's Appear stands, for the messages of the stage that builds
+    // it: the map's file (kept for the process) and the line.
+    const char* file;
+    int32_t line;
 };
 
 class CGEneMapSession : public CUtils {

@@ -137,7 +137,10 @@ TEST_F(Dispatch, UnknownPropsAndLateUnitsArePassedOver)
          "EneMap { SessionBlock ( 0 , S ) }\n");
     Run(10);
     EXPECT_EQ(Built(), (Table{{3, 2}}));
-    EXPECT_NE(logs.Errors().find("BuildEnemy"), std::string::npos);
+    // The unknown property is named with the map's file and the line of its Appear.
+    EXPECT_NE(logs.Errors().find("CGStage::BuildEnemy : Prop を取得できませんでした。(Prop [Ghost] : EneMap.cfg(2))\n"),
+              std::string::npos)
+        << logs.Errors();
     EXPECT_NE(logs.Messages().find("[-4]"), std::string::npos) << logs.Messages();
 }
 

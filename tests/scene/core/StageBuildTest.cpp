@@ -145,7 +145,7 @@ TEST_F(Build, TableOfPropertiesAndTheirFailures)
          {"CGStage::ConfigureDrawer3DObject : パターンのインデックス番号を取得できませんでした。\n",
           "CGStage::ConfigureDrawers : Drawer構築に失敗しました。\n"}},
         {"NoDrawerDesc", false, {"CGStage::ConfigureDrawers : Drawer定義を取得できませんでした。\n"}},
-        {"Unknown", false, {"CGStage::BuildComponent : Prop を取得できませんでした。\n"}},
+        {"Unknown", false, {"CGStage::BuildComponent : Prop を取得できませんでした。(Prop [Unknown])\n"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.prop);
@@ -247,7 +247,8 @@ TEST_F(Build, CategoryPicksTheClassAndEnemiesTakeTheirItem)
     EXPECT_EQ(e->GetItemCode(), 7);
     delete e;
     EXPECT_EQ(stage.BuildEnemy(&unit, 0), nullptr) << "code -1 names no property";
-    EXPECT_NE(Errors().find("CGStage::BuildEnemy : Prop を取得できませんでした。\n"), std::string::npos);
+    EXPECT_NE(Errors().find("CGStage::BuildEnemy : Prop を取得できませんでした。(Prop [Foe] : (0))\n"), std::string::npos)
+        << Errors();
 }
 
 class TimeChart : public Build {
