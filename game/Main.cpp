@@ -1,5 +1,6 @@
 // Program entry, window, main loop and shut-down of the game.
 #include "base/LogFile.h"
+#include "base/Veltra2.h"
 #include "base/WaitFrame.h"
 #include "game/CommandLine.h"
 #include "game/app/GameRules.h"
@@ -199,6 +200,25 @@ bool ReadGameRules()
     return false;
 }
 
+// Either block may be left out, but a file cut short loses the blocks after
+// the cut without a word: each one missing is named, with what is used instead.
+void ReportMissingBlocks(const char* path)
+{
+    static const struct {
+        const char* name;
+        const char* instead;
+    } kBlocks[] = {
+        {"ScreenSettings", "Force16bit、GDIText、FullScreen、StencilDepth16bit はすべて FALSE とします"},
+        {"DoGA_LSeries_Settings", "DoGA データのフォルダは指定なし(作業フォルダ)とします"},
+    };
+    CVELTRA2 reader;
+    CDObjArray<CGStr> names(10);
+    for (const auto& b : kBlocks) names.Add(CGStr(b.name));
+    if (!reader.Initialize() || !reader.LoadFile(path) || !reader.TakeInBlockTop(names, 0)) return;
+    for (const auto& b : kBlocks)
+        if (!reader.HasBlock(b.name)) PrintError("WinMain : %s に %s ブロックがありません。%s。\n", path, b.name, b.instead);
+}
+
 bool SetUpLog(CLogFile& log, const char* name)
 {
     remove(name);
@@ -223,6 +243,7 @@ int WinMain(const char* cmdLine)
         ErrorBox(nullptr, "設定の読み込みに失敗しました。");
         return EXIT_SETTINGS;
     }
+    ReportMissingBlocks("Tarvo.cfg");
     if (!ReadGameRules()) return EXIT_SETTINGS;
 
     if (SetDefaultScreenMode() != 1) {

@@ -94,7 +94,7 @@ int CGCmpIruka::AddAnger(int32_t n)
 
 int CGCmpIruka::IsAngry() const
 {
-    return m_anger > GameRules.IRUKA_ANGRY_MAX * 60 / 100 ? 1 : 0;
+    return m_anger > static_cast<int64_t>(GameRules.IRUKA_ANGRY_MAX) * 60 / 100 ? 1 : 0;
 }
 
 CGHitAreaModelBoundaryBox* CGCmpIruka::GetLaserHitArea()

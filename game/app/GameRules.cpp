@@ -3,31 +3,46 @@
 #include "base/EZConfig.h"
 #include "base/LogFile.h"
 #include "base/NumText.h"
+#include "platform/Cp932.h"
 
+#include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <string>
 
 _GameRules GameRules;
 
 namespace {
 
-#define MZ_INT(k) {#k, RULE_INT, &_GameRules::k, nullptr}
-#define MZ_ON_OFF(k) {#k, RULE_ON_OFF, &_GameRules::k, nullptr}
+// The range a run can be played with. Sizes are pixels of the frame buffer
+// (the software renderer makes none larger than 16384). Amounts (powers,
+// gauges, units, bonuses, frames) are 0 to a thousand million, so that a
+// gauge and what is added to it, the largest sums the ships make, stay within
+// 32 bits. The credits are those the config panel offers, the shot level the
+// highest a ship reaches; the initial score is any score a run can hold.
+constexpr int32_t kLargestSide = 16384;
+constexpr int32_t kLargestAmount = 1000000000;
+// Zounds' damage factor: at a thousand the weakest shot already ends a run.
+constexpr double kLargestRatio = 1000.0;
+
+#define MZ_SIZE(k) {#k, RULE_INT, &_GameRules::k, nullptr, 1, kLargestSide}
+#define MZ_INT(k) {#k, RULE_INT, &_GameRules::k, nullptr, 0, kLargestAmount}
+#define MZ_ON_OFF(k) {#k, RULE_ON_OFF, &_GameRules::k, nullptr, 0, 1}
 
 const GameRuleKey kKeys[] = {
-    MZ_INT(SCREEN_WIDTH),
-    MZ_INT(SCREEN_HEIGHT),
-    MZ_INT(SURFACE_WIDTH),
-    MZ_INT(SURFACE_HEIGHT),
-    MZ_INT(VIEW_WIDTH),
-    MZ_INT(VIEW_HEIGHT),
+    MZ_SIZE(SCREEN_WIDTH),
+    MZ_SIZE(SCREEN_HEIGHT),
+    MZ_SIZE(SURFACE_WIDTH),
+    MZ_SIZE(SURFACE_HEIGHT),
+    MZ_SIZE(VIEW_WIDTH),
+    MZ_SIZE(VIEW_HEIGHT),
     MZ_ON_OFF(BGM_SWITCH),
     MZ_INT(DEFAULT_JIKI_LEFT),
-    {"INFINITE_JIKI_LEFT", RULE_TRUE_FALSE, &_GameRules::INFINITE_JIKI_LEFT, nullptr},
-    {"STARTING_STAGE", RULE_STAGE_WORD, &_GameRules::STARTING_STAGE, nullptr},
+    {"INFINITE_JIKI_LEFT", RULE_TRUE_FALSE, &_GameRules::INFINITE_JIKI_LEFT, nullptr, 0, 1},
+    {"STARTING_STAGE", RULE_STAGE_WORD, &_GameRules::STARTING_STAGE, nullptr, STAGE_OPERATABLE, STAGE_RANKING},
     MZ_INT(SMALL_EXPLODE),
-    {"SELECTED_CHARACTER", RULE_CHARACTER_WORD, &_GameRules::SELECTED_CHARACTER, nullptr},
-    MZ_INT(INITIAL_SCORE),
+    {"SELECTED_CHARACTER", RULE_CHARACTER_WORD, &_GameRules::SELECTED_CHARACTER, nullptr, 0, CHARACTER_COUNT - 1},
+    {"INITIAL_SCORE", RULE_INT, &_GameRules::INITIAL_SCORE, nullptr, 0, INT32_MAX},
     MZ_INT(BLADE_FREEZE),
     MZ_INT(BLADE_CAPACITY),
     MZ_INT(BLADE_COST),
@@ -38,7 +53,7 @@ const GameRuleKey kKeys[] = {
     MZ_INT(SHOT_POWER),
     MZ_INT(MISSILE_POWER),
     MZ_INT(BLADE_POWER),
-    MZ_INT(DEFAULT_SHOT_LEVEL),
+    {"DEFAULT_SHOT_LEVEL", RULE_INT, &_GameRules::DEFAULT_SHOT_LEVEL, nullptr, 0, 4},
     MZ_INT(MISAKI_ITEM_POWER),
     MZ_INT(MISAKI_SHIELD_MAX),
     MZ_INT(MISAKI_SHIELD_RECOVER),
@@ -52,7 +67,7 @@ const GameRuleKey kKeys[] = {
     MZ_INT(ZOUNDS_ITEM_RECOVER),
     MZ_INT(ZOUNDS_ITEM_FLOW),
     MZ_INT(ZOUNDS_SELF_FLOW),
-    {"ZOUNDS_DAMAGE_RATIO", RULE_REAL, nullptr, &_GameRules::ZOUNDS_DAMAGE_RATIO},
+    {"ZOUNDS_DAMAGE_RATIO", RULE_REAL, nullptr, &_GameRules::ZOUNDS_DAMAGE_RATIO, 0, kLargestRatio},
     MZ_INT(IRUKA_ANGRY_MAX),
     MZ_INT(IRUKA_ANGRY_UNIT_SHOT),
     MZ_INT(IRUKA_ANGRY_UNIT_ENEMY),
@@ -74,7 +89,7 @@ const GameRuleKey kKeys[] = {
     MZ_INT(SCORE_RATIO),
     MZ_INT(HITOMI_LASER_ENERGY),
     MZ_INT(HITOMI_LASER_POWER),
-    MZ_INT(DEFAULT_CREDIT_LAST),
+    {"DEFAULT_CREDIT_LAST", RULE_INT, &_GameRules::DEFAULT_CREDIT_LAST, nullptr, 0, 9},
     MZ_INT(DEMO_COUNT),
     MZ_INT(STAGE1_MBOSS),
     MZ_INT(STAGE1_BOSS),
@@ -98,6 +113,7 @@ const GameRuleKey kKeys[] = {
 };
 static_assert(std::size(kKeys) == 80);
 
+#undef MZ_SIZE
 #undef MZ_INT
 #undef MZ_ON_OFF
 
@@ -146,41 +162,145 @@ bool LookUpSwitch(const char* on, const char* off, const char* text, int32_t& ou
     return false;
 }
 
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// An optional sign and digits, nothing else ("4x", "1e30" and "" are none).
+bool IsInteger(const char* text)
+{
+    const char* p = text + (*text == '+' || *text == '-');
+    if (!*p) return false;
+    for (; *p; ++p)
+        if (!IsDigit(*p)) return false;
+    return true;
+}
+
+// An optional sign and digits with at most one point ("2.0", ".5", "-3").
+bool IsReal(const char* text)
+{
+    const char* p = text + (*text == '+' || *text == '-');
+    int digits = 0;
+    for (; IsDigit(*p); ++p) ++digits;
+    if (*p == '.')
+        for (++p; IsDigit(*p); ++p) ++digits;
+    return digits > 0 && *p == '\0';
+}
+
+// The value as the error line shows it: at most 40 bytes, control bytes and
+// bytes that are no code page 932 character written as \xNN.
+std::string Shown(const char* text)
+{
+    std::string out;
+    size_t n = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p, ++n) {
+        if (n >= 40) {
+            out += "...";
+            break;
+        }
+        const unsigned char c = *p;
+        if (IsCp932LeadByte(c) && p[1] >= 0x40 && p[1] != 0x7F && p[1] <= 0xFC) {
+            out += static_cast<char>(c);
+            out += static_cast<char>(*++p);
+            ++n;
+        } else if ((c >= 0x20 && c < 0x7F) || (c >= 0xA1 && c <= 0xDF)) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+template <size_t N>
+const char* WordOf(const Word (&words)[N], int32_t value)
+{
+    for (const Word& w : words)
+        if (w.value == value) return w.text;
+    return "?";
+}
+
 void TakeInOne(const GameRuleKey& k, const char* text)
 {
-    bool known = true;
+    const char* problem = nullptr;
     switch (k.kind) {
-    case RULE_INT:
-        GameRules.*k.value = ClampToInt32(ParseDecimalInteger(text));
-        break;
-    case RULE_REAL:
-        GameRules.*k.real = static_cast<float>(ParseDecimalDouble(text));
-        break;
-    case RULE_ON_OFF:
-        known = LookUpSwitch("ON", "OFF", text, GameRules.*k.value);
-        break;
-    case RULE_TRUE_FALSE:
-        known = LookUpSwitch("TRUE", "FALSE", text, GameRules.*k.value);
-        break;
-    case RULE_STAGE_WORD:
-        known = LookUpWord(kStageWords, text, GameRules.*k.value);
-        break;
-    case RULE_CHARACTER_WORD:
-        known = LookUpWord(kCharacterWords, text, GameRules.*k.value);
+    case RULE_INT: {
+        if (!IsInteger(text)) {
+            problem = "整数ではありません";
+            break;
+        }
+        const int64_t v = ParseDecimalInteger(text);
+        if (v < k.lowest || v > k.highest) {
+            problem = "範囲外です";
+            break;
+        }
+        GameRules.*k.value = static_cast<int32_t>(v);
         break;
     }
-    if (!known) PrintMessage("CGTarvoConfig::ReadFile : %s の値[%s]は認識できないため無視しました。\n", k.key, text);
+    case RULE_REAL: {
+        if (!IsReal(text)) {
+            problem = "実数ではありません";
+            break;
+        }
+        const double v = ParseDecimalDouble(text);
+        if (!(v >= k.lowest && v <= k.highest)) {
+            problem = "範囲外です";
+            break;
+        }
+        GameRules.*k.real = static_cast<float>(v);
+        break;
+    }
+    case RULE_ON_OFF:
+        if (!LookUpSwitch("ON", "OFF", text, GameRules.*k.value)) problem = "ON か OFF ではありません";
+        break;
+    case RULE_TRUE_FALSE:
+        if (!LookUpSwitch("TRUE", "FALSE", text, GameRules.*k.value)) problem = "TRUE か FALSE ではありません";
+        break;
+    case RULE_STAGE_WORD:
+        if (!LookUpWord(kStageWords, text, GameRules.*k.value)) problem = "認識できない名前です";
+        break;
+    case RULE_CHARACTER_WORD:
+        if (!LookUpWord(kCharacterWords, text, GameRules.*k.value)) problem = "認識できない名前です";
+        break;
+    }
+    if (!problem) return;
+    // One line: the key, the value as written, why, and what the game uses instead.
+    char range[64] = "";
+    if (std::strcmp(problem, "範囲外です") == 0) std::snprintf(range, sizeof range, "(%.0f～%.0f)", k.lowest, k.highest);
+    std::string used;
+    switch (k.kind) {
+    case RULE_INT: used = std::to_string(GameRules.*k.value); break;
+    case RULE_REAL: {
+        char real[32];
+        std::snprintf(real, sizeof real, "%g", static_cast<double>(GameRules.*k.real));
+        used = real;
+        break;
+    }
+    case RULE_ON_OFF: used = GameRules.*k.value ? "ON" : "OFF"; break;
+    case RULE_TRUE_FALSE: used = GameRules.*k.value ? "TRUE" : "FALSE"; break;
+    case RULE_STAGE_WORD: used = WordOf(kStageWords, GameRules.*k.value); break;
+    case RULE_CHARACTER_WORD: used = WordOf(kCharacterWords, GameRules.*k.value); break;
+    }
+    PrintError("CGTarvoConfig::ReadFile : %s の値[%s]は%s%s。%s を使います。\n", k.key, Shown(text).c_str(), problem,
+               range, used.c_str());
 }
 
 }  // namespace
 
-void TakeInGameRules(CGEZConfig& settings)
+void TakeInGameRules(CGEZConfig& settings, const std::map<std::string, std::string>* written)
 {
     for (const GameRuleKey& k : kKeys) {
         // The one key that falls back to its default when absent or unknown.
         if (k.kind == RULE_STAGE_WORD) GameRules.*k.value = STAGE_TITLE;
         const char* text = settings.GetValue(k.key);
         if (text[0] == '\0') continue;
+        if (written) {
+            auto line = written->find(k.key);
+            if (line != written->end()) text = line->second.c_str();
+        }
         TakeInOne(k, text);
     }
 }

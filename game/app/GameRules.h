@@ -2,11 +2,12 @@
 // directly, each with a built-in default that stays when "Resource/system.dat"
 // does not give its key (see CGTarvoConfig, which fills them).
 //
-// Conversions of a value text: integers as atoi reads them (text that is no
-// number gives 0), clamped to 32 bits; the one real as atof reads it in the
-// "C" locale; switches only on exactly "ON"/"OFF" ("TRUE"/"FALSE" for
-// INFINITE_JIKI_LEFT), any other text keeping the value; the two words
-// below, STARTING_STAGE falling back to TITLE.
+// Conversions of a value text: integers are an optional sign and digits, the
+// one real a decimal number (read in the "C" locale), each within the range a
+// run can be played with; switches only exactly "ON"/"OFF" ("TRUE"/"FALSE" for
+// INFINITE_JIKI_LEFT); the two words below, STARTING_STAGE falling back to
+// TITLE. Any other text keeps the value and writes one error line naming the
+// key, the text and the value kept.
 #pragma once
 #include <cstdint>
 
@@ -130,11 +131,17 @@ struct _GameRules {
 
 extern _GameRules GameRules;
 
+#include <map>
+#include <string>
+
 class CGEZConfig;
 
 // Copies the 80 keys of a read settings store into GameRules, in table order;
-// an absent key or an empty value keeps what GameRules holds.
-void TakeInGameRules(CGEZConfig& settings);
+// an absent key or an empty value keeps what GameRules holds. `written`, when
+// given, holds for a key whose last line had more after the key than one value
+// token ("4x" reads as "4" and "x") that whole text, which is then what is
+// judged: no value of any kind is two tokens.
+void TakeInGameRules(CGEZConfig& settings, const std::map<std::string, std::string>* written = nullptr);
 // Every value back to its built-in default.
 void ResetGameRules();
 
@@ -145,6 +152,11 @@ struct GameRuleKey {
     GameRuleKind kind;
     int32_t _GameRules::* value;   // null for the real
     float _GameRules::* real;      // only for the real
+    // The values a run can be played with: a number outside, or a text that is
+    // no number of the key's kind or none of its words, is refused with an
+    // error line and the value stays.
+    double lowest;
+    double highest;
 };
 // The 80 keys in reading order.
 const GameRuleKey* GetGameRuleKeys(int32_t* count);

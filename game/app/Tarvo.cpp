@@ -103,7 +103,12 @@ int CGTarvo::Initialize(HWND window)
         input.Initialize();
         input.LoadFile("Tarvo.cfg");
         input.Exec();
-        if (input.GetSemanticsHash().Contains("Player1")) player = input.GetSemanticsHash().Find("Player1");
+        if (input.GetSemanticsHash().Contains("Player1")) {
+            player = input.GetSemanticsHash().Find("Player1");
+        } else {
+            // A file cut short before its input blocks leaves a game no button can start.
+            PrintError("CGTarvo::Initialize : Tarvo.cfg に Player1 の入力割り当てがありません。ボタンは割り当てられません。\n");
+        }
     }
     g_DIControl.InitJoystick(0);
     uint8_t noKeys[DI_BUTTON_MAX] = {};

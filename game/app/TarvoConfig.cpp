@@ -8,11 +8,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <new>
+#include <string>
 
 namespace {
 
 CGTarvoConfig* g_tarvoConfig = nullptr;
+
+// The settings file's own separators, as the store reads it.
+const char kSettingsDelimiters[] = "=\r\n\t #";
 
 // "+" and "-" are no separators here, so a signed number stays one token.
 const char kBossDelimiters[] = " \t\n#{}(),=!*/<>";
@@ -59,8 +64,37 @@ int CGTarvoConfig::ReadFile(const char* path)
         PrintError("CGTarvoConfig::ReadFile : ファイルの読み込みに失敗しました。\n");
         return 0;
     }
-    TakeInGameRules(*this);
+    std::map<std::string, std::string> written;
+    ReadWrittenValues(path, written);
+    TakeInGameRules(*this, &written);
     return 1;
+}
+
+// The settings store keeps a line's first value token; "4x", "1e30" or
+// "5 6" would pass for the number they begin with. For each key whose last
+// line has more than one value token, the whole text after the key.
+void CGTarvoConfig::ReadWrittenValues(const char* path, std::map<std::string, std::string>& written)
+{
+    CLineRead reader;
+    if (!reader.SetTokenHeader(kSettingsDelimiters) || !reader.Open(path)) return;
+    while (reader.Read(1)) {
+        if (reader.GetTokenCount() < 2) continue;
+        const std::string key = reader.GetToken(0);
+        if (reader.GetTokenCount() == 2) {
+            written.erase(key);
+            continue;
+        }
+        // The line from the end of the key, up to a comment, without the blanks round it.
+        std::string line = reader.GetLine();
+        size_t at = line.find(key);
+        at = at == std::string::npos ? 0 : at + key.size();
+        const size_t comment = line.find('#', at);
+        std::string rest = line.substr(at, comment == std::string::npos ? std::string::npos : comment - at);
+        const size_t first = rest.find_first_not_of(" \t");
+        const size_t last = rest.find_last_not_of(" \t\r");
+        written[key] = first == std::string::npos ? std::string() : rest.substr(first, last - first + 1);
+    }
+    reader.Close();
 }
 
 int CGTarvoConfig::ReadBossData(const char* path)

@@ -3,6 +3,8 @@
 // "Resource/BossData.cfg". Read once at start-up; the game never writes either.
 #pragma once
 #include <cstdint>
+#include <map>
+#include <string>
 
 #include "base/Containers.h"
 #include "base/EZConfig.h"
@@ -41,6 +43,8 @@ public:
     int32_t GetBossDataCount() const { return m_bossCount; }
 
 private:
+    static void ReadWrittenValues(const char* path, std::map<std::string, std::string>& written);
+
     CGHash<CGBossData> m_bossData;
     int32_t m_bossCount = 0;
 };

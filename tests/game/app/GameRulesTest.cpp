@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -61,13 +62,16 @@ TEST_F(GameRulesTest, EveryKeyIsReadFromItsLine)
     std::string text;
     int32_t n = 0;
     const GameRuleKey* keys = GetGameRuleKeys(&n);
+    // A value of each key's own, within its range.
+    auto value = [&](int32_t i) { return static_cast<int32_t>(std::min(keys[i].highest, keys[i].lowest + 1000 + i)); };
     for (int32_t i = 0; i < n; ++i) {
-        if (keys[i].kind == RULE_INT) text += std::string(keys[i].key) + " " + std::to_string(1000 + i) + "\r\n";
+        if (keys[i].kind == RULE_INT) text += std::string(keys[i].key) + " " + std::to_string(value(i)) + "\r\n";
     }
     ASSERT_EQ(Read(text), 1);
     for (int32_t i = 0; i < n; ++i) {
-        if (keys[i].kind == RULE_INT) EXPECT_EQ(GameRules.*keys[i].value, 1000 + i) << keys[i].key;
+        if (keys[i].kind == RULE_INT) EXPECT_EQ(GameRules.*keys[i].value, value(i)) << keys[i].key;
     }
+    EXPECT_EQ(Errors(), "");
 }
 
 struct WordCase {
@@ -114,19 +118,72 @@ TEST_F(GameRulesTest, SwitchesAndWordsAcceptOnlyTheirExactWords)
     }
 }
 
-TEST_F(GameRulesTest, NumbersReadAsTheyAlwaysHaveWithoutOverflowing)
+// Every value that is no number of its kind, or lies outside what a run can
+// be played with, keeps the built-in value with one line saying so.
+TEST_F(GameRulesTest, NonsenseValuesKeepTheDefaultWithOneErrorLineEach)
 {
-    ASSERT_EQ(Read("SCREEN_WIDTH abc\nSCREEN_HEIGHT 12abc\nSURFACE_WIDTH -40\nVIEW_WIDTH 99999999999\n"
-                   "VIEW_HEIGHT -99999999999\nZOUNDS_DAMAGE_RATIO 0.5\nDEMO_COUNT\nCLEAR_BONUS 5\nCLEAR_BONUS 7\n"),
-              1);
-    EXPECT_EQ(GameRules.SCREEN_WIDTH, 0);
-    EXPECT_EQ(GameRules.SCREEN_HEIGHT, 12);
-    EXPECT_EQ(GameRules.SURFACE_WIDTH, -40);
-    EXPECT_EQ(GameRules.VIEW_WIDTH, INT32_MAX);
-    EXPECT_EQ(GameRules.VIEW_HEIGHT, INT32_MIN);
-    EXPECT_FLOAT_EQ(GameRules.ZOUNDS_DAMAGE_RATIO, 0.5f);
-    EXPECT_EQ(GameRules.DEMO_COUNT, 7000);  // a key without value keeps its default
-    EXPECT_EQ(GameRules.CLEAR_BONUS, 7);    // the last line counts
+    const std::string digits(1000000, '7');
+    struct Case {
+        std::string line;
+        const char* key;
+        double expected;
+        std::string error;  // empty: taken without a word
+    } cases[] = {
+        {"SCREEN_WIDTH 640   # a comment", "SCREEN_WIDTH", 640, ""},
+        {"SCREEN_WIDTH = 640", "SCREEN_WIDTH", 800, "SCREEN_WIDTH の値[= 640]は整数ではありません。800 を使います。"},
+        {"SCREEN_WIDTH abc", "SCREEN_WIDTH", 800, "SCREEN_WIDTH の値[abc]は整数ではありません。800 を使います。"},
+        {"SCREEN_HEIGHT 4x", "SCREEN_HEIGHT", 600, "SCREEN_HEIGHT の値[4x]は整数ではありません。600 を使います。"},
+        {"SCREEN_HEIGHT 1e30", "SCREEN_HEIGHT", 600, "[1e30]は整数ではありません。"},
+        {"SURFACE_WIDTH 0", "SURFACE_WIDTH", 800, "SURFACE_WIDTH の値[0]は範囲外です(1～16384)。800 を使います。"},
+        {"VIEW_WIDTH 16385", "VIEW_WIDTH", 800, "[16385]は範囲外です(1～16384)。"},
+        {"VIEW_HEIGHT " + digits, "VIEW_HEIGHT", 480,
+         "VIEW_HEIGHT の値[" + digits.substr(0, 40) + "...]は範囲外です(1～16384)。480 を使います。"},
+        {"VIEW_HEIGHT \x01\x02\xff\x81\x40", "VIEW_HEIGHT", 480, "[\\x01\\x02\\xFF\x81\x40]は整数ではありません。"},
+        {"DEFAULT_JIKI_LEFT -1", "DEFAULT_JIKI_LEFT", 4, "DEFAULT_JIKI_LEFT の値[-1]は範囲外です(0～1000000000)。4 を使います。"},
+        {"DEFAULT_JIKI_LEFT +2", "DEFAULT_JIKI_LEFT", 2, ""},
+        {"DEFAULT_CREDIT_LAST -3", "DEFAULT_CREDIT_LAST", 3, "DEFAULT_CREDIT_LAST の値[-3]は範囲外です(0～9)。3 を使います。"},
+        {"DEFAULT_CREDIT_LAST 9", "DEFAULT_CREDIT_LAST", 9, ""},
+        {"DEFAULT_CREDIT_LAST 10", "DEFAULT_CREDIT_LAST", 3, "[10]は範囲外です(0～9)。"},
+        {"DEFAULT_SHOT_LEVEL 4", "DEFAULT_SHOT_LEVEL", 4, ""},
+        {"DEFAULT_SHOT_LEVEL 5", "DEFAULT_SHOT_LEVEL", 0, "[5]は範囲外です(0～4)。"},
+        {"INITIAL_SCORE 2147483647", "INITIAL_SCORE", 2147483647, ""},
+        {"INITIAL_SCORE 2147483648", "INITIAL_SCORE", 0, "[2147483648]は範囲外です(0～2147483647)。"},
+        {"SHOT_POWER 1000000000", "SHOT_POWER", 1000000000, ""},
+        {"SHOT_POWER 1000000001", "SHOT_POWER", 100, "[1000000001]は範囲外です(0～1000000000)。"},
+        {"ZOUNDS_DAMAGE_RATIO 0.005", "ZOUNDS_DAMAGE_RATIO", 0.005, ""},
+        {"ZOUNDS_DAMAGE_RATIO 1.5e1", "ZOUNDS_DAMAGE_RATIO", 2, "[1.5e1]は実数ではありません。2 を使います。"},
+        {"ZOUNDS_DAMAGE_RATIO nan", "ZOUNDS_DAMAGE_RATIO", 2, "ZOUNDS_DAMAGE_RATIO の値[nan]は実数ではありません。2 を使います。"},
+        {"ZOUNDS_DAMAGE_RATIO 1000.5", "ZOUNDS_DAMAGE_RATIO", 2, "[1000.5]は範囲外です(0～1000)。"},
+        {"ZOUNDS_DAMAGE_RATIO -0.5", "ZOUNDS_DAMAGE_RATIO", 2, "[-0.5]は範囲外です(0～1000)。"},
+        {"BGM_SWITCH on", "BGM_SWITCH", 1, "BGM_SWITCH の値[on]はON か OFF ではありません。ON を使います。"},
+        {"BGM_SWITCH OFF ON", "BGM_SWITCH", 1, "[OFF ON]はON か OFF ではありません。"},
+        {"INFINITE_JIKI_LEFT ON", "INFINITE_JIKI_LEFT", 0, "[ON]はTRUE か FALSE ではありません。FALSE を使います。"},
+        {"STARTING_STAGE stage2", "STARTING_STAGE", STAGE_TITLE, "[stage2]は認識できない名前です。TITLE を使います。"},
+        {"SELECTED_CHARACTER Hitomi", "SELECTED_CHARACTER", CHARACTER_SAYUKI,
+         "[Hitomi]は認識できない名前です。SAYUKI を使います。"},
+        {"DEMO_COUNT", "DEMO_COUNT", 7000, ""},  // a key without a value keeps its default
+        {"CLEAR_BONUS 5\nCLEAR_BONUS 7", "CLEAR_BONUS", 7, ""},  // the last line counts
+        {"CLEAR_BONUS 5x\nCLEAR_BONUS 7", "CLEAR_BONUS", 7, ""},
+    };
+    int32_t n = 0;
+    const GameRuleKey* keys = GetGameRuleKeys(&n);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.substr(0, 60));
+        ResetGameRules();
+        ResetLog();
+        ASSERT_TRUE(config->Initialize());
+        ASSERT_EQ(Read(c.line + "\n"), 1);
+        const GameRuleKey* k = std::find_if(keys, keys + n, [&](const GameRuleKey& x) { return !std::strcmp(x.key, c.key); });
+        ASSERT_NE(k, keys + n);
+        const double got = k->value ? GameRules.*k->value : GameRules.*k->real;
+        EXPECT_FLOAT_EQ(static_cast<float>(got), static_cast<float>(c.expected));
+        if (c.error.empty()) {
+            EXPECT_EQ(Errors(), "");
+        } else {
+            EXPECT_NE(Errors().find(c.error), std::string::npos) << Errors();
+            EXPECT_EQ(mztest::LineCount(Errors()), 1) << Errors();
+        }
+    }
 }
 
 TEST_F(GameRulesTest, OtherKeysStayReadableByName)

@@ -39,6 +39,11 @@ long NowMs()
     return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
 }
 
+const char kConfig[] = "ScreenSettings { FullScreen = FALSE }\n"
+                       "DoGA_LSeries_Settings { Path = 'Resource/DoGA' }\n"
+                       "TrrigerSettings { Trriger( Shot ) = ( 0 , Z ) Trriger( Sub ) = ( 1 , X ) }\n"
+                       "InputSemantics { Semantics( Player1 ) = ( Shot , Sub ) }\n";
+
 struct RunResult {
     int exitCode = -1;
     std::string stderrText;
@@ -51,8 +56,7 @@ protected:
         dir = fs::current_path() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dir);
         fs::create_directories(dir);
-        std::ofstream(dir / "Tarvo.cfg") << "ScreenSettings { FullScreen = FALSE }\n"
-                                            "DoGA_LSeries_Settings { Path = 'Resource/DoGA' }\n";
+        std::ofstream(dir / "Tarvo.cfg") << kConfig;
         // The built content, read-only to the game; its saves go to a folder of this test.
         fs::create_directory_symlink(fs::path(MZ_RUN_DIR) / "Resource", dir / "Resource");
         fs::create_directories(dir / "SaveData");
@@ -183,6 +187,23 @@ TEST_F(GameProgram, MissingOrBrokenConfigurationEndsWithAnError)
         EXPECT_NE(errors.find("[error] WinMain : 設定の読み込みに失敗しました。\n"), std::string::npos) << errors;
         EXPECT_NE(r.stderrText.find("[Error]"), std::string::npos) << r.stderrText;
     }
+}
+
+// A file cut after a block's end still reads; each block it lost is named
+// with what is used instead, and the game runs on those.
+TEST_F(GameProgram, ABlockLostToACutConfigurationIsNamed)
+{
+    const std::string whole = kConfig;
+    std::ofstream(dir / "Tarvo.cfg", std::ios::trunc) << whole.substr(0, whole.find("DoGA_LSeries_Settings"));
+    RunResult r = Start({"/T"}, 200, SIGINT);
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    const std::string errors = ReadAll(dir / "error.log");
+    EXPECT_NE(errors.find("[error] WinMain : Tarvo.cfg に DoGA_LSeries_Settings ブロックがありません。"), std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find("[error] CGTarvo::Initialize : Tarvo.cfg に Player1 の入力割り当てがありません。"),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(errors.find("ScreenSettings"), std::string::npos) << errors;
 }
 
 TEST_F(GameProgram, MissingGameRulesOrBossDataEndBeforeAnyWindow)
