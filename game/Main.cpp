@@ -15,6 +15,7 @@
 #include "scene/core/Component.h"
 #include "scene/script/PropManager.h"
 #include "platform/win/Keyboard.h"
+#include "platform/win/QuitSignals.h"
 #include "platform/win/Window.h"
 #include "scene/script/SystemConfig.h"
 
@@ -219,6 +220,16 @@ void ReportMissingBlocks(const char* path)
         if (!reader.HasBlock(b.name)) PrintError("WinMain : %s に %s ブロックがありません。%s。\n", path, b.name, b.instead);
 }
 
+// SIGINT and SIGTERM end the game through its close path at the next frame;
+// a scene that is still loading, or anything else that holds the frame loop
+// up, is not waited for longer than this.
+constexpr int kQuitGraceMs = 700;
+
+void LogLateEnd(int signal, int graceMs)
+{
+    PrintMessage("::WinMain : シグナル %d から %d ms 経っても終了処理に戻らないため、ここで終了します。\n", signal, graceMs);
+}
+
 bool SetUpLog(CLogFile& log, const char* name)
 {
     remove(name);
@@ -319,6 +330,7 @@ int WinMain(const char* cmdLine)
 
 int main(int argc, char** argv)
 {
+    EndOnQuitSignals(kQuitGraceMs, LogLateEnd);
     // Numbers in scripts and logs are read and written in the "C" locale.
     setlocale(LC_ALL, "C");
     std::string cmdLine;

@@ -2,6 +2,7 @@
 
 #include "platform/Cp932.h"
 #include "platform/win/Keyboard.h"
+#include "platform/win/QuitSignals.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -172,6 +173,10 @@ int ShowCursor(BOOL show)
 
 void PumpWindowEvents()
 {
+    if (TakeQuitRequest()) {
+        if (g_main) post(MSG{g_main, WM_CLOSE, 0, 0});
+        else post(MSG{nullptr, WM_QUIT, 0, 0});
+    }
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

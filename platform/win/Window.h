@@ -1,6 +1,7 @@
 // The game window and its message queue over SDL2.
-// SDL_QUIT and a window close become WM_CLOSE; SDL turns SIGINT and SIGTERM
-// into SDL_QUIT, so a script ends the game through the same path.
+// SDL_QUIT and a window close become WM_CLOSE; so do SIGINT and SIGTERM once
+// the program has asked for them (QuitSignals.h), so a script ends the game
+// through the same path.
 #pragma once
 #include "platform/win/WinTypes.h"
 

@@ -47,6 +47,8 @@ const char kConfig[] = "ScreenSettings { FullScreen = FALSE }\n"
 struct RunResult {
     int exitCode = -1;
     std::string stderrText;
+    long signalledAtMs = -1;       // after the start
+    long endedAfterSignalMs = -1;  // from the signal to the end
 };
 
 class GameProgram : public ::testing::Test {
@@ -64,8 +66,10 @@ protected:
 
     // Starts the game; `stopAfterMs` (if >= 0) after its frame loop has begun, sends
     // `sig`. The loop's start is seen in the per-frame input lines that "/T" writes,
-    // so a slow start-up on a loaded machine is not mistaken for a hang. Waits at most 60 s.
-    RunResult Start(std::vector<std::string> args, int stopAfterMs = -1, int sig = SIGINT)
+    // so a slow start-up on a loaded machine is not mistaken for a hang (`mark`, when
+    // given, is another text of debug.log to wait for). Waits at most 60 s.
+    RunResult Start(std::vector<std::string> args, int stopAfterMs = -1, int sig = SIGINT,
+                    const char* mark = "DIControl :")
     {
         std::string exe = std::string(MZ_RUN_DIR) + "/Marzolet";
         std::vector<char*> argv{exe.data()};
@@ -89,12 +93,13 @@ protected:
             pid_t w = waitpid(pid, &status, WNOHANG);
             if (w == pid) break;
             long ms = NowMs() - start;
-            if (stopAfterMs >= 0 && running < 0 && mztest::ReadLog(dir / "debug.log").find("DIControl :") != std::string::npos) {
+            if (stopAfterMs >= 0 && running < 0 && mztest::ReadLog(dir / "debug.log").find(mark) != std::string::npos) {
                 running = ms;
             }
             if (!signalled && running >= 0 && ms - running >= stopAfterMs) {
                 kill(pid, sig);
                 signalled = true;
+                r.signalledAtMs = ms;
             }
             if (ms > 60000) {
                 kill(pid, SIGKILL);
@@ -105,6 +110,7 @@ protected:
             usleep(10000);
         }
         if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+        if (signalled) r.endedAfterSignalMs = NowMs() - start - r.signalledAtMs;
         r.stderrText = ReadAll(dir / "stderr.txt");
         return r;
     }
@@ -158,6 +164,28 @@ TEST_F(GameProgram, TerminateEndsCleanlyToo)
 {
     RunResult r = Start({"/T"}, 500, SIGTERM);
     EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+}
+
+// A stage that is still loading does not hold the game up: the signal ends it
+// within the grace period, whatever the stage has left to load (a program that
+// never gets back to its loop: tests/platform/win). The bound allows for a
+// loaded machine; the figure is printed.
+TEST_F(GameProgram, TerminateWhileAStageLoadsEndsTheGamePromptly)
+{
+    fs::remove(dir / "Resource");
+    fs::create_directories(dir / "Resource");
+    for (const auto& e : fs::directory_iterator(fs::path(MZ_RUN_DIR) / "Resource"))
+        if (e.path().filename() != "system.dat") fs::create_symlink(e.path(), dir / "Resource" / e.path().filename());
+    std::ofstream(dir / "Resource/system.dat") << ReadAll(fs::path(MZ_RUN_DIR) / "Resource/system.dat")
+                                               << "\nSTARTING_STAGE STAGE6\n";
+    for (int sig : {SIGTERM, SIGINT}) {
+        fs::remove(dir / "debug.log");  // the mark is this run's
+        RunResult r = Start({"/T"}, 0, sig, "Initializing Stage6.");
+        EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+        ASSERT_GE(r.endedAfterSignalMs, 0) << "the stage never began to load";
+        EXPECT_LT(r.endedAfterSignalMs, 10000);
+        std::printf("signal %d while stage 6 loads: ended %ld ms after it\n", sig, r.endedAfterSignalMs);
+    }
 }
 
 TEST_F(GameProgram, VersionSwitchPrintsAndEnds)

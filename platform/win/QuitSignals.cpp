@@ -1,0 +1,67 @@
+#include "platform/win/QuitSignals.h"
+
+#include <SDL.h>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <semaphore.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<int> g_signal{0};
+std::atomic<bool> g_taken{false};
+sem_t g_arrived;
+static_assert(std::atomic<int>::is_always_lock_free, "the handler may touch only lock-free atomics");
+
+// Only what a signal handler may do: note the signal, wake the watch.
+void OnQuitSignal(int signal)
+{
+    int none = 0;
+    if (g_signal.compare_exchange_strong(none, signal)) sem_post(&g_arrived);
+}
+
+void Watch(int graceMs, void (*lastWords)(int, int))
+{
+    while (sem_wait(&g_arrived) != 0 && errno == EINTR) {
+    }
+    timespec left{graceMs / 1000, (graceMs % 1000) * 1000000L};
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+    if (lastWords) lastWords(g_signal.load(), graceMs);
+    _exit(0);
+}
+
+}  // namespace
+
+void EndOnQuitSignals(int graceMs, void (*lastWords)(int, int))
+{
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    // SDL would install handlers of its own that only its event pump reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    sem_init(&g_arrived, 0, 0);
+    std::thread(Watch, graceMs, lastWords).detach();
+    for (int signal : {SIGINT, SIGTERM}) {
+        struct sigaction old {};
+        if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        struct sigaction action {};
+        action.sa_handler = OnQuitSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+int GetQuitSignal()
+{
+    return g_signal.load();
+}
+
+bool TakeQuitRequest()
+{
+    return g_signal.load() != 0 && !g_taken.exchange(true);
+}

@@ -1,0 +1,16 @@
+// SIGINT and SIGTERM as a quit request that nothing can hold up. Each becomes
+// one WM_CLOSE at the next event pump, as SDL's quit request did, so the
+// program ends through its own close path. Should it still run `graceMs`
+// after the signal (a scene that loads for long without pumping events, a
+// call that blocks), a thread of its own ends the process with status 0,
+// after `lastWords` (if given) has logged why. The program's files are written
+// through new files renamed into place, so an end at any moment leaves each
+// old or new, never half. A signal the program was started to ignore stays
+// ignored.
+#pragma once
+
+void EndOnQuitSignals(int graceMs, void (*lastWords)(int signal, int graceMs) = nullptr);
+// The first quit signal received, or 0.
+int GetQuitSignal();
+// True once, for the first quit signal: the event pump turns it into WM_CLOSE.
+bool TakeQuitRequest();
