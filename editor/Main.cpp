@@ -4,6 +4,7 @@
 #include "base/EZConfig.h"
 #include "base/LogFile.h"
 #include "editor/app/VostrelDlg.h"
+#include "platform/QuitSignals.h"
 #include "platform/ui/App.h"
 #include "platform/win/Keyboard.h"
 
@@ -30,16 +31,29 @@ public:
         UiSetKeyStateHook(SetForcedKeyState);
         CVostrelDlg dlg;
         m_pMainWnd = &dlg;
+        // A signal ends a play and the window without asking; nothing is saved.
+        UiQuitOnSignals([](void* d) { static_cast<CVostrelDlg*>(d)->OnStop(); }, &dlg);
         dlg.DoModal();
+        UiQuitOnSignals(nullptr, nullptr);
         m_pMainWnd = nullptr;
         return FALSE;
     }
 };
 
+// SIGINT and SIGTERM end the editor through its window at once; should a
+// message box or anything else hold it up, it is not waited for longer than this.
+constexpr int kQuitGraceMs = 700;
+
+void LogLateEnd(int signal, int graceMs)
+{
+    PrintMessage("main : シグナル %d から %d ms 経っても終了処理に戻らないため、ここで終了します。\n", signal, graceMs);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    EndOnQuitSignals(kQuitGraceMs, LogLateEnd);
     if (!SetUpLog(g_messageLog, "debug.log") || !SetUpLog(g_errorLog, "error.log")) return 1;
     SetMessageLog(&g_messageLog);
     SetErrorLog(&g_errorLog);

@@ -15,7 +15,7 @@
 #include "scene/core/Component.h"
 #include "scene/script/PropManager.h"
 #include "platform/win/Keyboard.h"
-#include "platform/win/QuitSignals.h"
+#include "platform/QuitSignals.h"
 #include "platform/win/Window.h"
 #include "scene/script/SystemConfig.h"
 

@@ -50,3 +50,9 @@ void UiSetKeyStateHook(void (*hook)(int vk, bool down));
 // IDCANCEL and no further dialog shows.
 void AfxPostQuitMessage(int exitCode);
 bool AfxIsQuitPosted(int* exitCode = nullptr);
+
+// SIGINT and SIGTERM (once EndOnQuitSignals has taken them) reach the program
+// from whatever loop runs, a dialog's or a handler's own pump: onQuit(data)
+// runs once on the main thread, then AfxPostQuitMessage(0), so the program
+// ends without the questions a close would ask. A null onQuit stops watching.
+void UiQuitOnSignals(void (*onQuit)(void* data), void* data);

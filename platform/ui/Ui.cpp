@@ -7,6 +7,7 @@
 #include "platform/ui/UiInternal.h"
 
 #include "platform/Cp932.h"
+#include "platform/QuitSignals.h"
 
 #include <wx/wx.h>
 #include <wx/dirctrl.h>
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <langinfo.h>
+#include <memory>
 
 using namespace ui;
 
@@ -35,6 +37,22 @@ CWinApp* g_app = nullptr;
 bool g_started = false;
 void (*g_keyHook)(int vk, bool down) = nullptr;
 CanvasFactory g_canvasFactory = nullptr;
+
+// Looks for a quit signal a few times a second; a toolkit timer runs in every
+// loop of the toolkit, nested ones included.
+class QuitSignalWatch : public wxTimer {
+public:
+    void (*onQuit)(void*) = nullptr;
+    void* data = nullptr;
+    void Notify() override
+    {
+        if (!GetQuitSignal()) return;
+        Stop();
+        if (onQuit) onQuit(data);
+        AfxPostQuitMessage(0);
+    }
+};
+std::unique_ptr<QuitSignalWatch> g_quitWatch;
 
 // The toolkit's application object; the dialogs run their own modal loops.
 class UiApp : public wxApp {
@@ -357,6 +375,7 @@ bool UiInitialize(int argc, char** argv)
 void UiShutdown()
 {
     if (!g_started) return;
+    g_quitWatch.reset();
     wxEntryCleanup();
     g_started = false;
 }
@@ -388,6 +407,18 @@ void AfxPostQuitMessage(int exitCode)
     g_quit.code = exitCode;
     std::vector<CDialog*> dialogs = running();
     for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it) (*it)->EndDialog(IDCANCEL);
+}
+
+void UiQuitOnSignals(void (*onQuit)(void*), void* data)
+{
+    if (!onQuit) {
+        g_quitWatch.reset();
+        return;
+    }
+    if (!g_quitWatch) g_quitWatch = std::make_unique<QuitSignalWatch>();
+    g_quitWatch->onQuit = onQuit;
+    g_quitWatch->data = data;
+    g_quitWatch->Start(50);
 }
 
 bool AfxIsQuitPosted(int* exitCode)

@@ -2,7 +2,7 @@
 
 #include "platform/Cp932.h"
 #include "platform/win/Keyboard.h"
-#include "platform/win/QuitSignals.h"
+#include "platform/QuitSignals.h"
 
 #include <SDL.h>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // SIGINT and SIGTERM as the quit request of a program that asked for it, in
 // child processes of the test: through the event pump when the program pumps,
 // and within the grace period when it is busy elsewhere (a long load).
-#include "platform/win/QuitSignals.h"
+#include "platform/QuitSignals.h"
 #include "platform/win/Window.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,5 @@
-#include "platform/win/QuitSignals.h"
+#include "platform/QuitSignals.h"
 
-#include <SDL.h>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -41,8 +40,8 @@ void EndOnQuitSignals(int graceMs, void (*lastWords)(int, int))
     static bool installed = false;
     if (installed) return;
     installed = true;
-    // SDL would install handlers of its own that only its event pump reads.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Installed before SDL starts, these keep SDL from installing its own
+    // (it takes only signals left at their default).
     sem_init(&g_arrived, 0, 0);
     std::thread(Watch, graceMs, lastWords).detach();
     for (int signal : {SIGINT, SIGTERM}) {
