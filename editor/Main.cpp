@@ -42,7 +42,7 @@ public:
 
 // SIGINT and SIGTERM end the editor through its window at once; should a
 // message box or anything else hold it up, it is not waited for longer than this.
-constexpr int kQuitGraceMs = 700;
+constexpr int kQuitGraceMs = 500;
 
 void LogLateEnd(int signal, int graceMs)
 {

@@ -223,7 +223,7 @@ void ReportMissingBlocks(const char* path)
 // SIGINT and SIGTERM end the game through its close path at the next frame;
 // a scene that is still loading, or anything else that holds the frame loop
 // up, is not waited for longer than this.
-constexpr int kQuitGraceMs = 700;
+constexpr int kQuitGraceMs = 500;
 
 void LogLateEnd(int signal, int graceMs)
 {

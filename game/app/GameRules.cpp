@@ -226,6 +226,7 @@ const char* WordOf(const Word (&words)[N], int32_t value)
 void TakeInOne(const GameRuleKey& k, const char* text)
 {
     const char* problem = nullptr;
+    bool outside = false;
     switch (k.kind) {
     case RULE_INT: {
         if (!IsInteger(text)) {
@@ -235,6 +236,7 @@ void TakeInOne(const GameRuleKey& k, const char* text)
         const int64_t v = ParseDecimalInteger(text);
         if (v < k.lowest || v > k.highest) {
             problem = "範囲外です";
+            outside = true;
             break;
         }
         GameRules.*k.value = static_cast<int32_t>(v);
@@ -248,6 +250,7 @@ void TakeInOne(const GameRuleKey& k, const char* text)
         const double v = ParseDecimalDouble(text);
         if (!(v >= k.lowest && v <= k.highest)) {
             problem = "範囲外です";
+            outside = true;
             break;
         }
         GameRules.*k.real = static_cast<float>(v);
@@ -269,7 +272,7 @@ void TakeInOne(const GameRuleKey& k, const char* text)
     if (!problem) return;
     // One line: the key, the value as written, why, and what the game uses instead.
     char range[64] = "";
-    if (std::strcmp(problem, "範囲外です") == 0) std::snprintf(range, sizeof range, "(%.0f～%.0f)", k.lowest, k.highest);
+    if (outside) std::snprintf(range, sizeof range, "(%.0f～%.0f)", k.lowest, k.highest);
     std::string used;
     switch (k.kind) {
     case RULE_INT: used = std::to_string(GameRules.*k.value); break;
