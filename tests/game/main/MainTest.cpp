@@ -225,7 +225,7 @@ TEST_F(GameProgram, ABlockLostToACutConfigurationIsNamed)
     std::ofstream(dir / "Tarvo.cfg", std::ios::trunc) << whole.substr(0, whole.find("DoGA_LSeries_Settings"));
     RunResult r = Start({"/T"}, 200, SIGINT);
     EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-    const std::string errors = ReadAll(dir / "error.log");
+    const std::string errors = mztest::ReadLog(dir / "error.log");
     EXPECT_NE(errors.find("[error] WinMain : Tarvo.cfg に DoGA_LSeries_Settings ブロックがありません。"), std::string::npos)
         << errors;
     EXPECT_NE(errors.find("[error] CGTarvo::Initialize : Tarvo.cfg に Player1 の入力割り当てがありません。"),
