@@ -31,27 +31,6 @@ int32_t FindDrawLayer(const char* name)
     return -1;
 }
 
-int StoreEnableDamaging(CGProp& p, int32_t v)
-{
-    return p.SetEnableDamaging(v);
-}
-int StoreEnableAttacking(CGProp& p, int32_t v)
-{
-    return p.SetEnableAttacking(v);
-}
-int StoreShield(CGProp& p, int32_t v)
-{
-    return p.SetShield(v);
-}
-int StorePower(CGProp& p, int32_t v)
-{
-    return p.SetPower(v);
-}
-int StoreScore(CGProp& p, int32_t v)
-{
-    return p.SetScore(v);
-}
-
 // The entries of a ScriptComponent, read with the index of its property.
 const CBlockWord<int32_t (CGPropReader::*)(int32_t, int32_t)> kPropKeywords[] = {
     {"Mover", &CGPropReader::OnComponentProperty_ScriptComponent_Mover},
@@ -184,12 +163,30 @@ int32_t CGPropReader::ExecDrawerDesc(int32_t index)
     return RunBlock(*this, index, "CGPropReader::ExecDrawerDesc", kEntries);
 }
 
+int32_t CGPropReader::ReadNamed(int32_t index, const char* keyword, const char*& name)
+{
+    int32_t i = JudgeToken(index, keyword);
+    if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = TextOf(i, name)) < 0) return -1;
+    return JudgeToken(i, ")");
+}
+
+template <typename T>
+int32_t CGPropReader::ReadTuple(int32_t index, T* values, int n, int32_t (CVELTRA2::*read)(int32_t, T&) const)
+{
+    int32_t i = JudgeToken(index, "=");
+    if (i < 0 || (i = JudgeToken(i, "(")) < 0) return -1;
+    for (int k = 0; k < n; ++k) {
+        if (k > 0 && (i = JudgeToken(i, ",")) < 0) return -1;
+        if ((i = (this->*read)(i, values[k])) < 0) return -1;
+    }
+    return JudgeToken(i, ")");
+}
+
 int32_t CGPropReader::OnComponentProperty_ScriptComponent(int32_t index)
 {
     const char* name;
-    int32_t i = JudgeToken(index, "ScriptComponent");
-    if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = TextOf(i, name)) < 0) return -1;
-    if ((i = JudgeToken(i, ")")) < 0 || (i = JudgeToken(i, "{")) < 0) return -1;
+    int32_t i = ReadNamed(index, "ScriptComponent", name);
+    if (i < 0 || (i = JudgeToken(i, "{")) < 0) return -1;
 
     CGPropManager* manager = Manager();
     int32_t prop = manager ? manager->AddProp(name) : -1;
@@ -211,9 +208,8 @@ int32_t CGPropReader::OnComponentProperty_ScriptComponent(int32_t index)
 int32_t CGPropReader::OnComponentProperty_ScriptComponent_Mover(int32_t index, int32_t prop)
 {
     const char* name;
-    int32_t i = JudgeToken(index, "Mover");
-    if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = TextOf(i, name)) < 0) return -1;
-    if ((i = JudgeToken(i, ")")) < 0) return -1;
+    int32_t i = ReadNamed(index, "Mover", name);
+    if (i < 0) return -1;
     if (Manager()->AddMoverDesc(prop, name) < 0) {
         PrintError("CGPropReader::OnComponentProperty_ScriptComponent_Mover : %d行目 MoverDesc名 [%s] を設定できませんでした。\n",
                    GetLine(index), name);
@@ -224,9 +220,8 @@ int32_t CGPropReader::OnComponentProperty_ScriptComponent_Mover(int32_t index, i
 int32_t CGPropReader::OnComponentProperty_ScriptComponent_Drawer(int32_t index, int32_t prop)
 {
     const char* name;
-    int32_t i = JudgeToken(index, "Drawer");
-    if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = TextOf(i, name)) < 0) return -1;
-    if ((i = JudgeToken(i, ")")) < 0) return -1;
+    int32_t i = ReadNamed(index, "Drawer", name);
+    if (i < 0) return -1;
     if (Manager()->AddDrawerDesc(prop, name) < 0) {
         PrintError("CGPropReader::OnComponentProperty_ScriptComponent_Drawer : %d行目 DrawerDesc [%s] を設定できませんでした。\n",
                    GetLine(index), name);
@@ -285,21 +280,24 @@ int32_t CGPropReader::OnComponentProperty_ScriptComponent_HitArea(int32_t index,
 
 int32_t CGPropReader::OnComponentProperty_ScriptComponent_HitAreaModel(int32_t index, int32_t prop)
 {
+    // The model types with a box, each read by its handler.
+    static const struct {
+        const char* type;
+        int32_t (CGPropReader::*read)(int32_t, int32_t);
+        const char* failure;
+    } kModels[] = {
+        {"BOUNDARYBOX", &CGPropReader::OnComponentProperty_ScriptComponent_HitAreaModel_BoundaryBox,
+         "CGPropReader::OnComponentProperty_ScriptComponent_HitAreaModel : BoundaryBoxの当たり判定情報の読み込みに失敗しました。\n"},
+        {"ZROTATEBOX", &CGPropReader::OnComponentProperty_ScriptComponent_HitAreaModel_ZRotateBox,
+         "CGPropReader::OnComponentProperty_ScriptComponent_HitAreaModel : ZRotateBoxの当たり判定情報の読み込みに失敗しました。\n"},
+    };
     const char* type;
     int32_t i = JudgeToken(index, "HitAreaModel");
     if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = TextOf(i, type)) < 0) return -1;
-    if (std::strcmp(type, "BOUNDARYBOX") == 0) {
-        int32_t next = OnComponentProperty_ScriptComponent_HitAreaModel_BoundaryBox(i, prop);
-        if (next < 0) {
-            PrintError("CGPropReader::OnComponentProperty_ScriptComponent_HitAreaModel : BoundaryBoxの当たり判定情報の読み込みに失敗しました。\n");
-        }
-        return next;
-    }
-    if (std::strcmp(type, "ZROTATEBOX") == 0) {
-        int32_t next = OnComponentProperty_ScriptComponent_HitAreaModel_ZRotateBox(i, prop);
-        if (next < 0) {
-            PrintError("CGPropReader::OnComponentProperty_ScriptComponent_HitAreaModel : ZRotateBoxの当たり判定情報の読み込みに失敗しました。\n");
-        }
+    for (const auto& model : kModels) {
+        if (std::strcmp(type, model.type) != 0) continue;
+        int32_t next = (this->*model.read)(i, prop);
+        if (next < 0) PrintError("%s", model.failure);
         return next;
     }
     if (std::strcmp(type, "NOP") == 0) {
@@ -336,70 +334,57 @@ int32_t CGPropReader::OnComponentProperty_ScriptComponent_HitAreaModel_ZRotateBo
         "CGPropReader::OnComponentProperty_ScriptComponent_HitAreaModel_ZRotateBox : %d行目 HitAreaModel を追加できませんでした。\n");
 }
 
-int32_t CGPropReader::ReadBoolKeyword(int32_t index, int32_t prop, const char* keyword, int (*store)(CGProp&, int32_t),
-                                      const char* failure)
+int32_t CGPropReader::ReadValueKeyword(int32_t index, int32_t prop, const char* keyword,
+                                       int32_t (CVELTRA2::*read)(int32_t, int32_t&) const,
+                                       int (CGProp::*store)(int32_t), const char* failure)
 {
     int32_t value = 0;
     int32_t i = JudgeToken(index, keyword);
-    if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = GetBool(i, value)) < 0) return -1;
+    if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = (this->*read)(i, value)) < 0) return -1;
     if ((i = JudgeToken(i, ")")) < 0) return -1;
     CGProp* p = Manager()->GetPropByIndex(prop);
-    if (!p || !store(*p, value)) PrintError(failure, GetLine(index));
-    return i;
-}
-
-int32_t CGPropReader::ReadIntegerKeyword(int32_t index, int32_t prop, const char* keyword,
-                                         int (*store)(CGProp&, int32_t), const char* failure)
-{
-    int32_t value = 0;
-    int32_t i = JudgeToken(index, keyword);
-    if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = GetLong(i, value)) < 0) return -1;
-    if ((i = JudgeToken(i, ")")) < 0) return -1;
-    CGProp* p = Manager()->GetPropByIndex(prop);
-    if (!p || !store(*p, value)) PrintError(failure, GetLine(index));
+    if (!p || !(p->*store)(value)) PrintError(failure, GetLine(index));
     return i;
 }
 
 int32_t CGPropReader::OnComponentProperty_ScriptComponent_EnableDamaging(int32_t index, int32_t prop)
 {
-    return ReadBoolKeyword(
-        index, prop, "EnableDamaging", &StoreEnableDamaging,
+    return ReadValueKeyword(
+        index, prop, "EnableDamaging", &CVELTRA2::GetBool, &CGProp::SetEnableDamaging,
         "CGPropReader::OnComponentProperty_ScriptComponent_EnableDamaging : %d行目 EnableDamaging を設定できませんでした。\n");
 }
 
 int32_t CGPropReader::OnComponentProperty_ScriptComponent_EnableAttacking(int32_t index, int32_t prop)
 {
-    return ReadBoolKeyword(
-        index, prop, "EnableAttacking", &StoreEnableAttacking,
+    return ReadValueKeyword(
+        index, prop, "EnableAttacking", &CVELTRA2::GetBool, &CGProp::SetEnableAttacking,
         "CGPropReader::OnComponentProperty_ScriptComponent_EnableAttacking : %d行目 EnableAttacking を設定できませんでした。\n");
 }
 
 int32_t CGPropReader::OnComponentProperty_ScriptComponent_Shield(int32_t index, int32_t prop)
 {
-    return ReadIntegerKeyword(index, prop, "Shield", &StoreShield,
-                              "CGPropReader::OnComponentProperty_ScriptComponent_Shield : %d行目 Shield を設定できませんでした。\n");
+    return ReadValueKeyword(index, prop, "Shield", &CVELTRA2::GetLong, &CGProp::SetShield,
+                            "CGPropReader::OnComponentProperty_ScriptComponent_Shield : %d行目 Shield を設定できませんでした。\n");
 }
 
 int32_t CGPropReader::OnComponentProperty_ScriptComponent_Power(int32_t index, int32_t prop)
 {
-    return ReadIntegerKeyword(index, prop, "Power", &StorePower,
-                              "CGPropReader::OnComponentProperty_ScriptComponent_Power : %d行目 Power を設定できませんでした。\n");
+    return ReadValueKeyword(index, prop, "Power", &CVELTRA2::GetLong, &CGProp::SetPower,
+                            "CGPropReader::OnComponentProperty_ScriptComponent_Power : %d行目 Power を設定できませんでした。\n");
 }
 
 int32_t CGPropReader::OnComponentProperty_ScriptComponent_Score(int32_t index, int32_t prop)
 {
-    return ReadIntegerKeyword(index, prop, "Score", &StoreScore,
-                              "CGPropReader::OnComponentProperty_ScriptComponent_Score : %d行目 Score を設定できませんでした。\n");
+    return ReadValueKeyword(index, prop, "Score", &CVELTRA2::GetLong, &CGProp::SetScore,
+                            "CGPropReader::OnComponentProperty_ScriptComponent_Score : %d行目 Score を設定できませんでした。\n");
 }
 
 int32_t CGPropReader::OnComponentProperty_EmbeddedComponent(int32_t index)
 {
     const char* name;
     int32_t code = 0;
-    int32_t i = JudgeToken(index, "EmbeddedComponent");
-    if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = TextOf(i, name)) < 0) return -1;
-    if ((i = JudgeToken(i, ")")) < 0 || (i = JudgeToken(i, "=")) < 0 || (i = JudgeToken(i, "(")) < 0) return -1;
-    if ((i = GetLong(i, code)) < 0 || (i = JudgeToken(i, ")")) < 0) return -1;
+    int32_t i = ReadNamed(index, "EmbeddedComponent", name);
+    if (i < 0 || (i = ReadTuple(i, &code, 1, &CVELTRA2::GetLong)) < 0) return -1;
     CGPropManager* manager = Manager();
     int32_t prop = manager ? manager->AddProp(name) : -1;
     if (prop < 0) {
@@ -411,26 +396,26 @@ int32_t CGPropReader::OnComponentProperty_EmbeddedComponent(int32_t index)
     return (p && p->ConfigureProgrammed(name, code)) ? i : -1;
 }
 
-int32_t CGPropReader::OnExecMoverDesc_TimeChart(int32_t index)
+CGMoverDesc* CGPropReader::NewMoverDesc(int32_t line, const char* name, const char* where, const char* kind)
 {
-    const char *name, *chart;
-    int32_t i = JudgeToken(index, "TimeChart");
-    if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = TextOf(i, name)) < 0) return -1;
-    if ((i = JudgeToken(i, ")")) < 0 || (i = JudgeToken(i, "=")) < 0 || (i = JudgeToken(i, "(")) < 0) return -1;
-    if ((i = TextOf(i, chart)) < 0 || (i = JudgeToken(i, ")")) < 0) return -1;
     CGPropManager* manager = Manager();
     int32_t desc = manager ? manager->AddMoverDesc(name) : -1;
     if (desc < 0) {
-        PrintError("CGPropReader::OnExecMoverDesc_TimeChart : %d行目 MoverDesc [%s] の追加に失敗しました。\n",
-                   GetLine(index), name);
-        return -1;
+        PrintError("%s : %d行目 %s [%s] の追加に失敗しました。\n", where, line, kind, name);
+        return nullptr;
     }
     CGMoverDesc* d = manager->GetMoverDescByIndex(desc);
-    if (!d) {
-        PrintError("CGPropReader::OnExecMoverDesc_TimeChart : %d行目 MoverDesc [%s] の取得に失敗しました。\n",
-                   GetLine(index), name);
-        return -1;
-    }
+    if (!d) PrintError("%s : %d行目 %s [%s] の取得に失敗しました。\n", where, line, kind, name);
+    return d;
+}
+
+int32_t CGPropReader::OnExecMoverDesc_TimeChart(int32_t index)
+{
+    const char *name, *chart;
+    int32_t i = ReadNamed(index, "TimeChart", name);
+    if (i < 0 || (i = ReadTuple(i, &chart, 1, &CGPropReader::TextOf)) < 0) return -1;
+    CGMoverDesc* d = NewMoverDesc(GetLine(index), name, "CGPropReader::OnExecMoverDesc_TimeChart", "MoverDesc");
+    if (!d) return -1;
     if (!d->ConfigureTimeChart(chart)) {
         PrintError("CGPropReader::OnExecMoverDesc_TimeChart : %d行目 タイムチャート [%s] の初期化に失敗しました。\n",
                    GetLine(index), chart);
@@ -444,23 +429,10 @@ int32_t CGPropReader::OnExecMoverDesc_Embedded(int32_t index)
 {
     const char* name;
     int32_t code = 0;
-    int32_t i = JudgeToken(index, "Embedded");
-    if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = TextOf(i, name)) < 0) return -1;
-    if ((i = JudgeToken(i, ")")) < 0 || (i = JudgeToken(i, "=")) < 0 || (i = JudgeToken(i, "(")) < 0) return -1;
-    if ((i = GetLong(i, code)) < 0 || (i = JudgeToken(i, ")")) < 0) return -1;
-    CGPropManager* manager = Manager();
-    int32_t desc = manager ? manager->AddMoverDesc(name) : -1;
-    if (desc < 0) {
-        PrintError("CGPropReader::OnExecMoverDesc_Embedded : %d行目 組み込みMoverDesc [%s] の追加に失敗しました。\n",
-                   GetLine(index), name);
-        return -1;
-    }
-    CGMoverDesc* d = manager->GetMoverDescByIndex(desc);
-    if (!d) {
-        PrintError("CGPropReader::OnExecMoverDesc_Embedded : %d行目 組み込みMoverDesc [%s] の取得に失敗しました。\n",
-                   GetLine(index), name);
-        return -1;
-    }
+    int32_t i = ReadNamed(index, "Embedded", name);
+    if (i < 0 || (i = ReadTuple(i, &code, 1, &CVELTRA2::GetLong)) < 0) return -1;
+    CGMoverDesc* d = NewMoverDesc(GetLine(index), name, "CGPropReader::OnExecMoverDesc_Embedded", "組み込みMoverDesc");
+    if (!d) return -1;
     if (!d->ConfigureEmbedded(code)) {
         PrintError("CGPropReader::OnExecMoverDesc_Embedded : %d行目 組み込みMoverDesc [%s] の初期化に失敗しました。\n",
                    GetLine(index), name);
@@ -484,73 +456,81 @@ int32_t CGPropReader::GetLayer(int32_t index, int32_t& layer)
     return i;
 }
 
-namespace {
-// "=" "(" then n values read by read, separated by ",", then ")".
-template <typename T, typename Read>
-int32_t ReadTuple(CGPropReader& r, int32_t index, T* values, int n, Read read)
+int32_t CGPropReader::ReadDrawerSettings(int32_t index, const char* where, std::span<const DrawerSetting> settings)
 {
-    int32_t i = r.JudgeToken(index, "=");
-    if (i < 0 || (i = r.JudgeToken(i, "(")) < 0) return -1;
-    for (int k = 0; k < n; ++k) {
-        if (k > 0 && (i = r.JudgeToken(i, ",")) < 0) return -1;
-        if ((i = read(i, values[k])) < 0) return -1;
+    int32_t i = index;
+    for (;;) {
+        const char* token;
+        if (TextOf(i, token) < 0) return -1;
+        if (std::strcmp(token, "}") == 0) return i + 1;
+        const DrawerSetting* setting = nullptr;
+        for (const DrawerSetting& s : settings) {
+            if (s.name[0] == token[0] && std::strcmp(token, s.name) == 0) {
+                setting = &s;
+                break;
+            }
+        }
+        if (!setting) {
+            PrintError("%s : %d行目 予期せぬトークン [%s] が指定されています。\n", where, GetLine(i), token);
+            return -1;
+        }
+        ++i;
+        switch (setting->form) {
+        case DrawerSetting::kText:
+            if ((i = JudgeToken(i, "=")) >= 0) i = TextOf(i, *static_cast<const char**>(setting->value));
+            break;
+        case DrawerSetting::kLayer:
+            if ((i = JudgeToken(i, "=")) >= 0) i = GetLayer(i, *static_cast<int32_t*>(setting->value));
+            break;
+        case DrawerSetting::kInteger:
+            if ((i = JudgeToken(i, "=")) >= 0) i = GetLong(i, *static_cast<int32_t*>(setting->value));
+            break;
+        case DrawerSetting::kFloats:
+            i = ReadTuple(i, static_cast<float*>(setting->value), setting->count, &CVELTRA2::GetFloat);
+            break;
+        case DrawerSetting::kBools:
+            i = ReadTuple(i, static_cast<int32_t*>(setting->value), setting->count, &CVELTRA2::GetBool);
+            break;
+        }
+        if (i < 0) return -1;
     }
-    return r.JudgeToken(i, ")");
 }
-}  // namespace
+
+CGDrawerDesc* CGPropReader::NewDrawerDesc(int32_t line, const char* name, const char* where)
+{
+    CGPropManager* manager = Manager();
+    int32_t desc = manager ? manager->AddDrawerDesc(name) : -1;
+    if (desc < 0) {
+        PrintError("%s : %d行目 DrawerDesc [%s] の追加に失敗しました。\n", where, line, name);
+        return nullptr;
+    }
+    return manager->GetDrawerDescByIndex(desc);
+}
 
 int32_t CGPropReader::OnDrawerDesc_Solid(int32_t index)
 {
     const char* name;
-    int32_t i = JudgeToken(index, "Solid");
-    if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = TextOf(i, name)) < 0) return -1;
-    if ((i = JudgeToken(i, ")")) < 0 || (i = JudgeToken(i, "=")) < 0 || (i = JudgeToken(i, "{")) < 0) return -1;
+    int32_t i = ReadNamed(index, "Solid", name);
+    if (i < 0 || (i = JudgeToken(i, "=")) < 0 || (i = JudgeToken(i, "{")) < 0) return -1;
 
     const char* pattern = "";
     float scale[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     int32_t layer = kSolidDefaultLayer, count = 1, interval = 1;
     int32_t flags[DRAWER_FORCE_AXES] = {0, 0, 0, 0, 0, 0};
     float values[DRAWER_FORCE_AXES] = {0, 0, 0, 0, 0, 0};
-    auto readFloat = [this](int32_t k, float& v) { return GetFloat(k, v); };
-    auto readBool = [this](int32_t k, int32_t& v) { return GetBool(k, v); };
-    for (;;) {
-        const char* token;
-        if (TextOf(i, token) < 0) return -1;
-        if (std::strcmp(token, "}") == 0) {
-            ++i;
-            break;
-        }
-        const int32_t at = i;
-        if (std::strcmp(token, "FirstPattern") == 0) {
-            if ((i = JudgeToken(i + 1, "=")) >= 0) i = TextOf(i, pattern);
-        } else if (std::strcmp(token, "Scale") == 0) {
-            i = ReadTuple(*this, i + 1, scale, 4, readFloat);
-        } else if (std::strcmp(token, "Layer") == 0) {
-            if ((i = JudgeToken(i + 1, "=")) >= 0) i = GetLayer(i, layer);
-        } else if (std::strcmp(token, "PatternCount") == 0) {
-            if ((i = JudgeToken(i + 1, "=")) >= 0) i = GetLong(i, count);
-        } else if (std::strcmp(token, "PatternInterval") == 0) {
-            if ((i = JudgeToken(i + 1, "=")) >= 0) i = GetLong(i, interval);
-        } else if (std::strcmp(token, "ForceCoord") == 0) {
-            i = ReadTuple(*this, i + 1, flags, DRAWER_FORCE_AXES, readBool);
-        } else if (std::strcmp(token, "ForceCoordValue") == 0) {
-            i = ReadTuple(*this, i + 1, values, DRAWER_FORCE_AXES, readFloat);
-        } else {
-            PrintError("CGPropReader::OnDrawerDesc_Solid : %d行目 予期せぬトークン [%s] が指定されています。\n",
-                       GetLine(at), token);
-            return -1;
-        }
-        if (i < 0) return -1;
-    }
+    const DrawerSetting settings[] = {
+        {"FirstPattern", DrawerSetting::kText, &pattern},
+        {"Scale", DrawerSetting::kFloats, scale, 4},
+        {"Layer", DrawerSetting::kLayer, &layer},
+        {"PatternCount", DrawerSetting::kInteger, &count},
+        {"PatternInterval", DrawerSetting::kInteger, &interval},
+        {"ForceCoord", DrawerSetting::kBools, flags, DRAWER_FORCE_AXES},
+        {"ForceCoordValue", DrawerSetting::kFloats, values, DRAWER_FORCE_AXES},
+    };
+    const char* where = "CGPropReader::OnDrawerDesc_Solid";
+    if ((i = ReadDrawerSettings(i, where, settings)) < 0) return -1;
 
-    CGPropManager* manager = Manager();
-    int32_t desc = manager ? manager->AddDrawerDesc(name) : -1;
-    if (desc < 0) {
-        PrintError("CGPropReader::OnDrawerDesc_Solid : %d行目 DrawerDesc [%s] の追加に失敗しました。\n",
-                   GetLine(index), name);
-        return -1;
-    }
-    CGDrawerDesc* d = manager->GetDrawerDescByIndex(desc);
+    CGDrawerDesc* d = NewDrawerDesc(GetLine(index), name, where);
     if (!d || !d->Configure3DObject(pattern, scale[0], scale[1], scale[2], scale[3], count, interval, layer,
                                     flags, values)) {
         PrintError("CGPropReader::OnDrawerDesc_Solid : %d行目 DrawerDesc [%s] の初期化に失敗しました。\n",
@@ -563,50 +543,24 @@ int32_t CGPropReader::OnDrawerDesc_Solid(int32_t index)
 int32_t CGPropReader::OnDrawerDesc_Sprite(int32_t index)
 {
     const char* name;
-    int32_t i = JudgeToken(index, "Sprite");
-    if (i < 0 || (i = JudgeToken(i, "(")) < 0 || (i = TextOf(i, name)) < 0) return -1;
-    if ((i = JudgeToken(i, ")")) < 0 || (i = JudgeToken(i, "=")) < 0 || (i = JudgeToken(i, "{")) < 0) return -1;
+    int32_t i = ReadNamed(index, "Sprite", name);
+    if (i < 0 || (i = JudgeToken(i, "=")) < 0 || (i = JudgeToken(i, "{")) < 0) return -1;
 
     const char* pattern = "";
     float scale[2] = {1.0f, 1.0f};
     int32_t layer = kSpriteDefaultLayer, frames = 0, count = 0, step = 0;
-    auto readFloat = [this](int32_t k, float& v) { return GetFloat(k, v); };
-    for (;;) {
-        const char* token;
-        if (TextOf(i, token) < 0) return -1;
-        if (std::strcmp(token, "}") == 0) {
-            ++i;
-            break;
-        }
-        const int32_t at = i;
-        if (std::strcmp(token, "FirstPattern") == 0) {
-            if ((i = JudgeToken(i + 1, "=")) >= 0) i = TextOf(i, pattern);
-        } else if (std::strcmp(token, "Scale") == 0) {
-            i = ReadTuple(*this, i + 1, scale, 2, readFloat);
-        } else if (std::strcmp(token, "Layer") == 0) {
-            if ((i = JudgeToken(i + 1, "=")) >= 0) i = GetLayer(i, layer);
-        } else if (std::strcmp(token, "Frames") == 0) {
-            if ((i = JudgeToken(i + 1, "=")) >= 0) i = GetLong(i, frames);
-        } else if (std::strcmp(token, "SPCount") == 0) {
-            if ((i = JudgeToken(i + 1, "=")) >= 0) i = GetLong(i, count);
-        } else if (std::strcmp(token, "SPStep") == 0) {
-            if ((i = JudgeToken(i + 1, "=")) >= 0) i = GetLong(i, step);
-        } else {
-            PrintError("CGPropReader::OnDrawerDesc_Sprite : %d行目 予期せぬトークン [%s] が指定されています。\n",
-                       GetLine(at), token);
-            return -1;
-        }
-        if (i < 0) return -1;
-    }
+    const DrawerSetting settings[] = {
+        {"FirstPattern", DrawerSetting::kText, &pattern},
+        {"Scale", DrawerSetting::kFloats, scale, 2},
+        {"Layer", DrawerSetting::kLayer, &layer},
+        {"Frames", DrawerSetting::kInteger, &frames},
+        {"SPCount", DrawerSetting::kInteger, &count},
+        {"SPStep", DrawerSetting::kInteger, &step},
+    };
+    const char* where = "CGPropReader::OnDrawerDesc_Sprite";
+    if ((i = ReadDrawerSettings(i, where, settings)) < 0) return -1;
 
-    CGPropManager* manager = Manager();
-    int32_t desc = manager ? manager->AddDrawerDesc(name) : -1;
-    if (desc < 0) {
-        PrintError("CGPropReader::OnDrawerDesc_Sprite : %d行目 DrawerDesc [%s] の追加に失敗しました。\n",
-                   GetLine(index), name);
-        return -1;
-    }
-    CGDrawerDesc* d = manager->GetDrawerDescByIndex(desc);
+    CGDrawerDesc* d = NewDrawerDesc(GetLine(index), name, where);
     if (!d || !d->Configure2DAnim(pattern, scale[0], scale[1], layer, frames, count, step)) {
         PrintError("CGPropReader::OnDrawerDesc_Sprite : %d行目 DrawerDesc [%s] の初期化に失敗しました。\n",
                    GetLine(index), name);
