@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 // ---------------------------------------------------------------- CPrimitive
 
@@ -101,15 +102,24 @@ int CPrimitive::BindTexture(_DGDeviceInfo* pDeviceInfo, CDGTexture* texture, con
     return 1;
 }
 
-bool CPrimitive::DeviceType(int count, D3DPRIMITIVETYPE& type, UINT& primitives) const
+bool CPrimitive::PrepareDraw(_DGDeviceInfo* pDeviceInfo, int count, D3DPRIMITIVETYPE& type, UINT& primitives,
+                             bool& sprites)
 {
     switch (m_type) {
-    case kPointList: type = D3DPT_POINTLIST, primitives = static_cast<UINT>(count); return true;
-    case kLineList: type = D3DPT_LINELIST, primitives = static_cast<UINT>(count / 2); return true;
-    case kLineStrip: type = D3DPT_LINESTRIP, primitives = static_cast<UINT>(count > 0 ? count - 1 : 0); return true;
-    case kTriangleList: type = D3DPT_TRIANGLELIST, primitives = static_cast<UINT>(count / 3); return true;
-    default: return false;
+    case kPointList: type = D3DPT_POINTLIST, primitives = static_cast<UINT>(count); break;
+    case kLineList: type = D3DPT_LINELIST, primitives = static_cast<UINT>(count / 2); break;
+    case kLineStrip: type = D3DPT_LINESTRIP, primitives = static_cast<UINT>(count > 0 ? count - 1 : 0); break;
+    case kTriangleList: type = D3DPT_TRIANGLELIST, primitives = static_cast<UINT>(count / 3); break;
+    default:
+        // Both kinds log this line under CAPrimitive, as it has always been logged.
+        PrintError("CAPrimitive::Draw : 指定された描画タイプは不正です。\n");
+        return false;
     }
+    if (m_type == kPointList && m_texture) {
+        PointSprites(pDeviceInfo, true);
+        sprites = true;
+    }
+    return true;
 }
 
 void CPrimitive::PointSprites(_DGDeviceInfo* pDeviceInfo, bool on)
@@ -280,14 +290,9 @@ int CAPrimitive::Draw(_DGDeviceInfo* pDeviceInfo, int alpha)
     int count = m_indices.GetCount() ? m_indices.GetCount() : m_vertexCount;
     D3DPRIMITIVETYPE type;
     UINT primitives;
-    if (!DeviceType(count, type, primitives)) {
-        PrintError("CAPrimitive::Draw : 指定された描画タイプは不正です。\n");
+    if (!PrepareDraw(pDeviceInfo, count, type, primitives, sprites)) {
         result = 0;
     } else {
-        if (m_type == kPointList && m_texture) {
-            PointSprites(pDeviceInfo, true);
-            sprites = true;
-        }
         HRESULT hr;
         if (m_indices.GetCount())
             hr = pDeviceInfo->pDevice->DrawIndexedPrimitiveUP(type, 0, static_cast<UINT>(m_vertexCount), primitives,
@@ -312,9 +317,7 @@ int CAPrimitive::Draw(_DGDeviceInfo* pDeviceInfo, int alpha)
 // ---------------------------------------------------------------- CBPrimitive
 
 CBPrimitive::CBPrimitive(_DGDeviceInfo* pDeviceInfo, int capacity)
-    : m_device(nullptr), m_vertexSize(0), m_fvf(0), m_capacity(capacity > 0 ? capacity : 0), m_vertexBuffer(nullptr),
-      m_vertexCopy(nullptr), m_lockedVertices(nullptr), m_vertexLock(0), m_vertexCount(0), m_indexBuffer(nullptr),
-      m_indexCopy(nullptr), m_lockedIndices(nullptr), m_indexLock(0), m_indexCount(0)
+    : m_device(nullptr), m_vertexSize(0), m_fvf(0), m_capacity(capacity > 0 ? capacity : 0)
 {
     SetDevice(pDeviceInfo);
 }
@@ -344,139 +347,107 @@ int CBPrimitive::Clear()
     return 1;
 }
 
-int CBPrimitive::ReleaseVertexBuffer()
+template <typename S>
+int CBPrimitive::Release(S& store, int (CBPrimitive::*unlock)(), const char* op)
 {
     int ok = 1;
-    if (m_vertexLock && !UnLockVertex()) {
-        PrintError("CBPrimitive::ReleaseVertexBuffer : ロック解除できませんでした。\n");
+    if (store.lock && !(this->*unlock)()) {
+        PrintError("CBPrimitive::%s : ロック解除できませんでした。\n", op);
         ok = 0;
     }
-    if (m_vertexBuffer) m_vertexBuffer->Release();
-    m_vertexBuffer = nullptr;
-    delete[] m_vertexCopy;
-    m_vertexCopy = nullptr;
-    m_vertexCount = 0;
-    m_vertexLock = 0;
+    if (store.buffer) store.buffer->Release();
+    store.buffer = nullptr;
+    delete[] store.copy;
+    store.copy = nullptr;
+    store.count = 0;
+    store.lock = 0;
     return ok;
+}
+
+int CBPrimitive::ReleaseVertexBuffer()
+{
+    return Release(m_vertices, &CBPrimitive::UnLockVertex, "ReleaseVertexBuffer");
 }
 
 int CBPrimitive::ReleaseIndexBuffer()
 {
-    int ok = 1;
-    if (m_indexLock && !UnLockIndex()) {
-        PrintError("CBPrimitive::ReleaseIndexBuffer : ロック解除できませんでした。\n");
-        ok = 0;
-    }
-    if (m_indexBuffer) m_indexBuffer->Release();
-    m_indexBuffer = nullptr;
-    delete[] m_indexCopy;
-    m_indexCopy = nullptr;
-    m_indexCount = 0;
-    m_indexLock = 0;
-    return ok;
+    return Release(m_indices, &CBPrimitive::UnLockIndex, "ReleaseIndexBuffer");
 }
 
-int CBPrimitive::LockVertex(int state, const char* noBuffer, const char* unlockFailed)
+template <typename S>
+int CBPrimitive::Lock(S& store, int state, int (CBPrimitive::*unlock)(), const char* op, const char* kind)
 {
-    if (!m_vertexBuffer) {
-        PrintError("%s", noBuffer);
+    if (!store.buffer) {
+        PrintError("CBPrimitive::%s : %sバッファ構築前に呼ばれました。\n", op, kind);
         return 0;
     }
-    if (m_vertexLock == state) return 1;
-    if (m_vertexLock && !UnLockVertex()) {
-        PrintError("%s", unlockFailed);
+    if (store.lock == state) return 1;
+    if (store.lock && !(this->*unlock)()) {
+        PrintError("CBPrimitive::%s : アンロックに失敗しました。\n", op);
         return 0;
     }
     void* p = nullptr;
-    if (FAILED(m_vertexBuffer->Lock(0, 0, &p, 0))) return 0;
-    m_lockedVertices = static_cast<uint8_t*>(p);
-    m_vertexLock = state;
-    return 1;
-}
-
-int CBPrimitive::LockIndex(int state, const char* noBuffer, const char* unlockFailed)
-{
-    if (!m_indexBuffer) {
-        PrintError("%s", noBuffer);
-        return 0;
-    }
-    if (m_indexLock == state) return 1;
-    if (m_indexLock && !UnLockIndex()) {
-        PrintError("%s", unlockFailed);
-        return 0;
-    }
-    void* p = nullptr;
-    if (FAILED(m_indexBuffer->Lock(0, 0, &p, 0))) return 0;
-    m_lockedIndices = static_cast<int32_t*>(p);
-    m_indexLock = state;
+    if (FAILED(store.buffer->Lock(0, 0, &p, 0))) return 0;
+    store.locked = static_cast<decltype(store.locked)>(p);
+    store.lock = state;
     return 1;
 }
 
 int CBPrimitive::ReadLockVertex()
 {
-    return LockVertex(1, "CBPrimitive::ReadLockVertex : 頂点バッファ構築前に呼ばれました。\n",
-                      "CBPrimitive::ReadLockVertex : アンロックに失敗しました。\n");
+    return Lock(m_vertices, 1, &CBPrimitive::UnLockVertex, "ReadLockVertex", "頂点");
 }
 
 int CBPrimitive::WriteLockVertex()
 {
-    return LockVertex(2, "CBPrimitive::WriteLockVertex : 頂点バッファ構築前に呼ばれました。\n",
-                      "CBPrimitive::WriteLockVertex : アンロックに失敗しました。\n");
+    return Lock(m_vertices, 2, &CBPrimitive::UnLockVertex, "WriteLockVertex", "頂点");
 }
 
 int CBPrimitive::ReadLockIndex()
 {
-    return LockIndex(1, "CBPrimitive::ReadLockIndex : インデックスバッファ構築前に呼ばれました。\n",
-                     "CBPrimitive::ReadLockIndex : アンロックに失敗しました。\n");
+    return Lock(m_indices, 1, &CBPrimitive::UnLockIndex, "ReadLockIndex", "インデックス");
 }
 
 int CBPrimitive::WriteLockIndex()
 {
-    return LockIndex(2, "CBPrimitive::WriteLockIndex : インデックスバッファ構築前に呼ばれました。\n",
-                     "CBPrimitive::WriteLockIndex : アンロックに失敗しました。\n");
+    return Lock(m_indices, 2, &CBPrimitive::UnLockIndex, "WriteLockIndex", "インデックス");
 }
 
-namespace {
-
-template <typename Buffer, typename T>
-int unlockBuffer(Buffer* buffer, int& state, T*& locked, const char* missing, const char* failed)
+template <typename S>
+int CBPrimitive::Unlock(S& store, const char* op, const char* kind)
 {
-    if (!buffer) {
-        PrintError("%s", missing);
+    if (!store.buffer) {
+        PrintError("CBPrimitive::%s : %sバッファが存在しません。\n", op, kind);
         return 0;
     }
-    if (!state) return 1;
-    if (FAILED(buffer->Unlock())) {
-        PrintError("%s", failed);
+    if (!store.lock) return 1;
+    if (FAILED(store.buffer->Unlock())) {
+        PrintError("CBPrimitive::%s : アンロックに失敗しました。\n", op);
         return 0;
     }
-    state = 0;
-    locked = nullptr;
+    store.lock = 0;
+    store.locked = nullptr;
     return 1;
 }
 
-} // namespace
-
 int CBPrimitive::UnLockVertex()
 {
-    return unlockBuffer(m_vertexBuffer, m_vertexLock, m_lockedVertices, "CBPrimitive::UnLockVertex : 頂点バッファが存在しません。\n",
-                        "CBPrimitive::UnLockVertex : アンロックに失敗しました。\n");
+    return Unlock(m_vertices, "UnLockVertex", "頂点");
 }
 
 int CBPrimitive::UnLockIndex()
 {
-    return unlockBuffer(m_indexBuffer, m_indexLock, m_lockedIndices, "CBPrimitive::UnLockIndex : インデックスバッファが存在しません。\n",
-                        "CBPrimitive::UnLockIndex : アンロックに失敗しました。\n");
+    return Unlock(m_indices, "UnLockIndex", "インデックス");
 }
 
 int CBPrimitive::UnLock()
 {
     int ok = 1;
-    if (m_vertexBuffer && !UnLockVertex()) {
+    if (m_vertices.buffer && !UnLockVertex()) {
         PrintError("CBPrimitive::UnLock : 頂点バッファをアンロックできませんでした。\n");
         ok = 0;
     }
-    if (m_indexBuffer && !UnLockIndex()) {
+    if (m_indices.buffer && !UnLockIndex()) {
         PrintError("CBPrimitive::UnLock : インデックスバッファをアンロックできませんでした。\n");
         ok = 0;
     }
@@ -492,60 +463,53 @@ int CBPrimitive::SetFormat(int vertexSize, DWORD fvf)
     return 1;
 }
 
-int CBPrimitive::CreateVertexBuffer(int restore)
+template <typename S, typename Make>
+int CBPrimitive::Create(S& store, size_t elements, int restore, Make make, const char* exists, const char* failed,
+                        const char* noCopy)
 {
-    if (m_vertexBuffer) {
-        PrintError("CBPrimitive::CreateVertexBuffer : 頂点バッファはすでに構築されています。\n");
+    using T = std::remove_pointer_t<decltype(store.copy)>;
+    if (store.buffer) {
+        PrintError("%s", exists);
         return 0;
     }
-    UINT bytes = static_cast<UINT>(m_capacity) * static_cast<UINT>(m_vertexSize);
-    if (!m_device || bytes == 0 ||
-        FAILED(m_device->CreateVertexBuffer(bytes, 0, m_fvf, D3DPOOL_MANAGED, &m_vertexBuffer, nullptr))) {
-        m_vertexBuffer = nullptr;
-        PrintError("CBPrimitive::CreateVertexBuffer : 頂点バッファの作成に失敗しました。\n");
+    if (!m_device || elements == 0 || FAILED(make(static_cast<UINT>(elements * sizeof(T)), &store.buffer))) {
+        store.buffer = nullptr;
+        PrintError("%s", failed);
         return 0;
     }
     if (!restore) {
-        delete[] m_vertexCopy;
-        m_vertexCopy = new (std::nothrow) uint8_t[bytes]();
-        if (!m_vertexCopy) {
-            PrintError("CBPrimitive::CreateVertexBuffer : リストア用バッファを確保できませんでした。\n");
-            m_vertexBuffer->Release();
-            m_vertexBuffer = nullptr;
+        delete[] store.copy;
+        store.copy = new (std::nothrow) T[elements]();
+        if (!store.copy) {
+            PrintError("%s", noCopy);
+            store.buffer->Release();
+            store.buffer = nullptr;
             return 0;
         }
-        m_vertexCount = 0;
-        m_vertexLock = 0;
+        store.count = 0;
+        store.lock = 0;
     }
     return 1;
 }
 
+int CBPrimitive::CreateVertexBuffer(int restore)
+{
+    auto make = [this](UINT bytes, IDirect3DVertexBuffer9** buffer) {
+        return m_device->CreateVertexBuffer(bytes, 0, m_fvf, D3DPOOL_MANAGED, buffer, nullptr);
+    };
+    return Create(m_vertices, VertexBytes(), restore, make, "CBPrimitive::CreateVertexBuffer : 頂点バッファはすでに構築されています。\n",
+                  "CBPrimitive::CreateVertexBuffer : 頂点バッファの作成に失敗しました。\n",
+                  "CBPrimitive::CreateVertexBuffer : リストア用バッファを確保できませんでした。\n");
+}
+
 int CBPrimitive::CreateIndexBuffer(int restore)
 {
-    if (m_indexBuffer) {
-        PrintError("CBPrimitive::CreateIndexBuffer : インデックスバッファは既に存在します。\n");
-        return 0;
-    }
-    UINT count = static_cast<UINT>(m_capacity) * 8;
-    if (!m_device || count == 0 ||
-        FAILED(m_device->CreateIndexBuffer(count * 4, 0, D3DFMT_INDEX32, D3DPOOL_MANAGED, &m_indexBuffer, nullptr))) {
-        m_indexBuffer = nullptr;
-        PrintError("CBPrimitive::CreateIndexBuffer : Indexバッファの作成に失敗しました。\n");
-        return 0;
-    }
-    if (!restore) {
-        delete[] m_indexCopy;
-        m_indexCopy = new (std::nothrow) int32_t[count]();
-        if (!m_indexCopy) {
-            PrintError("CBPrimitive::CreateIndexBuffer : リストア用バッファを確保できませんでした。\n");
-            m_indexBuffer->Release();
-            m_indexBuffer = nullptr;
-            return 0;
-        }
-        m_indexCount = 0;
-        m_indexLock = 0;
-    }
-    return 1;
+    auto make = [this](UINT bytes, IDirect3DIndexBuffer9** buffer) {
+        return m_device->CreateIndexBuffer(bytes, 0, D3DFMT_INDEX32, D3DPOOL_MANAGED, buffer, nullptr);
+    };
+    return Create(m_indices, IndexCapacity(), restore, make, "CBPrimitive::CreateIndexBuffer : インデックスバッファは既に存在します。\n",
+                  "CBPrimitive::CreateIndexBuffer : Indexバッファの作成に失敗しました。\n",
+                  "CBPrimitive::CreateIndexBuffer : リストア用バッファを確保できませんでした。\n");
 }
 
 int CBPrimitive::AddVertex(const _DGVertexData* v)
@@ -554,7 +518,7 @@ int CBPrimitive::AddVertex(const _DGVertexData* v)
         PrintError("CBPrimitive::AddVertex : 状態を設定できませんでした。\n");
         return -1;
     }
-    if (!m_vertexBuffer) {
+    if (!m_vertices.buffer) {
         if (!SetFormat(v->vertexSize, v->fvf)) {
             PrintError("CBPrimitive::AddVertex : 状態を設定できませんでした。\n");
             return 0;
@@ -572,95 +536,95 @@ int CBPrimitive::AddVertex(const _DGVertexData* v)
         return -1;
     }
     // The buffers and their copies hold `capacity` vertices and no more.
-    if (m_vertexCount >= m_capacity) {
+    if (m_vertices.count >= m_capacity) {
         PrintError("CBPrimitive::AddVertex : 頂点数が容量を超えています。\n");
         return -1;
     }
-    if (m_vertexLock != 2 && !WriteLockVertex()) {
+    if (m_vertices.lock != 2 && !WriteLockVertex()) {
         PrintError("CBPrimitive::AddVertex : 書き込みロックに失敗しました。\n");
         return -1;
     }
-    size_t at = static_cast<size_t>(m_vertexCount) * m_vertexSize;
-    memcpy(m_lockedVertices + at, v->data, static_cast<size_t>(m_vertexSize));
-    memcpy(m_vertexCopy + at, v->data, static_cast<size_t>(m_vertexSize));
-    return m_vertexCount++;
+    size_t at = static_cast<size_t>(m_vertices.count) * m_vertexSize;
+    memcpy(m_vertices.locked + at, v->data, static_cast<size_t>(m_vertexSize));
+    memcpy(m_vertices.copy + at, v->data, static_cast<size_t>(m_vertexSize));
+    return m_vertices.count++;
 }
 
 int CBPrimitive::AddIndex(int32_t value)
 {
-    if (!m_indexBuffer) {
+    if (!m_indices.buffer) {
         PrintError("CBPrimitive::AddIndex : インデックスバッファが存在しません。\n");
         return -1;
     }
-    if (m_indexCount >= m_capacity * 8) {
+    if (m_indices.count >= m_capacity * 8) {
         PrintError("CBPrimitive::AddIndex : インデックス数が容量を超えています。\n");
         return -1;
     }
-    if (m_indexLock != 2 && !WriteLockIndex()) {
+    if (m_indices.lock != 2 && !WriteLockIndex()) {
         PrintError("CBPrimitive::AddIndex : 書き込みロックに失敗しました。\n");
         return -1;
     }
-    m_lockedIndices[m_indexCount] = value;
-    m_indexCopy[m_indexCount] = value;
-    return m_indexCount++;
+    m_indices.locked[m_indices.count] = value;
+    m_indices.copy[m_indices.count] = value;
+    return m_indices.count++;
 }
 
 void* CBPrimitive::GetVertex(int n)
 {
-    if (!m_vertexBuffer) {
+    if (!m_vertices.buffer) {
         PrintError("CBPrimitive::GetVertex : 頂点バッファが構築されていません。\n");
         return nullptr;
     }
-    if (n < 0 || n >= m_vertexCount) return nullptr;
-    if (!m_vertexLock && !ReadLockVertex()) {
+    if (n < 0 || n >= m_vertices.count) return nullptr;
+    if (!m_vertices.lock && !ReadLockVertex()) {
         PrintError("CBPrimitive::GetVertex : 読み込みロックに失敗しました。\n");
         return nullptr;
     }
-    return m_lockedVertices + static_cast<size_t>(n) * m_vertexSize;
+    return m_vertices.locked + static_cast<size_t>(n) * m_vertexSize;
 }
 
 void* CBPrimitive::GetVertexArray()
 {
-    if (!m_vertexBuffer) return nullptr;
-    if (!m_vertexLock && !ReadLockVertex()) {
+    if (!m_vertices.buffer) return nullptr;
+    if (!m_vertices.lock && !ReadLockVertex()) {
         PrintError("CBPrimitive::GetVertexArray : 読み込みロックに失敗しました。\n");
         return nullptr;
     }
-    return m_lockedVertices;
+    return m_vertices.locked;
 }
 
 int32_t CBPrimitive::GetIndex(int n)
 {
-    if (!m_indexBuffer || n < 0 || n >= m_indexCount) return 0;
-    if (!m_indexLock && !ReadLockIndex()) {
+    if (!m_indices.buffer || n < 0 || n >= m_indices.count) return 0;
+    if (!m_indices.lock && !ReadLockIndex()) {
         PrintError("CBPrimitive::GetIndex : インデックスバッファをロックできませんでした。\n");
         return 0;
     }
-    return m_lockedIndices[n];
+    return m_indices.locked[n];
 }
 
 int32_t* CBPrimitive::GetIndexArray()
 {
-    if (!m_indexBuffer) return nullptr;
-    if (!m_indexLock && !ReadLockIndex()) {
+    if (!m_indices.buffer) return nullptr;
+    if (!m_indices.lock && !ReadLockIndex()) {
         PrintError("CBPrimitive::GetIndexArray : 読み込みロックに失敗しました。\n");
         return nullptr;
     }
-    return m_lockedIndices;
+    return m_indices.locked;
 }
 
 void* CBPrimitive::GetIndexedVertex(int32_t value)
 {
-    if (!m_vertexBuffer || (!m_vertexLock && !ReadLockVertex())) {
+    if (!m_vertices.buffer || (!m_vertices.lock && !ReadLockVertex())) {
         PrintError("CBPrimitive::GetIndexedVertex : 頂点バッファを読み込みロックできませんでした。\n");
         return nullptr;
     }
-    if (!m_indexBuffer || (!m_indexLock && !ReadLockIndex())) {
+    if (!m_indices.buffer || (!m_indices.lock && !ReadLockIndex())) {
         PrintError("CBPrimitive::GetIndexedVertex : インデックスバッファを読み込みロックできませんでした。\n");
         return nullptr;
     }
-    for (int i = 0; i < m_indexCount; ++i)
-        if (m_lockedIndices[i] == value) return GetVertex(i);
+    for (int i = 0; i < m_indices.count; ++i)
+        if (m_indices.locked[i] == value) return GetVertex(i);
     PrintError("CBPrimitive::GetIndexedVertex : インデックスが見つかりませんでした。\n");
     return nullptr;
 }
@@ -670,7 +634,7 @@ int CBPrimitive::CopyMembers(CBPrimitive* t)
     t->m_type = m_type;
     t->m_pointSize = m_pointSize;
     t->m_texture = m_texture;
-    if (!m_vertexBuffer) return 1;
+    if (!m_vertices.buffer) return 1;
     if (!t->SetFormat(m_vertexSize, m_fvf)) {
         PrintError("CBPrimitive::CopyMembers : 条件を設定できませんでした。\n");
         return 0;
@@ -683,10 +647,9 @@ int CBPrimitive::CopyMembers(CBPrimitive* t)
         PrintError("CBPrimitive::CopyMembers : 頂点バッファの内容を複製できませんでした。\n");
         return 0;
     }
-    size_t bytes = static_cast<size_t>(m_capacity) * m_vertexSize;
-    memcpy(t->m_lockedVertices, m_vertexCopy, bytes);
-    memcpy(t->m_vertexCopy, m_vertexCopy, bytes);
-    t->m_vertexCount = m_vertexCount;
+    memcpy(t->m_vertices.locked, m_vertices.copy, VertexBytes());
+    memcpy(t->m_vertices.copy, m_vertices.copy, VertexBytes());
+    t->m_vertices.count = m_vertices.count;
     if (!t->CreateIndexBuffer(0)) {
         PrintError("CBPrimitive::CopyMembers : インデックスバッファを新規作成できませんでした。\n");
         return 0;
@@ -695,9 +658,9 @@ int CBPrimitive::CopyMembers(CBPrimitive* t)
         PrintError("CBPrimitive::CopyMembers : インデックスバッファの内容を複製できませんでした。\n");
         return 0;
     }
-    memcpy(t->m_lockedIndices, m_indexCopy, static_cast<size_t>(m_capacity) * 8 * 4);
-    memcpy(t->m_indexCopy, m_indexCopy, static_cast<size_t>(m_capacity) * 8 * 4);
-    t->m_indexCount = m_indexCount;
+    memcpy(t->m_indices.locked, m_indices.copy, IndexCapacity() * sizeof(int32_t));
+    memcpy(t->m_indices.copy, m_indices.copy, IndexCapacity() * sizeof(int32_t));
+    t->m_indices.count = m_indices.count;
     return t->UnLock();
 }
 
@@ -720,7 +683,7 @@ CPrimitive* CBPrimitive::Duplicate()
 
 int CBPrimitive::Draw(_DGDeviceInfo* pDeviceInfo, int alpha)
 {
-    if (!pDeviceInfo || !pDeviceInfo->pDevice || !m_vertexBuffer) return 0;
+    if (!pDeviceInfo || !pDeviceInfo->pDevice || !m_vertices.buffer) return 0;
     IDirect3DDevice9* d = pDeviceInfo->pDevice;
     bool alphaChanged = false;
     if (alpha != 255) {
@@ -728,7 +691,7 @@ int CBPrimitive::Draw(_DGDeviceInfo* pDeviceInfo, int alpha)
             PrintError("CBPrimitive::Draw : 書き込みロックできませんでした。\n");
             return 0;
         }
-        if (!SetAlpha(m_lockedVertices, alpha)) {
+        if (!SetAlpha(m_vertices.locked, alpha)) {
             // "CGBPrimitive" is how the alpha lines have always been logged; kept.
             PrintError("CGBPrimitive::Draw : αを設定できませんでした。\n");
             return 0;
@@ -738,38 +701,31 @@ int CBPrimitive::Draw(_DGDeviceInfo* pDeviceInfo, int alpha)
     int result = UnLock();
     bool sprites = false;
     if (result && !BindTexture(pDeviceInfo, "CBPrimitive::Draw : テクスチャを設定できませんでした。\n")) result = 0;
-    if (result && FAILED(d->SetStreamSource(0, m_vertexBuffer, 0, static_cast<UINT>(m_vertexSize)))) {
+    if (result && FAILED(d->SetStreamSource(0, m_vertices.buffer, 0, static_cast<UINT>(m_vertexSize)))) {
         PrintError("CBPrimitive::Draw : SetStreamSourceに失敗しました。\n");
         result = 0;
     }
     if (result) {
-        int count = m_indexCount ? m_indexCount : m_vertexCount;
+        int count = m_indices.count ? m_indices.count : m_vertices.count;
         D3DPRIMITIVETYPE type;
         UINT primitives;
-        if (!DeviceType(count, type, primitives)) {
-            PrintError("CAPrimitive::Draw : 指定された描画タイプは不正です。\n");
+        if (!PrepareDraw(pDeviceInfo, count, type, primitives, sprites)) {
             result = 0;
-        } else {
-            if (m_type == kPointList && m_texture) {
-                PointSprites(pDeviceInfo, true);
-                sprites = true;
-            }
-            if (m_indexCount) {
-                if (FAILED(d->SetIndices(m_indexBuffer))) {
-                    PrintError("CBPrimitive::Draw : SetIndicies に失敗しました。\n");
-                    result = 0;
-                } else if (FAILED(d->DrawIndexedPrimitive(type, 0, 0, static_cast<UINT>(m_vertexCount), 0, primitives))) {
-                    PrintError("CBPrimitive::Draw : 描画に失敗しました。\n");
-                    result = 0;
-                }
-            } else if (FAILED(d->DrawPrimitive(type, 0, primitives))) {
+        } else if (m_indices.count) {
+            if (FAILED(d->SetIndices(m_indices.buffer))) {
+                PrintError("CBPrimitive::Draw : SetIndicies に失敗しました。\n");
+                result = 0;
+            } else if (FAILED(d->DrawIndexedPrimitive(type, 0, 0, static_cast<UINT>(m_vertices.count), 0, primitives))) {
                 PrintError("CBPrimitive::Draw : 描画に失敗しました。\n");
                 result = 0;
             }
+        } else if (FAILED(d->DrawPrimitive(type, 0, primitives))) {
+            PrintError("CBPrimitive::Draw : 描画に失敗しました。\n");
+            result = 0;
         }
     }
     if (alphaChanged) {
-        if (!WriteLockVertex() || !SetAlpha(m_lockedVertices, 255)) {
+        if (!WriteLockVertex() || !SetAlpha(m_vertices.locked, 255)) {
             PrintError("CGBPrimitive::Draw : αを再設定できませんでした。\n");
             result = 0;
         }
@@ -785,18 +741,18 @@ int CBPrimitive::Draw(_DGDeviceInfo* pDeviceInfo, int alpha)
 int CBPrimitive::PrepareReset()
 {
     UnLock();
-    if (m_vertexBuffer && m_vertexBuffer->Release() != 0)
+    if (m_vertices.buffer && m_vertices.buffer->Release() != 0)
         PrintError("CBPrimitive::PrepareReset : 頂点バッファの解放に失敗しました。\n");
-    m_vertexBuffer = nullptr;
-    if (m_indexBuffer && m_indexBuffer->Release() != 0)
+    m_vertices.buffer = nullptr;
+    if (m_indices.buffer && m_indices.buffer->Release() != 0)
         PrintError("CBPrimitive::PrepareReset : インデックスバッファの解放に失敗しました。\n");
-    m_indexBuffer = nullptr;
+    m_indices.buffer = nullptr;
     return 1;
 }
 
 int CBPrimitive::Reset()
 {
-    if (!m_vertexCopy) return 1;  // nothing was ever added
+    if (!m_vertices.copy) return 1;  // nothing was ever added
     if (!CreateVertexBuffer(1)) {
         PrintError("CBPrimitive::Reset : 頂点バッファの再構築に失敗しました。\n");
         return 0;
@@ -805,7 +761,7 @@ int CBPrimitive::Reset()
         PrintError("CBPrimitive::Reset : 頂点バッファのロックに失敗しました。\n");
         return 0;
     }
-    memcpy(m_lockedVertices, m_vertexCopy, static_cast<size_t>(m_capacity) * m_vertexSize);
+    memcpy(m_vertices.locked, m_vertices.copy, VertexBytes());
     if (!CreateIndexBuffer(1)) {
         PrintError("CBPrimitive::Reset : インデックスバッファの再構築に失敗しました。\n");
         return 0;
@@ -814,7 +770,7 @@ int CBPrimitive::Reset()
         PrintError("CBPrimitive::Reset : インデックスバッファのロックに失敗しました。\n");
         return 0;
     }
-    memcpy(m_lockedIndices, m_indexCopy, static_cast<size_t>(m_capacity) * 8 * 4);
+    memcpy(m_indices.locked, m_indices.copy, IndexCapacity() * sizeof(int32_t));
     if (!UnLock()) {
         PrintError("CBPrimitive::Reset : アンロックに失敗しました。\n");
         return 0;

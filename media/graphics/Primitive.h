@@ -52,8 +52,10 @@ protected:
     {
         return BindTexture(pDeviceInfo, m_texture, failMessage);
     }
-    // Primitive type and count for the device; false for an unknown type.
-    bool DeviceType(int count, D3DPRIMITIVETYPE& type, UINT& primitives) const;
+    // Primitive type and count for the device from `count` vertices or indices,
+    // point sprites switched on for a textured point list (`sprites` set);
+    // false, logged, for an unknown type.
+    bool PrepareDraw(_DGDeviceInfo* pDeviceInfo, int count, D3DPRIMITIVETYPE& type, UINT& primitives, bool& sprites);
     void PointSprites(_DGDeviceInfo* pDeviceInfo, bool on);
 
     int m_type;
@@ -110,8 +112,8 @@ public:
     void* GetIndexedVertex(int32_t value) override;
     int32_t GetIndex(int n) override;
     int32_t* GetIndexArray() override;
-    int GetVertexCount() override { return m_vertexCount; }
-    int GetIndexCount() override { return m_indexCount; }
+    int GetVertexCount() override { return m_vertices.count; }
+    int GetIndexCount() override { return m_indices.count; }
     CPrimitive* Duplicate() override;
     int UnLock() override;
     int Draw(_DGDeviceInfo* pDeviceInfo, int alpha) override;
@@ -125,8 +127,8 @@ public:
     virtual int WriteLockIndex();
     virtual int UnLockVertex();
     virtual int UnLockIndex();
-    virtual int GetVertexLockState() { return m_vertexLock; }
-    virtual int GetIndexLockState() { return m_indexLock; }
+    virtual int GetVertexLockState() { return m_vertices.lock; }
+    virtual int GetIndexLockState() { return m_indices.lock; }
     virtual int SetFormat(int vertexSize, DWORD fvf);
     virtual int CreateVertexBuffer(int restore);
     virtual int CreateIndexBuffer(int restore);
@@ -134,22 +136,40 @@ public:
     int GetCapacity() const { return m_capacity; }
 
 private:
-    int LockVertex(int state, const char* noBuffer, const char* unlockFailed);
-    int LockIndex(int state, const char* noBuffer, const char* unlockFailed);
+    // A Direct3D buffer with the copy it is rebuilt from after a reset, the
+    // pointer while it is locked, the lock state (0 unlocked, 1 read, 2 write)
+    // and how many elements were added.
+    template <typename Buffer, typename T>
+    struct Store {
+        Buffer* buffer = nullptr;
+        T* copy = nullptr;
+        T* locked = nullptr;
+        int lock = 0;
+        int count = 0;
+    };
+
+    // The steps the vertex and the index buffer share: `unlock` is the buffer's
+    // own unlock operation, `op` the operation that logs and `kind` the buffer
+    // as the texts name it ("頂点", "インデックス").
+    template <typename S>
+    int Release(S& store, int (CBPrimitive::*unlock)(), const char* op);
+    template <typename S>
+    int Lock(S& store, int state, int (CBPrimitive::*unlock)(), const char* op, const char* kind);
+    template <typename S>
+    static int Unlock(S& store, const char* op, const char* kind);
+    // The buffer of `elements` that `make` creates and, unless restoring, a new
+    // zeroed copy of it.
+    template <typename S, typename Make>
+    int Create(S& store, size_t elements, int restore, Make make, const char* exists, const char* failed,
+               const char* noCopy);
     int CopyMembers(CBPrimitive* target);
+    size_t VertexBytes() const { return static_cast<size_t>(m_capacity) * static_cast<size_t>(m_vertexSize); }
+    size_t IndexCapacity() const { return static_cast<size_t>(m_capacity) * 8; }
 
     IDirect3DDevice9* m_device;
     int m_vertexSize;
     DWORD m_fvf;
     int m_capacity;
-    IDirect3DVertexBuffer9* m_vertexBuffer;
-    uint8_t* m_vertexCopy;
-    uint8_t* m_lockedVertices;
-    int m_vertexLock;
-    int m_vertexCount;
-    IDirect3DIndexBuffer9* m_indexBuffer;
-    int32_t* m_indexCopy;
-    int32_t* m_lockedIndices;
-    int m_indexLock;
-    int m_indexCount;
+    Store<IDirect3DVertexBuffer9, uint8_t> m_vertices;
+    Store<IDirect3DIndexBuffer9, int32_t> m_indices;
 };

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 using namespace mztest;
@@ -265,6 +266,63 @@ TEST_F(Layer, PrimitivesRefuseWhatTheyCannotHold)
         EXPECT_EQ(vv[0], xs[i]) << i;
         EXPECT_EQ(vv[1], ys[i]) << i;
     }
+}
+
+// A buffer primitive on its own: what its buffer operations say before it has
+// buffers or when they exist already, vertices and indices read back through
+// the locks, the vertex an index value leads to, and a duplicate that keeps
+// the same content on buffers of its own, also over a reset.
+TEST_F(Layer, BufferPrimitiveReadsBackLocksAndDuplicates)
+{
+    CBPrimitive p(layer->GetDeviceInfo(), 4);
+    EXPECT_EQ(p.ReadLockVertex(), 0);
+    EXPECT_EQ(p.WriteLockIndex(), 0);
+    EXPECT_EQ(p.UnLockVertex(), 0);
+    EXPECT_EQ(p.UnLockIndex(), 0);
+    EXPECT_EQ(log.Take(), "[error] CBPrimitive::ReadLockVertex : 頂点バッファ構築前に呼ばれました。\n"
+                          "[error] CBPrimitive::WriteLockIndex : インデックスバッファ構築前に呼ばれました。\n"
+                          "[error] CBPrimitive::UnLockVertex : 頂点バッファが存在しません。\n"
+                          "[error] CBPrimitive::UnLockIndex : インデックスバッファが存在しません。\n");
+
+    TLVertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        v[i] = TLVertex{static_cast<float>(i), 0, 0, 1, 0xFF000000u, 0, 0};
+        _DGVertexData data{sizeof v[i], kTLFVF, &v[i]};
+        EXPECT_EQ(p.AddVertex(&data), i);
+    }
+    const int32_t indices[] = {3, 1, 2, 1};
+    for (int32_t value : indices) p.AddIndex(value);
+    EXPECT_EQ(p.GetVertexLockState(), 2);
+    EXPECT_EQ(p.GetIndexLockState(), 2);
+    EXPECT_EQ(p.CreateVertexBuffer(0), 0);
+    EXPECT_EQ(p.CreateIndexBuffer(0), 0);
+    EXPECT_EQ(p.UnLock(), 1);
+    EXPECT_EQ(p.GetVertexLockState(), 0);
+    EXPECT_EQ(p.GetIndexLockState(), 0);
+    EXPECT_EQ(p.GetIndex(0), 3);
+    EXPECT_EQ(p.GetIndexLockState(), 1);  // read-locked by the read
+    // The first position holding the value gives the vertex of that number.
+    EXPECT_EQ(static_cast<TLVertex*>(p.GetIndexedVertex(3))->x, 0.0f);
+    EXPECT_EQ(static_cast<TLVertex*>(p.GetIndexedVertex(2))->x, 2.0f);
+    EXPECT_EQ(p.GetIndexedVertex(7), nullptr);
+    EXPECT_EQ(log.Take(), "[error] CBPrimitive::CreateVertexBuffer : 頂点バッファはすでに構築されています。\n"
+                          "[error] CBPrimitive::CreateIndexBuffer : インデックスバッファは既に存在します。\n"
+                          "[error] CBPrimitive::GetIndexedVertex : インデックスが見つかりませんでした。\n");
+
+    std::unique_ptr<CPrimitive> copy(p.Duplicate());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(p.ReleaseVertexBuffer(), 1);  // read-locked: unlocked first
+    EXPECT_EQ(p.ReleaseIndexBuffer(), 1);
+    EXPECT_EQ(p.GetVertexCount(), 0);
+    EXPECT_EQ(copy->PrepareReset(), 1);
+    EXPECT_EQ(copy->Reset(), 1);
+    ASSERT_EQ(copy->GetVertexCount(), 4);
+    ASSERT_EQ(copy->GetIndexCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(static_cast<TLVertex*>(copy->GetVertex(i))->x, static_cast<float>(i));
+        EXPECT_EQ(copy->GetIndex(i), indices[i]);
+    }
+    EXPECT_EQ(log.Take(), "");
 }
 
 TEST_F(Layer, UntexturedDrawsAfterTexturedOnesAreUntextured)
