@@ -13,17 +13,6 @@
 #include "scene/core/ReqSheet.h"
 #include "scene/script/ComSet.h"
 
-namespace {
-
-// Logs "CGComponent::<op> : <text>" when a forwarded coordinate call failed.
-int Forward(int result, const char* op, const char* text)
-{
-    if (!result) PrintError("CGComponent::%s : %s", op, text);
-    return result ? 1 : 0;
-}
-
-}  // namespace
-
 int CGComponent::CheckComSet(const CGComSet* set, const char* className)
 {
     if (set->HasLayout()) return 1;
@@ -387,6 +376,17 @@ int CGComponent::ExecComSet_EnableAttacking(CGComSet* set)
 }
 
 // ---- kinematics ----
+
+namespace {
+
+// Logs "CGComponent::<op> : <text>" when a forwarded coordinate call failed.
+int Forward(int result, const char* op, const char* text)
+{
+    if (!result) PrintError("CGComponent::%s : %s", op, text);
+    return result ? 1 : 0;
+}
+
+}  // namespace
 
 int CGComponent::SetPos(int32_t axis, float v) { return Forward(m_coord.SetPos(axis, v), "SetPos", "値の設定に失敗しました。\n"); }
 int CGComponent::SetPos(float x, float y, float z) { return Forward(m_coord.SetPos(x, y, z), "SetPos", "値の設定に失敗しました。\n"); }
