@@ -74,7 +74,8 @@ private:
     // A new mover description of that name, or null after the add or fetch
     // failure line of `where` naming a `kind` [name].
     CGMoverDesc* NewMoverDesc(int32_t line, const char* name, const char* where, const char* kind);
-    // A new drawer description of that name, or null (after the add failure line of `where`).
+    // A new drawer description of that name, or null (after the add failure
+    // line of `where` when the add failed).
     CGDrawerDesc* NewDrawerDesc(int32_t line, const char* name, const char* where);
     // The settings of a drawer entry up to its "}": the index after it, or -1
     // after a malformed value or a name not among `settings`.
