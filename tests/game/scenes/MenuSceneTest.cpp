@@ -162,7 +162,11 @@ TEST_F(NameEntryScene, TheNewFileIsWrittenBeforeTheTenthPlaceGoes)
 TEST_F(NameEntryScene, AFailedWriteKeepsTheTenthPlaceAndTheRankingFollows)
 {
     TenSayukiFiles();
-    // Every name the new file could take in the next minute is a folder.
+    ASSERT_EQ(game.Initialize(window), 1) << Errors();
+    ASSERT_EQ(Frame({VK_ESCAPE}), 1);
+    Settle();
+    // Every name the new file could take in the next minute is a folder: made
+    // after the slow start, just before the few frames that write the file.
     const std::time_t now = std::time(nullptr);
     for (std::time_t t = now - 2; t < now + 60; ++t) {
         std::tm tm{};
@@ -171,9 +175,6 @@ TEST_F(NameEntryScene, AFailedWriteKeepsTheTenthPlaceAndTheRankingFollows)
         std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &tm);
         fs::create_directories(std::string("SaveData/Sayuki/SAYUKI_000000500000_") + stamp + ".rnk/x");
     }
-    ASSERT_EQ(game.Initialize(window), 1) << Errors();
-    ASSERT_EQ(Frame({VK_ESCAPE}), 1);
-    Settle();
     Tap('Z');
     ASSERT_TRUE(Until([&] { return game.Code() == STAGE_RANKING; }, 200)) << Errors();
     EXPECT_TRUE(fs::exists("SaveData/Sayuki/old9.rnk")) << "the old tenth is kept";

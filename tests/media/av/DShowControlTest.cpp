@@ -105,35 +105,39 @@ TEST_F(DShowTest, ALoopingGraphRestartsOnceAtEachEnd)
     int32_t i = control.AddAudio("music.ogg", 1);
     ASSERT_EQ(i, 0);
     ASSERT_EQ(control.Play(i), 1);
-    // Wait for the first restart, then look at the position at once.
-    DWORD end = timeGetTime() + 3000;
-    while (Traces("再生開始") == 0 && timeGetTime() < end) Pump(control, 5);
-    ASSERT_EQ(Traces("再生開始"), 1u);
-    int64_t pos = -1;
-    for (int tries = 0; tries < 50 && pos < 0; ++tries, Sleep(2)) pos = control.GetAt(i)->GetGraph()->GetPosition();
-    EXPECT_GE(pos, 0);
-    EXPECT_LT(pos, 150LL * 1000000) << "restarted from the beginning";
-    Pump(control, 2 * kMusicMs + 100);
-    EXPECT_EQ(control.IsPlay(i), 1);
-    size_t ends = Traces("再生終了検出");
-    EXPECT_GE(ends, 2u);
-    EXPECT_EQ(Traces("再生停止"), ends) << "one stop per end";
-    EXPECT_EQ(Traces("再生開始"), ends) << "one play per end";
-    EXPECT_GE(Traces("繰り返し再生スレッド作成"), 2u);
+    ASSERT_TRUE(PumpUntil(control, [&] { return Traces("再生開始") >= 1; }));
+    // A graph left at its end would stay there.
+    EXPECT_TRUE(PumpUntil(control, [&] {
+        int64_t pos = control.GetAt(i)->GetGraph()->GetPosition();
+        return pos >= 0 && pos < 150LL * 1000000;
+    })) << "restarted from the beginning";
+    // Counted in one reading of the log, once no restart is half-way.
+    EXPECT_TRUE(PumpUntil(control, [&] {
+        std::string log = logs->Messages();
+        size_t ends = LogCapture::Count(log, "再生終了検出");
+        return ends >= 2 && LogCapture::Count(log, "再生停止") == ends && LogCapture::Count(log, "再生開始") == ends;
+    })) << "one stop and one play per end:\n"
+        << logs->Messages();
+    EXPECT_TRUE(PumpUntil(control, [&] { return control.IsPlay(i) == 1; }));
+    const size_t made = Traces("繰り返し再生スレッド作成");
+    EXPECT_GE(made, 2u);
     EXPECT_EQ(logs->Errors(), "");
     // Threads end 100 ms after their last event; the main loop closes them.
     ASSERT_EQ(control.Stop(i), 1);
-    Pump(control, 300);
-    EXPECT_EQ(control.GetThreadHandleCount(), 0);
+    ASSERT_TRUE(PumpUntil(control, [&] { return control.GetThreadHandleCount() == 0; }));
     EXPECT_EQ(Traces("スレッドハンドルクローズ完了"), Traces("繰り返し再生スレッド作成"));
-    EXPECT_EQ(Traces("スレッド終了"), Traces("繰り返し再生スレッド作成"));
+    // A thread whose event an earlier one already took ends at once, without the line.
+    EXPECT_GE(Traces("スレッド終了"), 1u);
+    EXPECT_LE(Traces("スレッド終了"), Traces("繰り返し再生スレッド作成"));
 }
 
 TEST_F(DShowTest, ANonLoopingGraphStaysRunningAtItsEnd)
 {
     int32_t i = control.AddAudio("music.ogg", 0);
     ASSERT_EQ(control.Play(i), 1);
-    Pump(control, kMusicMs + 400);
+    ASSERT_TRUE(PumpUntil(control, [&] { return Traces("再生終了検出") >= 1; }));
+    // The thread that took the end has done all it will do.
+    ASSERT_TRUE(PumpUntil(control, [&] { return control.GetThreadHandleCount() == 0; }));
     EXPECT_EQ(Traces("再生終了検出"), 1u);
     EXPECT_EQ(Traces("再生停止"), 0u);
     EXPECT_EQ(control.IsPlay(i), 1);
@@ -146,13 +150,12 @@ TEST_F(DShowTest, RemoveAllWhileAThreadDrains)
     ASSERT_EQ(control.AddAudio("music.ogg", 1), 1);
     ASSERT_EQ(control.Play(0), 1);
     ASSERT_EQ(control.Play(1), 1);
-    DWORD end = timeGetTime() + 3000;
-    while (control.GetThreadHandleCount() < 2 && timeGetTime() < end) {
+    // Messages only: the threads stay in the control until RemoveAll.
+    ASSERT_TRUE(WaitUntil([&] { return control.GetThreadHandleCount() >= 2; }, [] {
         MSG m;
         while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
         Sleep(1);
-    }
-    ASSERT_GE(control.GetThreadHandleCount(), 1);
+    }));
     EXPECT_EQ(control.RemoveAll(), 1);
     EXPECT_EQ(control.GetCount(), 0);
     EXPECT_EQ(control.GetThreadHandleCount(), 0);
@@ -169,13 +172,13 @@ TEST_F(DShowTest, AMovieTextureIsFilledFromTheStreamingThread)
     auto first = target.Snapshot(tex).bits;
     EXPECT_NE(first, std::vector<uint8_t>(first.size(), MemoryTextureTarget::kFill)) << "the first frame on preroll";
     ASSERT_EQ(control.Play(i), 1);
-    Pump(control, 200);
-    auto later = target.Snapshot(tex).bits;
-    EXPECT_NE(later, first) << "the picture moves";
-    Pump(control, 500);
-    EXPECT_GE(Traces("再生開始"), 1u) << "the movie looped";
-    EXPECT_GT(target.locks, 10);
-    EXPECT_EQ(target.lockThreads.count(std::this_thread::get_id()), 0u) << "only the streaming thread writes";
+    EXPECT_TRUE(PumpUntil(control, [&] { return target.Snapshot(tex).bits != first; })) << "the picture moves";
+    EXPECT_TRUE(PumpUntil(control, [&] { return Traces("再生開始") >= 1; })) << "the movie looped";
+    EXPECT_TRUE(PumpUntil(control, [&] { return target.locks > 10; }));
+    {
+        std::lock_guard<std::mutex> g(target.lock);  // the streaming thread goes on writing
+        EXPECT_EQ(target.lockThreads.count(std::this_thread::get_id()), 0u) << "only the streaming thread writes";
+    }
     // Rows 48..63 are below the 64 x 48 picture and keep their contents.
     auto t = target.Snapshot(tex);
     EXPECT_EQ(std::vector<uint8_t>(t.bits.begin() + 48 * t.pitch, t.bits.end()),
@@ -227,8 +230,7 @@ TEST_F(DShowTest, AMovieOverTheWindowKeepsItsLatestFrameForTheGraphicsLayer)
     int32_t i = control.AddMovie("movie.ogv", 0);
     ASSERT_EQ(i, 0);
     ASSERT_EQ(control.Play(i), 1);
-    Pump(control, 100);
-    ASSERT_EQ(control.GetWindowMovieFrame(bgr, w, h, dest), 1);
+    ASSERT_TRUE(PumpUntil(control, [&] { return control.GetWindowMovieFrame(bgr, w, h, dest) == 1; }));
     EXPECT_EQ(w, 64);
     EXPECT_EQ(h, 48);
     EXPECT_EQ(bgr.size(), 64u * 48 * 3);

@@ -8,12 +8,14 @@
 #include "platform/win/Window.h"
 #include "tests/media/av/AVTestKit.h"
 #include "tests/support/MediaFiles.h"
+#include "tests/support/Wait.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -112,6 +114,13 @@ inline void Pump(CDShowControl& control, int ms)
         while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
         Sleep(2);
     } while (static_cast<int32_t>(end - timeGetTime()) > 0);
+}
+
+// Runs the main loop's movie duties until `done` holds; false when it never
+// does within the tests' patience.
+inline bool PumpUntil(CDShowControl& control, const std::function<bool()>& done)
+{
+    return WaitUntil(done, [&control] { Pump(control, 5); });
 }
 
 // The process's movie control on the hidden window, with fresh logs per test

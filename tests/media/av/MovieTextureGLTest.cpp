@@ -12,6 +12,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
 
 using namespace mztest;
@@ -65,39 +66,77 @@ TEST_F(MovieOnLayer, TheDrawnTextureMovesWithTheMovie)
     ASSERT_EQ(control.Play(i), 1);
     std::set<std::vector<uint32_t>> pictures;
     size_t lit = 0;
-    for (int f = 0; f < 40; ++f) {
+    EXPECT_TRUE(WaitUntil([&] { return pictures.size() >= 8; }, [&] {
         auto px = Frame(tex);
         for (uint32_t p : px) lit += (p & 0xFFFFFF) != 0;
         pictures.insert(std::move(px));
-    }
-    EXPECT_GE(pictures.size(), 8u) << "new frames reach the screen";
+    })) << "new frames reach the screen";
     EXPECT_GT(lit, 0u) << "the ball is drawn";
 }
 
+// The layer's own movie target, counting the frames the streaming thread
+// offers it: each one first asks whether the device is ready.
+class CountingTarget : public CMovieTextureTarget {
+public:
+    explicit CountingTarget(CMovieTextureTarget* layer) : layer_(layer) {}
+    int32_t GetTextureIndex(const char* name) override { return layer_->GetTextureIndex(name); }
+    int32_t GetTextureWidth(int32_t i) override { return layer_->GetTextureWidth(i); }
+    int32_t GetTextureHeight(int32_t i) override { return layer_->GetTextureHeight(i); }
+    int32_t GetTextureFormat(int32_t i) override { return layer_->GetTextureFormat(i); }
+    int IsDeviceReady() override
+    {
+        ++offered;
+        return layer_->IsDeviceReady();
+    }
+    int LockTextureRect(int32_t i, D3DLOCKED_RECT* locked) override { return layer_->LockTextureRect(i, locked); }
+    int UnlockTextureRect(int32_t i) override { return layer_->UnlockTextureRect(i); }
+
+    std::atomic<int> offered{0};
+
+private:
+    CMovieTextureTarget* layer_;
+};
+
 TEST_F(MovieOnLayer, FramesAreDroppedWhileTheDeviceIsLost)
 {
+    CountingTarget counting(GetMovieTextureTarget());
+    SetMovieTextureTarget(&counting);
+    // The graph goes before the target does, whatever fails.
+    struct Release {
+        CDShowControl& control;
+        ~Release()
+        {
+            control.Release();
+            SetMovieTextureTarget(nullptr);
+        }
+    } release{control};
     int tex = layer->AddTextureForMovie("movtex", kW, kH);
-    ASSERT_EQ(control.AddMovieTexture("movie.ogv", "movtex", 0), 0);
+    // Looping, so that frames never run out however slow the machine.
+    ASSERT_EQ(control.AddMovieTexture("movie.ogv", "movtex", 1), 0);
     ASSERT_EQ(control.Play(0), 1);
     Frame(tex);
+    auto texture = [&] {
+        D3DLOCKED_RECT lr{};
+        EXPECT_EQ(layer->LockTextureRect(tex, &lr, nullptr, 0), 1);
+        std::vector<uint8_t> bits(static_cast<uint8_t*>(lr.pBits), static_cast<uint8_t*>(lr.pBits) + lr.Pitch * kH);
+        layer->UnlockTextureRect(tex);
+        return bits;
+    };
+    auto offeredMore = [&](int frames) {
+        const int from = counting.offered;
+        return PumpUntil(control, [&] { return counting.offered >= from + frames; });
+    };
     layer->GetDeviceInfo()->pDevice->SetLostStateForTest(D3DERR_DEVICELOST);
     ASSERT_EQ(layer->IsDeviceReady(), 0);
-    D3DLOCKED_RECT lr{};
-    ASSERT_EQ(layer->LockTextureRect(tex, &lr, nullptr, 0), 1);
-    std::vector<uint8_t> before(static_cast<uint8_t*>(lr.pBits), static_cast<uint8_t*>(lr.pBits) + lr.Pitch * kH);
-    layer->UnlockTextureRect(tex);
-    Pump(control, 300);
-    ASSERT_EQ(layer->LockTextureRect(tex, &lr, nullptr, 0), 1);
-    std::vector<uint8_t> after(static_cast<uint8_t*>(lr.pBits), static_cast<uint8_t*>(lr.pBits) + lr.Pitch * kH);
-    layer->UnlockTextureRect(tex);
+    // A frame that asked just before the loss may still be written.
+    ASSERT_TRUE(offeredMore(2));
+    const auto before = texture();
+    ASSERT_TRUE(offeredMore(8)) << "frames go on arriving";
+    const auto after = texture();
     EXPECT_EQ(before, after) << "nothing written while lost";
-    EXPECT_EQ(control.IsPlay(0), 1) << "the movie keeps running";
+    EXPECT_TRUE(PumpUntil(control, [&] { return control.IsPlay(0) == 1; })) << "the movie keeps running";
     layer->GetDeviceInfo()->pDevice->SetLostStateForTest(D3D_OK);
-    Pump(control, 200);
-    ASSERT_EQ(layer->LockTextureRect(tex, &lr, nullptr, 0), 1);
-    std::vector<uint8_t> resumed(static_cast<uint8_t*>(lr.pBits), static_cast<uint8_t*>(lr.pBits) + lr.Pitch * kH);
-    layer->UnlockTextureRect(tex);
-    EXPECT_NE(resumed, after) << "frames arrive again";
+    EXPECT_TRUE(PumpUntil(control, [&] { return texture() != after; })) << "frames arrive again";
 }
 
 } // namespace
@@ -109,18 +148,17 @@ TEST_F(MovieOnLayer, AMovieInTheWindowShowsOverThePicture)
     auto bind = reinterpret_cast<void (*)(GLenum, GLuint)>(SDL_GL_GetProcAddress("glBindFramebuffer"));
     ASSERT_NE(bind, nullptr);
     std::set<std::vector<uint8_t>> pictures;
-    for (int f = 0; f < 40; ++f) {
+    EXPECT_TRUE(WaitUntil([&] { return pictures.size() >= 8; }, [&] {
         Pump(control, 20);
         layer->Clear();
         layer->StartToDraw();
         layer->EndToDraw();
-        ASSERT_EQ(layer->Flip(), 1);
+        EXPECT_EQ(layer->Flip(), 1);
         bind(GL_FRAMEBUFFER, 0);
         std::vector<uint8_t> window(static_cast<size_t>(kW) * kH * 4);
         glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, window.data());
         pictures.insert(std::move(window));
-    }
-    EXPECT_GE(pictures.size(), 8u) << "the movie's frames reach the window";
+    })) << "the movie's frames reach the window";
 
     // Once the graph is gone the window shows the game's picture alone.
     control.RemoveAll();

@@ -3,6 +3,7 @@
 #include "media/av/SoundUnit.h"
 #include "media/av/WaveFile.h"
 #include "tests/media/av/AVTestKit.h"
+#include "tests/support/DiskAudio.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -227,10 +228,17 @@ TEST_F(SoundUnitHeard, FourQuickPlaysOnThreeVoicesRestartTheFirst)
     WriteText("long.wav", ConstantWav(1000, 44100));
     int32_t three = unit.AddWav("long.wav", "three", 3);
     ASSERT_EQ(three, 0);
-    for (int i = 0; i < 4; ++i) ASSERT_EQ(unit.Play(three, 0), 1);
-    SDL_Delay(150);
-    ASSERT_EQ(unit.Stop(three), 1);
-    SDL_Delay(100);
+    {
+        AudioHold quick;
+        ASSERT_TRUE(quick.Holding());
+        for (int i = 0; i < 4; ++i) ASSERT_EQ(unit.Play(three, 0), 1);
+    }
+    ASSERT_TRUE(WaitForMixed(out, 4410));
+    {
+        AudioHold quick;
+        ASSERT_EQ(unit.Stop(three), 1);
+    }
+    ASSERT_TRUE(WaitForMixed(out, 2205));
     auto s = Heard();
     EXPECT_EQ(Peak(s), 3000) << "never more than three voices";
     EXPECT_GT(FramesAt(s, 3000), 4000u);
@@ -245,13 +253,17 @@ TEST_F(SoundUnitHeard, LoopingIsPerPlay)
     WriteText("blip.wav", ConstantWav(700, 2205));  // 50 ms
     int32_t blip = unit.AddWav("blip.wav", "blip", 2);
     ASSERT_EQ(blip, 0);
-    ASSERT_EQ(unit.Play(blip, 1), 1);  // first voice loops
-    ASSERT_EQ(unit.Play(blip, 0), 1);  // second plays once
-    SDL_Delay(400);
+    {
+        AudioHold quick;
+        ASSERT_TRUE(quick.Holding());
+        ASSERT_EQ(unit.Play(blip, 1), 1);  // first voice loops
+        ASSERT_EQ(unit.Play(blip, 0), 1);  // second plays once
+    }
+    ASSERT_TRUE(WaitForMixed(out, 6 * 2205));
     ASSERT_EQ(unit.StopAll(), 1);
-    SDL_Delay(100);
+    ASSERT_TRUE(WaitForMixed(out, 2205));
     auto s = Heard();
-    EXPECT_LE(FramesAt(s, 1400), 2205u) << "both voices together for one pass at most";
+    EXPECT_EQ(FramesAt(s, 1400), 2205u) << "both voices together for one pass";
     EXPECT_GT(FramesAt(s, 700), 4u * 2205) << "the looping voice goes on alone";
     EXPECT_EQ(Peak(std::vector<int16_t>(s.end() - 2 * 2205, s.end())), 0) << "StopAll silences it";
 }

@@ -3,6 +3,7 @@
 // stopped graph rewinds and plays again.
 #include "platform/movie/MovieGraph.h"
 #include "tests/support/MediaFiles.h"
+#include "tests/support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -45,14 +46,8 @@ struct RecordingSink : MovieFrameSink {
     }
 };
 
-bool waitFor(const std::function<bool()>& cond, int ms = 5000)
-{
-    for (int t = 0; t < ms; t += 5) {
-        if (cond()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return cond();
-}
+using mztest::WaitUntil;
+constexpr int kPatienceMs = static_cast<int>(mztest::kPatienceMs);
 
 class MovieGraphTest : public ::testing::Test {
 protected:
@@ -83,7 +78,7 @@ TEST_F(MovieGraphTest, FramesArriveOnTheStreamingThreadAndEndOfStreamIsAnEvent)
     ASSERT_TRUE(g->Run());
     uint64_t run = g->CurrentRun();
     MovieEvent ev{};
-    ASSERT_TRUE(g->WaitEvent(3000, &ev));
+    ASSERT_TRUE(g->WaitEvent(kPatienceMs, &ev));
     EXPECT_EQ(ev.code, kMovieEventComplete);
     EXPECT_EQ(ev.run, run);
     EXPECT_TRUE(g->IsRunning(ev.run));
@@ -102,7 +97,7 @@ TEST_F(MovieGraphTest, StopRewindsAndTheNextRunEndsAgain)
     ASSERT_TRUE(g);
     MovieEvent ev{};
     ASSERT_TRUE(g->Run());
-    ASSERT_TRUE(g->WaitEvent(3000, &ev));
+    ASSERT_TRUE(g->WaitEvent(kPatienceMs, &ev));
     int before = sink.Frames();
     ASSERT_TRUE(g->Stop());
     EXPECT_FALSE(g->IsRunning(ev.run)) << "the end belongs to a run that is over";
@@ -110,7 +105,7 @@ TEST_F(MovieGraphTest, StopRewindsAndTheNextRunEndsAgain)
     EXPECT_EQ(g->GetState(), MovieGraphState::Stopped);
     EXPECT_EQ(g->GetPosition(), 0);
     ASSERT_TRUE(g->Run());
-    ASSERT_TRUE(g->WaitEvent(3000, &ev));
+    ASSERT_TRUE(g->WaitEvent(kPatienceMs, &ev));
     EXPECT_EQ(ev.code, kMovieEventComplete);
     EXPECT_EQ(ev.run, g->CurrentRun());
     EXPECT_GE(sink.Frames() - before, 10) << "the whole movie again";
@@ -118,11 +113,13 @@ TEST_F(MovieGraphTest, StopRewindsAndTheNextRunEndsAgain)
 
 TEST_F(MovieGraphTest, PauseSettlesAndStopsTheClock)
 {
-    auto g = MovieGraph::Open("music.ogg", MovieGraphKind::Audio, nullptr, nullptr);
+    // Long enough that the pause comes before the end on a busy machine too.
+    ASSERT_TRUE(MakeTestMusic("pause.ogg", 2000));
+    auto g = MovieGraph::Open("pause.ogg", MovieGraphKind::Audio, nullptr, nullptr);
     ASSERT_TRUE(g);
     ASSERT_TRUE(g->Run());
     EXPECT_EQ(g->GetState(), MovieGraphState::Running);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(WaitUntil([&] { return g->GetPosition() > 0; }));
     ASSERT_TRUE(g->Pause());
     EXPECT_EQ(g->GetState(), MovieGraphState::Paused);
     int64_t at = g->GetPosition();
@@ -132,7 +129,7 @@ TEST_F(MovieGraphTest, PauseSettlesAndStopsTheClock)
     MovieEvent ev{};
     EXPECT_FALSE(g->WaitEvent(400, &ev)) << "a paused graph does not reach its end";
     ASSERT_TRUE(g->Run());
-    ASSERT_TRUE(g->WaitEvent(3000, &ev));
+    ASSERT_TRUE(g->WaitEvent(kPatienceMs, &ev));
     EXPECT_EQ(ev.code, kMovieEventComplete);
 }
 
@@ -145,7 +142,7 @@ TEST_F(MovieGraphTest, EventsArePostedToTheWindowWithTheGraphsParameter)
     }
     g->SetNotify(nullptr, WM_APP + 1, 7);
     ASSERT_TRUE(g->Run());
-    ASSERT_TRUE(waitFor([&] { return PeekMessageA(&m, nullptr, WM_APP + 1, WM_APP + 1, PM_REMOVE) != 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return PeekMessageA(&m, nullptr, WM_APP + 1, WM_APP + 1, PM_REMOVE) != 0; }));
     EXPECT_EQ(m.message, static_cast<UINT>(WM_APP + 1));
     EXPECT_EQ(m.lParam, 7);
     MovieEvent ev{};
@@ -197,7 +194,7 @@ TEST_F(MovieGraphTest, DestroyingAPlayingGraphStopsItsThreads)
     auto g = MovieGraph::Open("movie.ogv", MovieGraphKind::Window, &sink, nullptr);
     ASSERT_TRUE(g);
     ASSERT_TRUE(g->Run());
-    ASSERT_TRUE(waitFor([&] { return sink.Frames() >= 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return sink.Frames() >= 3; }));
     g.reset();
     int after = sink.Frames();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -2,6 +2,7 @@
 // mixed to a file, which the tests read back.
 #include "platform/sound/Sound.h"
 #include "tests/platform/AllocationCap.h"
+#include "tests/support/DiskAudio.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <thread>
 #include <vector>
 
 namespace {
 
-using namespace std::chrono_literals;
+using mztest::WaitUntil;
 
 std::vector<uint8_t> s16(std::initializer_list<int> v)
 {
@@ -94,11 +94,11 @@ protected:
         return s;
     }
 
-    static void WaitUntilStopped(const SoundBuffer& b)
+    static bool Stopped(const SoundBuffer& b)
     {
-        auto end = std::chrono::steady_clock::now() + 5s;
-        while (b.IsPlaying() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(5ms);
+        return WaitUntil([&] { return !b.IsPlaying(); });
     }
+    bool Mixed(uint32_t frames) const { return mztest::WaitForMixed(path_, frames); }
 
     std::unique_ptr<SoundDevice> device;
     std::string path_;
@@ -136,8 +136,7 @@ TEST_F(DiskAudio, OneSoundsSamplesAppearExactly)
     auto b = device->CreateBuffer({2, 44100, 16}, pcm.data(), pcm.size() * 2);
     ASSERT_TRUE(b);
     b->Play(false);
-    WaitUntilStopped(*b);
-    EXPECT_FALSE(b->IsPlaying());
+    ASSERT_TRUE(Stopped(*b));
     EXPECT_EQ(b->GetPosition(), 0u) << "a finished voice is back at its start";
     auto out = Finish();
     auto it = std::search(out.begin(), out.end(), pcm.begin(), pcm.end());
@@ -145,6 +144,9 @@ TEST_F(DiskAudio, OneSoundsSamplesAppearExactly)
     EXPECT_EQ(std::search(it + 1, out.end(), pcm.begin(), pcm.end()), out.end()) << "and only once";
 }
 
+// The lower voice loops until the upper one, started once the mix is under
+// way, has played through: however late it starts, all of it lands on the
+// lower voice.
 TEST_F(DiskAudio, DuplicatesOverlapAndAreSummedWithSaturation)
 {
     auto a = constantSound(*device, 3000, 22050);
@@ -153,24 +155,23 @@ TEST_F(DiskAudio, DuplicatesOverlapAndAreSummedWithSaturation)
     ASSERT_TRUE(dup);
     EXPECT_EQ(dup->GetLength(), a->GetLength());
     EXPECT_FALSE(dup->IsPlaying());
-    a->Play(false);
-    std::this_thread::sleep_for(100ms);
-    dup->Play(false);
-    EXPECT_TRUE(a->IsPlaying());
-    WaitUntilStopped(*a);
-    WaitUntilStopped(*dup);
+    auto layer = [&](SoundBuffer& lower, SoundBuffer& upper) {
+        lower.Play(true);
+        ASSERT_TRUE(WaitUntil([&] { return lower.GetPosition() != 0; })) << "the mix begins";
+        upper.Play(false);
+        ASSERT_TRUE(Stopped(upper));
+        EXPECT_TRUE(lower.IsPlaying());
+        lower.Stop();
+    };
+    ASSERT_NO_FATAL_FAILURE(layer(*a, *dup));
     auto loud = constantSound(*device, 20000, 4410);
     auto loud2 = loud->Duplicate();
-    loud->Play(false);
-    loud2->Play(false);
-    WaitUntilStopped(*loud2);
+    ASSERT_NO_FATAL_FAILURE(layer(*loud, *loud2));
     auto out = Finish();
-    auto [sumRun, sumTotal] = runOf(out, 6000);
-    EXPECT_GT(sumRun, 8000u) << "the two voices overlap for most of their length";
-    auto [oneRun, oneTotal] = runOf(out, 3000);
-    EXPECT_GT(oneTotal, 4000u) << "each voice alone before and after the overlap";
-    EXPECT_EQ(oneTotal + sumTotal, 22050u * 2 - sumTotal) << "every frame of both voices accounted for";
-    EXPECT_GT(runOf(out, 32767).first, 3000u) << "20000 + 20000 saturates";
+    EXPECT_EQ(runOf(out, 6000), (std::pair<size_t, size_t>(22050, 22050)))
+        << "the two voices sum over the whole duplicate, and only there";
+    EXPECT_GT(runOf(out, 3000).second, 0u) << "the original alone before";
+    EXPECT_EQ(runOf(out, 32767), (std::pair<size_t, size_t>(4410, 4410))) << "20000 + 20000 saturates";
 }
 
 TEST_F(DiskAudio, StopSilencesAndLoopRepeats)
@@ -178,16 +179,16 @@ TEST_F(DiskAudio, StopSilencesAndLoopRepeats)
     auto shortLoop = constantSound(*device, 1234, 441);  // 10 ms
     ASSERT_TRUE(shortLoop);
     shortLoop->Play(true);
-    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(Mixed(441 * 10));
     EXPECT_TRUE(shortLoop->IsPlaying()) << "a looping voice does not stop at its end";
     shortLoop->Stop();
     uint32_t stoppedAt = shortLoop->GetPosition();
-    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(Mixed(2205));
     EXPECT_FALSE(shortLoop->IsPlaying());
     EXPECT_EQ(shortLoop->GetPosition(), stoppedAt) << "a stopped voice keeps its position";
     auto out = Finish();
     auto [run, total] = runOf(out, 1234);
-    EXPECT_GT(run, 441u * 5) << "the 10 ms sound repeats without a gap";
+    EXPECT_GE(run, 441u * 10) << "the 10 ms sound repeats without a gap";
     // After Stop only silence: the last frames of the file are zero.
     ASSERT_GT(out.size(), 2u * 2205);
     EXPECT_EQ(runOf(std::vector<int16_t>(out.end() - 2 * 2205, out.end()), 0).first, 2205u);
@@ -203,7 +204,7 @@ TEST_F(DiskAudio, PositionControlsWherePlayStarts)
     EXPECT_TRUE(b->SetPosition(1500));
     EXPECT_EQ(b->GetPosition(), 1500u);
     b->Play(false);
-    WaitUntilStopped(*b);
+    ASSERT_TRUE(Stopped(*b));
     auto out = Finish();
     std::vector<int16_t> tail;
     for (int i = 1500; i < 2000; ++i) tail.insert(tail.end(), {pcm[i], pcm[i]});

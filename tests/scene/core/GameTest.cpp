@@ -73,9 +73,10 @@ protected:
 // Runs first in this program: no frame has happened yet.
 TEST_F(GameTest, FirstFramePassesZeroMillisecondsThenTheTimerDifference)
 {
+    // Read before the first frame reads the timer, however long the gap to the sleep.
+    uint32_t t0 = timeGetTime();
     ASSERT_EQ(game.OnOneFrame(), 1);
     EXPECT_EQ(game.last->lastMs, 0u);
-    uint32_t t0 = timeGetTime();
     Sleep(30);
     ASSERT_EQ(game.OnOneFrame(), 1);
     uint32_t t1 = timeGetTime();
