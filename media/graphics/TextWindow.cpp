@@ -1,5 +1,6 @@
 #include "media/graphics/TextWindow.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -199,7 +200,7 @@ int CTextWindow::AddStringV(const char* format, va_list args)
     char* oldest = m_lines[0];
     std::memmove(m_lines, m_lines + 1, sizeof(char*) * static_cast<size_t>(m_lineCount - 1));
     m_lines[m_lineCount - 1] = oldest;
-    std::memset(oldest, 0, static_cast<size_t>(m_lineSize));
+    std::fill_n(oldest, m_lineSize, '\0');
     if (format) {
         std::vsnprintf(oldest, static_cast<size_t>(m_lineSize), format, args);
         CutBrokenTail(oldest);

@@ -301,7 +301,9 @@ TEST_F(OpenTest, AFailedOpenNeverLeavesHalfADocumentToSaveOverTheOldFile)
         // Ctrl+S now: a half-read file is never written over the old one.
         host.answers.clear();
         doc.Overwrite();
-        if (c.emptied) EXPECT_EQ(mztest::ReadText(good), before);
+        if (c.emptied) {
+            EXPECT_EQ(mztest::ReadText(good), before);
+        }
         host.graphics = true;
         host.messages.clear();
     }

@@ -156,7 +156,9 @@ TEST_F(PlayLoopTest, StopLeavesBeforeTheNextMove)
 TEST_F(PlayLoopTest, TheBlastButtonDuringAPlayDestroysTheEnemy)
 {
     host.onPump = [&](int pump) {
-        if (pump == 3) EXPECT_EQ(stage.BlastEnemies(), 1);
+        if (pump == 3) {
+            EXPECT_EQ(stage.BlastEnemies(), 1);
+        }
     };
     EXPECT_EQ(Play(0, 100), 3) << "destroyed in frame 3, gone before it is drawn";
 }

@@ -121,8 +121,12 @@ TEST_F(Backdrop, StageOneCountsDistanceFromTheMarkerAndReleasesTheScriptOnce)
     // counted from there it passes 1152 in move 628, so move 629 ends it.
     for (int move = 1; move <= 628; ++move) {
         Run(1);
-        if (move < 209) EXPECT_EQ(ball->GetDistance(), 0.0f) << move;
-        if (move == 209) EXPECT_GT(ball->GetDistance(), 3.0f);
+        if (move < 209) {
+            EXPECT_EQ(ball->GetDistance(), 0.0f) << move;
+        }
+        if (move == 209) {
+            EXPECT_GT(ball->GetDistance(), 3.0f);
+        }
         ASSERT_EQ(ball->GetPhase(), 4) << move;
     }
     EXPECT_EQ(map.GetCursor(), 5 + 7) << "1919.5 units by move 628: seven wraps";
@@ -265,7 +269,7 @@ TEST_F(Backdrop, StageSixSendsAPlaneEveryThirtyTwoEventFramesDrawnInOrder)
     StageResources::SetMovie1(40);
     CGChipMap map;
     FillMap(map, 40, 3, 5, 100, 1);
-    auto* ball = AddBall<CGCmpSt6BackBall>(stage, &map);
+    AddBall<CGCmpSt6BackBall>(stage, &map);
 
     // The first plane's nine draws: picture, three velocities, three spins,
     // then Y and X of its place.
@@ -312,7 +316,9 @@ TEST_F(Backdrop, AMoviePlaneFadesOutBeforeItsFiveHundredAndTwelfthFrame)
     int moves = 0;
     for (; moves < 600 && !gone; ++moves) {
         gone = plane->GetExist() == 0;
-        if (!gone) ASSERT_EQ(stage.Move(16), 1);
+        if (!gone) {
+            ASSERT_EQ(stage.Move(16), 1);
+        }
     }
     // 0.5 falls by 0.0015 a move: still 0.0005 after 333 moves, 0 in the 334th.
     EXPECT_EQ(moves - 1, 334);

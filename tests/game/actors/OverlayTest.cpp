@@ -247,8 +247,12 @@ TEST_F(Overlays, BossWarningSendsFifteenLabelsEveryEightFramesAndEndsAfter120)
             EXPECT_FLOAT_EQ(l->GetPos(AXIS_X), 400.0f);
             EXPECT_FLOAT_EQ(l->GetPos(AXIS_Y), 240.0f);
         }
-        if (f == 119) EXPECT_EQ(All<CGCmpWarningBeep>(stage, MOVE_EFFECT).size(), 0u);
-        if (f == 118) EXPECT_EQ(All<CGCmpWarningBeep>(stage, MOVE_EFFECT).size(), 1u);
+        if (f == 119) {
+            EXPECT_EQ(All<CGCmpWarningBeep>(stage, MOVE_EFFECT).size(), 0u);
+        }
+        if (f == 118) {
+            EXPECT_EQ(All<CGCmpWarningBeep>(stage, MOVE_EFFECT).size(), 1u);
+        }
     }
     std::vector<int> want;
     for (int f = 0; f <= 112; f += 8) want.push_back(f);

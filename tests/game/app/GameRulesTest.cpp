@@ -69,7 +69,9 @@ TEST_F(GameRulesTest, EveryKeyIsReadFromItsLine)
     }
     ASSERT_EQ(Read(text), 1);
     for (int32_t i = 0; i < n; ++i) {
-        if (keys[i].kind == RULE_INT) EXPECT_EQ(GameRules.*keys[i].value, value(i)) << keys[i].key;
+        if (keys[i].kind == RULE_INT) {
+            EXPECT_EQ(GameRules.*keys[i].value, value(i)) << keys[i].key;
+        }
     }
     EXPECT_EQ(Errors(), "");
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -21,10 +22,10 @@ RankData Entry(const char* name, int64_t score, int32_t character, const char* d
     std::memcpy(d.magic, RANK_MAGIC, sizeof d.magic);
     d.jikiLeft = 4;
     d.credits = 3;
-    std::strncpy(d.name, name, sizeof d.name);
+    std::memcpy(d.name, name, std::min(std::strlen(name), sizeof d.name - 1));  // the rest stays zero
     d.score = score;
     d.character = character;
-    std::strncpy(d.date, date, sizeof d.date);
+    std::memcpy(d.date, date, std::min(std::strlen(date), sizeof d.date - 1));
     d.rank = rank;
     return d;
 }

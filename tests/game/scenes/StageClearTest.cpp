@@ -109,7 +109,9 @@ TEST_P(EveryStage, PlaysFromStartToClearAndSetsTheNextStageCode)
         ASSERT_TRUE(sides.count(s.step)) << s.step;
         EXPECT_EQ(sides[s.step], s.pos[c.character]) << "after step " << s.step;
     }
-    if (c.stage == 5) EXPECT_GT(lastingNoise, 0);
+    if (c.stage == 5) {
+        EXPECT_GT(lastingNoise, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, EveryStage, testing::ValuesIn(AllCases()));
@@ -173,7 +175,9 @@ TEST_F(StageRunTest, StageSixPlaysItsFiveMoviesOnlyWithMovieTexturesOn)
         ASSERT_NE(stage, nullptr);
         for (int i = 0; i < 5; ++i) {
             EXPECT_EQ(stage->GetMovie(i) >= 0, on) << i;
-            if (on) EXPECT_EQ(GetDShowControl()->IsPlay(stage->GetMovie(i)), 1) << i;
+            if (on) {
+                EXPECT_EQ(GetDShowControl()->IsPlay(stage->GetMovie(i)), 1) << i;
+            }
         }
         const Trace t = Run(30000);
         ASSERT_FALSE(t.failed) << Errors();

@@ -265,7 +265,9 @@ TEST_F(StageRunTest, StageFoursLastFormWipesTheEnemyShotsAtItsTenthFrameOnly)
     bool wiped = false;
     for (int frame = 0; frame <= 12 && !wiped; ++frame) {
         SCOPED_TRACE(frame);
-        if (frame < 10) ASSERT_NE(Spawn(stage, "ShotA", 0.0f, 200.0f, MOVE_ENESHOT), nullptr);
+        if (frame < 10) {
+            ASSERT_NE(Spawn(stage, "ShotA", 0.0f, 200.0f, MOVE_ENESHOT), nullptr);
+        }
         const int32_t seen = last->GetFrame();
         ASSERT_FALSE(Run(1).failed) << Errors();
         wiped = seen == 10;
@@ -305,7 +307,9 @@ TEST_F(StageRunTest, StageFivesScenerySwitchShowsOneGroundAndSphereAndCoversEach
         EXPECT_EQ(stage->ChangeSchene(c.code), c.result);
         // One noise for each valid change; the backdrop of space only while in space.
         EXPECT_EQ(CountClass<CGCmpNoise>(*stage, MOVE_EFFECT), noises + (c.result ? 1 : 0));
-        if (space) EXPECT_EQ(space->GetExist(), 0) << "the space backdrop goes with any change";
+        if (space) {
+            EXPECT_EQ(space->GetExist(), 0) << "the space backdrop goes with any change";
+        }
         space = stage->GetSpace();
         EXPECT_EQ(space != nullptr, c.code == 2);
         EXPECT_EQ(ball->GetFrame() - phase, c.code == 3 ? 1 : 0) << "the castle moves the ball's phase on";
