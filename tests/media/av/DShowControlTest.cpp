@@ -119,8 +119,8 @@ TEST_F(DShowTest, ALoopingGraphRestartsOnceAtEachEnd)
     })) << "one stop and one play per end:\n"
         << logs->Messages();
     EXPECT_TRUE(PumpUntil(control, [&] { return control.IsPlay(i) == 1; }));
-    const size_t made = Traces("繰り返し再生スレッド作成");
-    EXPECT_GE(made, 2u);
+    // A thread per end's message, though an earlier thread may have taken the end itself.
+    EXPECT_TRUE(PumpUntil(control, [&] { return Traces("繰り返し再生スレッド作成") >= 2; }));
     EXPECT_EQ(logs->Errors(), "");
     // Threads end 100 ms after their last event; the main loop closes them.
     ASSERT_EQ(control.Stop(i), 1);
