@@ -70,7 +70,7 @@ public:
     // True once the preview canvas carries the graphics layer and the stage.
     bool IsPreviewReady() const { return m_stage != nullptr; }
 
-    // Selection (code page 932 names; "" for none).
+    // Selection (code page 932 names; "" for none), VostrelDlgSelection.cpp.
     std::string GetSelectedPropName();
     std::string GetSelectedMoverDescName();
     std::string GetSelectedDrawerDescName();
