@@ -209,6 +209,10 @@ private:
     void MoveEvent(CDialog& page, int step);
     int CurrentEvent();
     int EditBoolParam(CGComSet& comSet);
+    // A dialog that shows one random parameter as value, width and offset
+    // (with what the caller set up besides); store runs after OK.
+    template <typename Dlg, typename Rnd, typename Store>
+    int EditRandomParam(Dlg& dlg, const CGComSet& comSet, const Rnd& current, Store store);
     int EditValueParam(CGComSet& comSet);
     int EditIntParam(CGComSet& comSet);
     int EditAxisValueParam(CGComSet& comSet);

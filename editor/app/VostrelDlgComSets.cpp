@@ -85,6 +85,35 @@ CGRndBOOL FlagFrom(const std::string& text, int random)
     return CGRndBOOL(text == "TRUE" ? 1 : 0, random ? 1 : 0, 0);
 }
 
+// A stored flag as the drop-down and the random box show it.
+void ShowFlag(const CGRndBOOL& flag, std::string& text, int& random)
+{
+    text = flag.GetValue() == 1 ? "TRUE" : "FALSE";
+    random = flag.GetWidth() != 0 ? 1 : 0;
+}
+
+// The codes that move towards a target: the axis in long 0, the target and
+// its step (or acceleration) in floats 0 and 1.
+void ShowToTarget(CComSetToTargetDlg& dlg, const CGComSet& c)
+{
+    dlg.m_label = Description(c);
+    dlg.m_axis = LongOf(c, 0).GetValue();
+    const CGRndFloat target = FloatOf(c, 0), step = FloatOf(c, 1);
+    dlg.m_target = target.GetValue();
+    dlg.m_targetWidth = target.GetWidth();
+    dlg.m_targetOffset = target.GetOffset();
+    dlg.m_step = step.GetValue();
+    dlg.m_stepWidth = step.GetWidth();
+    dlg.m_stepOffset = step.GetOffset();
+}
+
+void StoreToTarget(const CComSetToTargetDlg& dlg, CGComSet& c)
+{
+    if (dlg.m_axis >= 0) c.SetLong(0, CGRndLong(dlg.m_axis, 0, 0));
+    c.SetParam(0, dlg.GetRndTarget());
+    c.SetParam(1, dlg.GetRndIncrement());
+}
+
 const int32_t kEvents[3] = {MTCEvent_Initialize, MTCEvent_Destruct, MTCEvent_Damage};
 
 // Replicator longs: count, interval, spawns, aim; then for ReplicatorComponent
@@ -391,58 +420,47 @@ int CVostrelDlg::EditBoolParam(CGComSet& comSet)
 {
     CComSetBoolDlg dlg(this);
     dlg.m_label = Description(comSet);
-    const CGRndBOOL flag = BoolOf(comSet, 0);
-    dlg.m_value = flag.GetValue() == 1 ? "TRUE" : "FALSE";
-    dlg.m_random = flag.GetWidth() != 0 ? 1 : 0;
+    ShowFlag(BoolOf(comSet, 0), dlg.m_value, dlg.m_random);
     if (RunChildDialog(dlg) != IDOK) return 1;
     m_doc.SetModified(1);
     comSet.SetParamBOOL(0, FlagFrom(dlg.m_value, dlg.m_random));
     return 1;
 }
 
+template <typename Dlg, typename Rnd, typename Store>
+int CVostrelDlg::EditRandomParam(Dlg& dlg, const CGComSet& comSet, const Rnd& current, Store store)
+{
+    dlg.m_label = Description(comSet);
+    dlg.m_value = current.GetValue();
+    dlg.m_width = current.GetWidth();
+    dlg.m_offset = current.GetOffset();
+    if (RunChildDialog(dlg) != IDOK) return 1;
+    m_doc.SetModified(1);
+    store();
+    return 1;
+}
+
 int CVostrelDlg::EditValueParam(CGComSet& comSet)
 {
     CComSetValueDlg dlg(this);
-    dlg.m_label = Description(comSet);
-    const CGRndFloat v = FloatOf(comSet, 0);
-    dlg.m_value = v.GetValue();
-    dlg.m_width = v.GetWidth();
-    dlg.m_offset = v.GetOffset();
-    if (RunChildDialog(dlg) != IDOK) return 1;
-    m_doc.SetModified(1);
-    comSet.SetParam(0, dlg.GetRndValue());
-    return 1;
+    return EditRandomParam(dlg, comSet, FloatOf(comSet, 0), [&] { comSet.SetParam(0, dlg.GetRndValue()); });
 }
 
 int CVostrelDlg::EditIntParam(CGComSet& comSet)
 {
     CComSetIntDlg dlg(this);
-    dlg.m_label = Description(comSet);
-    const CGRndLong v = LongOf(comSet, 0);
-    dlg.m_value = v.GetValue();
-    dlg.m_width = v.GetWidth();
-    dlg.m_offset = v.GetOffset();
-    if (RunChildDialog(dlg) != IDOK) return 1;
-    m_doc.SetModified(1);
-    comSet.SetLong(0, dlg.GetRndValue());
-    return 1;
+    return EditRandomParam(dlg, comSet, LongOf(comSet, 0), [&] { comSet.SetLong(0, dlg.GetRndValue()); });
 }
 
 int CVostrelDlg::EditAxisValueParam(CGComSet& comSet)
 {
     CComSetAxisValueDlg dlg(this);
-    dlg.m_label = Description(comSet);
     dlg.m_axis = LongOf(comSet, 0).GetValue();
-    const CGRndFloat v = FloatOf(comSet, 0);
-    dlg.m_value = v.GetValue();
-    dlg.m_width = v.GetWidth();
-    dlg.m_offset = v.GetOffset();
-    if (RunChildDialog(dlg) != IDOK) return 1;
-    m_doc.SetModified(1);
-    // No axis chosen (the stored one was none of the six) keeps what was there.
-    if (dlg.m_axis >= 0) comSet.SetLong(0, CGRndLong(dlg.m_axis, 0, 0));
-    comSet.SetParam(0, dlg.GetRndValue());
-    return 1;
+    return EditRandomParam(dlg, comSet, FloatOf(comSet, 0), [&] {
+        // No axis chosen (the stored one was none of the six) keeps what was there.
+        if (dlg.m_axis >= 0) comSet.SetLong(0, CGRndLong(dlg.m_axis, 0, 0));
+        comSet.SetParam(0, dlg.GetRndValue());
+    });
 }
 
 int CVostrelDlg::EditCoordTypeParam(CGComSet& comSet)
@@ -459,43 +477,21 @@ int CVostrelDlg::EditCoordTypeParam(CGComSet& comSet)
 int CVostrelDlg::EditToTargetParam(CGComSet& comSet)
 {
     CComSetToTargetDlg dlg(this);
-    dlg.m_label = Description(comSet);
-    dlg.m_axis = LongOf(comSet, 0).GetValue();
-    const CGRndFloat target = FloatOf(comSet, 0), step = FloatOf(comSet, 1);
-    dlg.m_target = target.GetValue();
-    dlg.m_targetWidth = target.GetWidth();
-    dlg.m_targetOffset = target.GetOffset();
-    dlg.m_step = step.GetValue();
-    dlg.m_stepWidth = step.GetWidth();
-    dlg.m_stepOffset = step.GetOffset();
+    ShowToTarget(dlg, comSet);
     if (RunChildDialog(dlg) != IDOK) return 1;
     m_doc.SetModified(1);
-    if (dlg.m_axis >= 0) comSet.SetLong(0, CGRndLong(dlg.m_axis, 0, 0));
-    comSet.SetParam(0, dlg.GetRndTarget());
-    comSet.SetParam(1, dlg.GetRndIncrement());
+    StoreToTarget(dlg, comSet);
     return 1;
 }
 
 int CVostrelDlg::EditToTargetAccParam(CGComSet& comSet)
 {
     CComSetToTargetAccDlg dlg(this);
-    dlg.m_label = Description(comSet);
-    dlg.m_axis = LongOf(comSet, 0).GetValue();
-    const CGRndFloat target = FloatOf(comSet, 0), acc = FloatOf(comSet, 1);
-    dlg.m_target = target.GetValue();
-    dlg.m_targetWidth = target.GetWidth();
-    dlg.m_targetOffset = target.GetOffset();
-    dlg.m_step = acc.GetValue();
-    dlg.m_stepWidth = acc.GetWidth();
-    dlg.m_stepOffset = acc.GetOffset();
-    const CGRndBOOL stop = BoolOf(comSet, 0);
-    dlg.m_stop = stop.GetValue() == 1 ? "TRUE" : "FALSE";
-    dlg.m_stopRandom = stop.GetWidth() != 0 ? 1 : 0;
+    ShowToTarget(dlg, comSet);
+    ShowFlag(BoolOf(comSet, 0), dlg.m_stop, dlg.m_stopRandom);
     if (RunChildDialog(dlg) != IDOK) return 1;
     m_doc.SetModified(1);
-    if (dlg.m_axis >= 0) comSet.SetLong(0, CGRndLong(dlg.m_axis, 0, 0));
-    comSet.SetParam(0, dlg.GetRndTarget());
-    comSet.SetParam(1, dlg.GetRndAcceleration());
+    StoreToTarget(dlg, comSet);
     comSet.SetParamBOOL(0, FlagFrom(dlg.m_stop, dlg.m_stopRandom));
     return 1;
 }
