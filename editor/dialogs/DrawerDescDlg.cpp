@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "editor/dialogs/NameRules.h"
-#include "editor/dialogs/PropDlg.h"
 #include "platform/Cp932.h"
 #include "scene/core/Categories.h"
 #include "scene/core/SceneGraphics.h"
@@ -84,7 +83,11 @@ void fillLayers(CDataExchangeHost& host, int id, const int32_t (&layers)[N])
 const int CDrawerDescDlg::kForceChecks[6] = {1103, 1104, 1105, 1106, 1107, 1108};
 const int CDrawerDescDlg::kForceEdits[6] = {1007, 1009, 1012, 1013, 1017, 1018};
 
-CDrawerDescDlg::CDrawerDescDlg(CWnd* parent) : CExchangeDialog(kTemplate, parent) {}
+CDrawerDescDlg::CDrawerDescDlg(CWnd* parent)
+    : CDefinitionDlg(kTemplate, parent, IDC_ID, IDC_SPIN, "DrawerDesc名が指定されていません。",
+                     &CGPropManager::HasDrawerDesc)
+{
+}
 
 void CDrawerDescDlg::FillLists()
 {
@@ -239,56 +242,42 @@ void CDrawerDescDlg::OnCommand(int id, int code)
         EnableByKind();
         return;
     }
-    CExchangeDialog::OnCommand(id, code);
+    CDefinitionDlg::OnCommand(id, code);
 }
 
-void CDrawerDescDlg::OnSpinDelta(int id, int delta)
+bool CDrawerDescDlg::AcceptRest()
 {
-    if (id == IDC_SPIN) StepIdEdit(*this, IDC_ID, m_id, delta);
-}
-
-void CDrawerDescDlg::OnOK()
-{
-    if (!UpdateData(TRUE)) return;
-    if (m_name.empty()) {
-        vlxname::Say(*this, "DrawerDesc名が指定されていません。");
-        return;
-    }
-    if (m_name != m_prevName && CGPropManager::GetInstance()->HasDrawerDesc(m_name.c_str())) {
-        vlxname::Say(*this, m_name + " はすでに登録されています。");
-        return;
-    }
     CDGControl* dg = GetSceneDGControl();
     if (m_kind == 1) {
         const int first = dg ? dg->GetSpriteIndex(m_spriteName.c_str()) : -1;
         if (first < 0) {
             vlxname::Say(*this, "スプライトの選択が不正です。");
-            return;
+            return false;
         }
         if (int64_t{first} + m_spriteCount - 1 >= dg->GetSpriteCount(-1)) {
             vlxname::Say(*this, "先頭スプライトのインデックス＋SP画像数がSP登録数をオーバーしています。");
-            return;
+            return false;
         }
         if (m_spriteInterval == 0) {
             vlxname::Say(*this, "間隔には、1 以上の値を指定してください。");
-            return;
+            return false;
         }
     } else if (m_kind == 0) {
         if (!dg || dg->Get3DObjectIndex(m_objectName.c_str()) < 0) {
             vlxname::Say(*this, "パターンの選択が不正です。");
-            return;
+            return false;
         }
         if (m_patternInterval == 0) {
             vlxname::Say(*this, "間隔には、1 以上の値を指定してください。");
-            return;
+            return false;
         }
     } else {
         // The game has no built-in drawers: a file naming one could not be read back.
         vlxname::Say(*this, "組み込みDrawerは指定できません。");
-        return;
+        return false;
     }
     const int combo = m_kind == 1 ? IDC_LAYER_SPRITE : IDC_LAYER_3D;
     if (const int sel = GetItemSel(combo); sel >= 0) m_layer = static_cast<int>(GetItemData(combo, sel));
     if (!m_hasFrames) m_frames = 0;
-    EndDialog(IDOK);
+    return true;
 }

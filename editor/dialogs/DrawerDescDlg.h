@@ -5,11 +5,11 @@
 #pragma once
 #include <string>
 
-#include "editor/dialogs/ExchangeDialog.h"
+#include "editor/dialogs/DefinitionDlg.h"
 
 class CGDrawerDesc;
 
-class CDrawerDescDlg : public CExchangeDialog {
+class CDrawerDescDlg : public CDefinitionDlg {
 public:
     enum {
         IDC_NAME = 1080, IDC_KIND_3D = 1069, IDC_KIND_SPRITE = 1070, IDC_KIND_BUILTIN = 1065, IDC_ID = 1071,
@@ -26,10 +26,7 @@ public:
     // The description to show (before the dialog runs); none for a new one.
     void SetDrawerDesc(CGDrawerDesc* desc) { m_desc = desc; }
 
-    std::string m_name;  // code page 932
-    std::string m_prevName;
     int m_kind = -1;     // 0 3D object, 1 sprite, 2 built-in
-    UINT m_id = 0;
     std::string m_objectName;  // code page 932
     float m_scale[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     UINT m_patternCount = 1, m_patternInterval = 1;
@@ -46,8 +43,8 @@ protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnCommand(int id, int code) override;
-    void OnSpinDelta(int id, int delta) override;
-    void OnOK() override;
+    // The chosen pattern or sprites must exist; no built-in drawer.
+    bool AcceptRest() override;
 
 private:
     void FillLists();

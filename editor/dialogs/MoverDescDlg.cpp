@@ -1,7 +1,6 @@
 #include "editor/dialogs/MoverDescDlg.h"
 
 #include "editor/dialogs/NameRules.h"
-#include "editor/dialogs/PropDlg.h"
 #include "editor/dialogs/TimeChartNameDlg.h"
 #include "platform/Cp932.h"
 #include "scene/script/MTCData.h"
@@ -29,7 +28,11 @@ const DlgTemplate kTemplate = {"MoverDesc", 230, 150, {
 }};
 }  // namespace
 
-CMoverDescDlg::CMoverDescDlg(CWnd* parent) : CExchangeDialog(kTemplate, parent) {}
+CMoverDescDlg::CMoverDescDlg(CWnd* parent)
+    : CDefinitionDlg(kTemplate, parent, IDC_ID, IDC_SPIN, "MoverDesc名称が指定されていません。",
+                     &CGPropManager::HasMoverDesc)
+{
+}
 
 BOOL CMoverDescDlg::OnInitDialog()
 {
@@ -75,7 +78,7 @@ void CMoverDescDlg::EnableByType()
 
 void CMoverDescDlg::OnCommand(int id, int code)
 {
-    if (code != BN_CLICKED) return CExchangeDialog::OnCommand(id, code);
+    if (code != BN_CLICKED) return CDefinitionDlg::OnCommand(id, code);
     switch (id) {
     case IDC_TIMECHART:
     case IDC_BUILTIN:
@@ -86,13 +89,8 @@ void CMoverDescDlg::OnCommand(int id, int code)
     case IDC_CHART_DELETE: OnChartDelete(); break;
     case IDC_CHART_CHANGE: OnChartRenameOrCopy(false); break;
     case IDC_CHART_COPY: OnChartRenameOrCopy(true); break;
-    default: CExchangeDialog::OnCommand(id, code); break;
+    default: CDefinitionDlg::OnCommand(id, code); break;
     }
-}
-
-void CMoverDescDlg::OnSpinDelta(int id, int delta)
-{
-    if (id == IDC_SPIN) StepIdEdit(*this, IDC_ID, m_id, delta);
 }
 
 std::string CMoverDescDlg::SelectedChart()
@@ -188,22 +186,13 @@ void CMoverDescDlg::OnChartRenameOrCopy(bool keep)
     SetItemSel(IDC_CHART, AddItemString(IDC_CHART, Cp932ToUtf8(dlg.m_name)));
 }
 
-void CMoverDescDlg::OnOK()
+bool CMoverDescDlg::AcceptRest()
 {
-    if (!UpdateData(TRUE)) return;
-    if (m_name.empty()) {
-        vlxname::Say(*this, "MoverDesc名称が指定されていません。");
-        return;
-    }
-    if (m_name != m_prevName && CGPropManager::GetInstance()->HasMoverDesc(m_name.c_str())) {
-        vlxname::Say(*this, m_name + " はすでに登録されています。");
-        return;
-    }
     const std::string chart = SelectedChart();
     if (m_builtIn == 0 && chart.empty()) {
         vlxname::Say(*this, "タイムチャート名が設定されていません。");
-        return;
+        return false;
     }
     if (GetItemSel(IDC_CHART) >= 0) m_chartName = chart;
-    EndDialog(IDOK);
+    return true;
 }

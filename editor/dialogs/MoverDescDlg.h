@@ -5,11 +5,11 @@
 #pragma once
 #include <string>
 
-#include "editor/dialogs/ExchangeDialog.h"
+#include "editor/dialogs/DefinitionDlg.h"
 
 class CGMoverDesc;
 
-class CMoverDescDlg : public CExchangeDialog {
+class CMoverDescDlg : public CDefinitionDlg {
 public:
     enum {
         IDC_NAME = 1018, IDC_TIMECHART = 1073, IDC_BUILTIN = 1065, IDC_CHART = 1052,
@@ -24,19 +24,16 @@ public:
     // The type the choice stands for: 0 time chart, 1 built-in.
     int GetType() const { return m_builtIn ? 1 : 0; }
 
-    std::string m_name;       // code page 932
     int m_builtIn = 0;        // radio: 0 time chart, 1 built-in
     std::string m_chartName;  // code page 932
-    UINT m_id = 0;
     int m_applyRz = 0;        // shown, never enabled
-    std::string m_prevName;
 
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnCommand(int id, int code) override;
-    void OnSpinDelta(int id, int delta) override;
-    void OnOK() override;
+    // A time-chart mover needs its chart.
+    bool AcceptRest() override;
 
 private:
     void EnableByType();

@@ -1,7 +1,5 @@
 #include "editor/dialogs/PropDlg.h"
 
-#include <cstdio>
-
 #include "editor/dialogs/NameRules.h"
 #include "scene/script/PropManager.h"
 
@@ -19,18 +17,10 @@ const DlgTemplate kTemplate = {"Prop", 200, 100, {
 }};
 }  // namespace
 
-void StepIdEdit(CDataExchangeHost& host, int editId, UINT& id, int delta)
+CPropDlg::CPropDlg(CWnd* parent)
+    : CDefinitionDlg(kTemplate, parent, IDC_ID, IDC_SPIN, "特性名称が指定されていません。", &CGPropManager::HasProp)
 {
-    UINT typed = 0;
-    if (ParseDialogUInt(host.GetItemText(editId), typed)) id = typed;
-    if (id == 0 && delta < 0) return;
-    id += delta;
-    char text[16];
-    snprintf(text, sizeof text, "%d", static_cast<int>(id));
-    host.SetItemText(editId, text);
 }
-
-CPropDlg::CPropDlg(CWnd* parent) : CExchangeDialog(kTemplate, parent) {}
 
 BOOL CPropDlg::OnInitDialog()
 {
@@ -62,24 +52,5 @@ void CPropDlg::OnCommand(int id, int code)
         EnableByKind();
         return;
     }
-    CExchangeDialog::OnCommand(id, code);
-}
-
-void CPropDlg::OnSpinDelta(int id, int delta)
-{
-    if (id == IDC_SPIN) StepIdEdit(*this, IDC_ID, m_id, delta);
-}
-
-void CPropDlg::OnOK()
-{
-    if (!UpdateData(TRUE)) return;
-    if (m_name.empty()) {
-        vlxname::Say(*this, "特性名称が指定されていません。");
-        return;
-    }
-    if (m_name != m_prevName && CGPropManager::GetInstance()->HasProp(m_name.c_str())) {
-        vlxname::Say(*this, m_name + " はすでに登録されています。");
-        return;
-    }
-    EndDialog(IDOK);
+    CDefinitionDlg::OnCommand(id, code);
 }
