@@ -210,10 +210,33 @@ std::vector<std::string> WindowFaults(wxTopLevelWindow* top, int width, int heig
     return faults;
 }
 
+namespace {
+
+gboolean countDraw(GtkWidget*, cairo_t*, gpointer draws)
+{
+    ++*static_cast<int*>(draws);
+    return FALSE;
+}
+
+}  // namespace
+
 std::string SaveShot(wxWindow* top, const std::string& name)
 {
-    GdkWindow* window = gtk_widget_get_window(widgetOf(top));
+    GtkWidget* widget = widgetOf(top);
+    GdkWindow* window = gtk_widget_get_window(widget);
     if (!window) return "";
+    // The picture is read back from the X server: what a closed dialog left
+    // there, or a change the frame clock has not painted yet, would show.
+    // The whole window is painted anew first, and a round more lets the
+    // paint reach the server.
+    int draws = 0;
+    const gulong handler = g_signal_connect_after(widget, "draw", G_CALLBACK(countDraw), &draws);
+    gtk_widget_queue_draw(widget);
+    const bool painted = WaitFor([&draws] { return draws > 0; });
+    g_signal_handler_disconnect(widget, handler);
+    if (!painted) return "";
+    int rounds = 0;
+    WaitFor([&rounds] { return ++rounds > 2; });
     const int w = gdk_window_get_width(window), h = gdk_window_get_height(window);
     GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(window, 0, 0, w, h);
     if (!pixbuf) return "";
