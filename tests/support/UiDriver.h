@@ -7,6 +7,8 @@
 #include <wx/wx.h>
 #include <wx/modalhook.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -26,6 +28,14 @@ inline bool ensureUi()
 {
     static char name[] = "test";
     static char* argv[] = {name, nullptr};
+    // A failed toolkit assertion fails the case; its own modal box would wait
+    // for a click that never comes.
+    wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
+                          const wxString& msg) {
+        ADD_FAILURE_AT(file.utf8_str().data(), line)
+            << "toolkit assertion in " << func.utf8_str().data() << ": " << cond.utf8_str().data() << " "
+            << msg.utf8_str().data();
+    });
     return UiInitialize(1, argv);
 }
 
