@@ -41,6 +41,15 @@ void NoProp(const char* op, const char* name, const char* file = nullptr, int32_
         PrintError("CGStage::%s : Prop を取得できませんでした。(Prop [%s] : %s(%d))\n", op, name, file, line);
 }
 
+// The name a request sheet asked for; null without a sheet.
+template <class Sheet>
+const char* AskedName(const Sheet* sheet)
+{
+    if (!sheet) return nullptr;
+    const char* name = sheet->propName.GetText();
+    return name ? name : "";
+}
+
 }  // namespace
 
 CGComponent* CGStage::BuildComponent(CGProp* prop, int32_t byName)
@@ -57,7 +66,7 @@ CGComponent* CGStage::BuildComponent(_ReqSheetComponent* sheet, int32_t byName)
 {
     CGProp* prop = sheet ? LookUpProp(sheet->propName.GetText(), sheet->propCode, byName) : nullptr;
     if (!prop) {
-        NoProp("BuildComponent", sheet ? (sheet->propName.GetText() ? sheet->propName.GetText() : "") : nullptr);
+        NoProp("BuildComponent", AskedName(sheet));
         return nullptr;
     }
     std::unique_ptr<CGComponent> component;
@@ -83,7 +92,7 @@ CGComponent* CGStage::BuildEnemy(_ReqSheetComponent* sheet, int32_t byName)
 {
     CGProp* prop = sheet ? LookUpProp(sheet->propName.GetText(), sheet->propCode, byName) : nullptr;
     if (!prop) {
-        NoProp("BuildEnemy", sheet ? (sheet->propName.GetText() ? sheet->propName.GetText() : "") : nullptr);
+        NoProp("BuildEnemy", AskedName(sheet));
         return nullptr;
     }
     if (prop->GetType() == Prop_Programmed) {
@@ -137,7 +146,7 @@ CGComponent* CGStage::BuildEneShot(_ReqSheetEneShot* sheet, int32_t byName)
 {
     CGProp* prop = sheet ? LookUpProp(sheet->propName.GetText(), sheet->propCode, byName) : nullptr;
     if (!prop) {
-        NoProp("BuildEneShot", sheet ? (sheet->propName.GetText() ? sheet->propName.GetText() : "") : nullptr);
+        NoProp("BuildEneShot", AskedName(sheet));
         return nullptr;
     }
     std::unique_ptr<CGComponent> component(prop->GetType() == Prop_Programmed ? BuildEmbeddedComponent(prop)
