@@ -2,6 +2,7 @@
 #include "media/graphics/DGControl.h"
 
 #include "base/LogFile.h"
+#include "platform/d3d/ImageFile.h"
 
 #include <cstring>
 #include <new>
@@ -61,6 +62,11 @@ int CDGTexture::LoadTextureFile(_DGDeviceInfo* pDeviceInfo, const char* file, D3
                      : D3DERR_INVALIDCALL;
     if (FAILED(hr)) {
         PrintError("CDGTexture::LoadTextureFile : ファイルからの読み込みに失敗しました。\n");
+        // The reader's own words when the file was the trouble.
+        const bool fileFault = hr == D3DXERR_INVALIDDATA || hr == D3DERR_NOTAVAILABLE;
+        PrintError("CDGTexture::LoadTextureFile : ファイル[%s] : %s\n", file ? file : "",
+                   fileFault && !LastImageProblem().empty() ? LastImageProblem().c_str()
+                                                            : "テクスチャを作成できませんでした。");
         m_pTexture = nullptr;
         m_info = D3DXIMAGE_INFO{};
         return 0;

@@ -3,13 +3,22 @@
 
 #include <png.h>
 #include <algorithm>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <string>
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
 
 namespace {
+
+thread_local std::string g_problem;
+
+void setProblem(std::string text)
+{
+    g_problem = std::move(text);
+}
 
 bool sizeOk(uint64_t w, uint64_t h)
 {
@@ -51,9 +60,42 @@ void pngWarn(png_structp, png_const_charp) {}
 // more pixel data than that cannot be honest.
 constexpr uint64_t kMaxInflateRatio = 1032;
 
+// The most a chunk other than the pixel data may hold, packed or unpacked.
+// libpng takes a text, profile or unknown chunk into memory whole, as long as
+// its header says, and only warns about one past its limit: a few bytes
+// claiming 2 GiB would cost 2 GiB. Real ones hold a few kilobytes.
+constexpr uint32_t kMaxPngChunk = 8u << 20;
+// Ancillary chunks libpng keeps (texts, unknown chunks), as many as real files carry.
+constexpr uint32_t kMaxPngChunkCount = 256;
+
+uint32_t be32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1] << 16 | p[2] << 8 | p[3]);
+}
+
+// Every chunk header is checked before libpng reads any: the pixel data streams
+// through zlib in small pieces, everything else is held whole.
+bool pngChunksFit(const uint8_t* data, size_t size)
+{
+    for (uint64_t at = 8; at + 8 <= size;) {
+        const uint32_t length = be32(data + at);
+        const uint8_t* type = data + at + 4;
+        if (memcmp(type, "IDAT", 4) != 0 && length > kMaxPngChunk) {
+            char text[160];
+            snprintf(text, sizeof text, "PNG の %.4s チャンクが %u バイトあり、上限の %u バイトを超えています。",
+                     reinterpret_cast<const char*>(type), length, kMaxPngChunk);
+            setProblem(text);
+            return false;
+        }
+        at += 12 + static_cast<uint64_t>(length);
+    }
+    return true;
+}
+
 // Nothing with a destructor lives in this frame: libpng leaves it by longjmp.
 ImageStatus decodePng(const uint8_t* data, size_t size, DecodedImage& out)
 {
+    if (!pngChunksFit(data, size)) return ImageStatus::Invalid;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFail, pngWarn);
     if (!png) return ImageStatus::Invalid;
     png_infop info = png_create_info_struct(png);
@@ -68,6 +110,8 @@ ImageStatus decodePng(const uint8_t* data, size_t size, DecodedImage& out)
     }
     png_set_read_fn(png, &src, pngRead);
     png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
+    png_set_chunk_malloc_max(png, kMaxPngChunk);
+    png_set_chunk_cache_max(png, kMaxPngChunkCount);
     png_read_info(png, info);
     png_uint_32 w = 0, h = 0;
     int depth = 0, colorType = 0, interlace = 0;
@@ -425,29 +469,51 @@ ImageStatus decodeTga(const uint8_t* d, size_t size, DecodedImage& out)
 ImageStatus DecodeImage(const uint8_t* data, size_t size, DecodedImage& out)
 {
     out = DecodedImage{};
+    g_problem.clear();
     ImageStatus s = ImageStatus::Invalid;
-    if (!data || size < 4) return ImageStatus::Invalid;
+    if (!data || size < 4) {
+        setProblem("画像として読めません。(空か、短すぎます)");
+        return ImageStatus::Invalid;
+    }
     static const uint8_t pngSig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     if (size >= 8 && memcmp(data, pngSig, 8) == 0) s = decodePng(data, size, out);
     else if (data[0] == 0xFF && data[1] == 0xD8) s = decodeJpeg(data, size, out);
     else if (data[0] == 'B' && data[1] == 'M') s = decodeBmp(data, size, out);
     else if (looksLikeTga(data, size)) s = decodeTga(data, size, out);
-    if (s != ImageStatus::Ok) out = DecodedImage{};
+    if (s != ImageStatus::Ok) {
+        out = DecodedImage{};
+        if (g_problem.empty()) setProblem("画像として読めません。(対応していない形式か、壊れています)");
+    }
     return s;
 }
 
 ImageStatus DecodeImageFile(const char* file, DecodedImage& out)
 {
     out = DecodedImage{};
-    if (!file || !*file) return ImageStatus::Unreadable;
+    g_problem.clear();
+    if (!file || !*file) {
+        setProblem("ファイル名がありません。");
+        return ImageStatus::Unreadable;
+    }
     FILE* f = OpenResolved(file, "rb");
-    if (!f) return ImageStatus::Unreadable;
+    if (!f) {
+        setProblem(std::string("開けません。(") + strerror(errno) + ")");
+        return ImageStatus::Unreadable;
+    }
     std::vector<uint8_t> data;
     uint8_t buf[65536];
     size_t n;
     while ((n = fread(buf, 1, sizeof buf, f)) > 0) data.insert(data.end(), buf, buf + n);
-    bool err = ferror(f) != 0;
+    const int why = ferror(f) ? errno : 0;
     fclose(f);
-    if (err) return ImageStatus::Unreadable;
+    if (why) {
+        setProblem(std::string("読み込めません。(") + strerror(why) + ")");
+        return ImageStatus::Unreadable;
+    }
     return DecodeImage(data.data(), data.size(), out);
+}
+
+const std::string& LastImageProblem()
+{
+    return g_problem;
 }

@@ -5,6 +5,7 @@
 #include "platform/d3d/D3DX9.h"
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 struct DecodedImage {
@@ -23,3 +24,6 @@ constexpr UINT kMaxImageSide = 16384;
 
 ImageStatus DecodeImage(const uint8_t* data, size_t size, DecodedImage& out);
 ImageStatus DecodeImageFile(const char* file, DecodedImage& out);
+// Why this thread's last decode failed, for a log line (code page 932); empty
+// after a success.
+const std::string& LastImageProblem();

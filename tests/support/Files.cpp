@@ -2,12 +2,15 @@
 
 #include "platform/Cp932.h"
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace mztest {
@@ -76,6 +79,29 @@ FileSizeLimit::~FileSizeLimit()
         setrlimit(RLIMIT_FSIZE, &limit);
     }
     if (m_previous) std::signal(SIGXFSZ, m_previous);
+}
+
+int RunWithAddressLimit(size_t headroom, const std::function<int()>& body)
+{
+    unsigned long pages = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%lu", &pages) != 1) pages = 0;
+        std::fclose(f);
+    }
+    if (pages == 0) return -1;
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = pages * static_cast<unsigned long>(sysconf(_SC_PAGESIZE)) + headroom;
+        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(100);
+        _exit(body());
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 FifoTrap::FifoTrap(const fs::path& path, int patienceSeconds) : m_path(path)

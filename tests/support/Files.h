@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <mutex>
 #include <string_view>
@@ -47,6 +48,13 @@ private:
     unsigned long m_old = 0;
     void (*m_previous)(int) = nullptr;
 };
+
+// Runs body in a child process whose address space may grow by at most
+// `headroom` bytes past what it holds at the fork, as on a machine without
+// that memory: a reader that asks for what a file's header claims fails there.
+// The child's exit code is body's result (keep it below 100); -1 when the child
+// ended otherwise (killed, or aborted on memory it could not get).
+int RunWithAddressLimit(size_t headroom, const std::function<int()>& body);
 
 // A FIFO in place of a file for the test's life. A reader that opens it and
 // waits for the other side would hang the test: after the patience the trap

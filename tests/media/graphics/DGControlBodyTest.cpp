@@ -173,7 +173,12 @@ TEST_F(Layer, ImageTexturesKeepTheirSizeAndTexelsLandOnPixels)
     WriteBytes(TempPath("cut.png"), std::vector<uint8_t>(png.begin(), png.begin() + static_cast<long>(png.size() / 3)));
     WriteBytes(TempPath("cut.jpg"), std::vector<uint8_t>(jpg.begin(), jpg.begin() + static_cast<long>(jpg.size() / 3)));
     WriteBytes(TempPath("zero.png"), {});
-    for (const char* f : {"cut.png", "cut.jpg", "zero.png", "absent.png"}) {
+    // A text chunk whose header claims 1 GiB, after the picture's header.
+    std::vector<uint8_t> claims(png.begin(), png.begin() + 33);
+    for (int b : {0x40, 0x00, 0x00, 0x00, int{'t'}, int{'E'}, int{'X'}, int{'t'}}) claims.push_back(static_cast<uint8_t>(b));
+    claims.resize(claims.size() + 200, 'a');
+    WriteBytes(TempPath("claims.png"), claims);
+    for (const char* f : {"cut.png", "cut.jpg", "zero.png", "absent.png", "claims.png"}) {
         int before = layer->GetTextureCount();
         EXPECT_EQ(layer->AddTexture(f, TempPath(f).c_str(), 0, FALSE), -1) << f;
         EXPECT_EQ(layer->GetTextureCount(), before) << f;
@@ -181,6 +186,11 @@ TEST_F(Layer, ImageTexturesKeepTheirSizeAndTexelsLandOnPixels)
         std::string errors = log.Take();
         EXPECT_NE(errors.find("CDGControlBody::AddTexture : 画像を読み込めませんでした。"), std::string::npos) << f;
         EXPECT_NE(errors.find("CDGTexture::LoadTextureFile : ファイルからの読み込みに失敗しました。"), std::string::npos) << f;
+        // The file by name, and for the claim, the chunk that was refused.
+        EXPECT_NE(errors.find("ファイル[" + TempPath(f) + "] : "), std::string::npos) << f << errors;
+        if (std::string(f) == "claims.png") {
+            EXPECT_NE(errors.find("tEXt"), std::string::npos) << errors;
+        }
     }
 }
 

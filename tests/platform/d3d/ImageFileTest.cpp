@@ -5,6 +5,7 @@
 #include "tests/support/Offscreen.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 using namespace mztest;
 
@@ -110,7 +111,63 @@ std::vector<uint8_t> MakeTga(UINT w, UINT h, const std::vector<uint32_t>& px, bo
     return b;
 }
 
+// A PNG chunk as it lies in the file: the length the header claims, the type,
+// the bytes present and the CRC over type and bytes.
+std::vector<uint8_t> PngChunk(const char* type, uint32_t claimed, const std::string& body)
+{
+    std::vector<uint8_t> c;
+    for (int s = 24; s >= 0; s -= 8) c.push_back(static_cast<uint8_t>(claimed >> s));
+    c.insert(c.end(), type, type + 4);
+    c.insert(c.end(), body.begin(), body.end());
+    const uLong crc = crc32(0, c.data() + 4, static_cast<uInt>(c.size() - 4));
+    for (int s = 24; s >= 0; s -= 8) c.push_back(static_cast<uint8_t>(crc >> s));
+    return c;
+}
+
 } // namespace
+
+// Text and other chunks libpng holds whole in memory: one whose header claims
+// more than any real one is refused before libpng reads it, naming the chunk,
+// so a file of a few hundred bytes never costs the gigabytes it claims.
+TEST(ImageFiles, ChunksPastTheLimitAreRefusedBeforeTheyAreHeld)
+{
+    ASSERT_TRUE(WritePng(TempPath("plain16.png"), 16, 16, BlockPattern(16, 16, 0xFFFF0000, 0xFF0000FF), false));
+    const auto png = ReadBytes(TempPath("plain16.png"));
+    ASSERT_GT(png.size(), 33u);
+    const std::vector<uint8_t> head(png.begin(), png.begin() + 33);  // signature and IHDR
+    auto withChunk = [&](const std::vector<uint8_t>& chunk, bool whole) {
+        std::vector<uint8_t> b = head;
+        b.insert(b.end(), chunk.begin(), chunk.end());
+        if (whole) b.insert(b.end(), png.begin() + 33, png.end());
+        return b;
+    };
+    const std::string text(200, 'a');
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* chunk;  // the chunk the refusal names; null: the file loads
+    } cases[] = {
+        {"claims1g.png", withChunk(PngChunk("tEXt", 1u << 30, text), false), "tEXt"},
+        {"claims2g.png", withChunk(PngChunk("iTXt", 0x7FFFFFFFu, text), false), "iTXt"},
+        {"claimsz.png", withChunk(PngChunk("zTXt", 0x30000000u, text), false), "zTXt"},
+        {"wordy.png", withChunk(PngChunk("tEXt", 9u << 20, "Comment" + std::string(1, '\0') + std::string((9u << 20) - 8, 'w')), true), "tEXt"},
+        {"noted.png", withChunk(PngChunk("tEXt", 65536, "Comment" + std::string(1, '\0') + std::string(65536 - 8, 'n')), true), nullptr},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WriteBytes(TempPath(c.name), c.bytes));
+        const std::string path = TempPath(c.name);
+        // Less room than any of the claims: a reader that believed one would fail
+        // its allocation here, or die of it.
+        const int result = RunWithAddressLimit(192u << 20, [&] {
+            DecodedImage img;
+            const ImageStatus s = DecodeImageFile(path.c_str(), img);
+            if (!c.chunk) return s == ImageStatus::Ok && img.width == 16 && LastImageProblem().empty() ? 0 : 1;
+            if (s != ImageStatus::Invalid || !img.argb.empty()) return 2;
+            return LastImageProblem().find(c.chunk) != std::string::npos ? 0 : 3;
+        });
+        EXPECT_EQ(result, 0) << c.name;
+    }
+}
 
 TEST(ImageFiles, EveryFormatReadsToTheSamePixels)
 {
