@@ -33,12 +33,17 @@ struct Chunk {
     uint32_t size;
 };
 
+// More chunks than any sound file carries (format, data and a few notes): a
+// walk past them is not in a sound file, such as a run of zeros read as empty
+// chunks eight bytes at a time.
+constexpr int kMaxChunks = 1024;
+
 // Walks the chunks between begin and end for the first with this id. Chunks
 // are padded to even sizes.
 bool findChunk(FILE* f, uint64_t begin, uint64_t end, const char* id, Chunk& out)
 {
     uint64_t pos = begin;
-    while (pos + 8 <= end) {
+    for (int walked = 0; pos + 8 <= end && walked < kMaxChunks; ++walked) {
         uint8_t head[8];
         if (fseeko(f, static_cast<off_t>(pos), SEEK_SET) != 0 || fread(head, 1, 8, f) != 8) return false;
         uint32_t size = le32(head + 4);
@@ -59,23 +64,14 @@ bool ReadWaveFile(const char* path, PcmFormat& format, std::vector<uint8_t>& dat
     if (!f || fseeko(f.get(), 0, SEEK_END) != 0) return false;
     const uint64_t fileSize = static_cast<uint64_t>(ftello(f.get()));
 
-    // The RIFF chunk of form "WAVE", searched among the top-level chunks.
-    uint64_t pos = 0;
-    uint64_t riffEnd = 0;
-    uint64_t riffBody = 0;
-    for (;;) {
-        uint8_t head[12];
-        if (pos + 12 > fileSize || fseeko(f.get(), static_cast<off_t>(pos), SEEK_SET) != 0 ||
-            fread(head, 1, 12, f.get()) != 12)
-            return false;
-        uint32_t size = le32(head + 4);
-        if (memcmp(head, "RIFF", 4) == 0 && memcmp(head + 8, "WAVE", 4) == 0) {
-            riffBody = pos + 12;
-            riffEnd = std::min<uint64_t>(pos + 8 + static_cast<uint64_t>(size), fileSize);
-            break;
-        }
-        pos += 8 + static_cast<uint64_t>(size) + (size & 1);
-    }
+    // A sound file is one RIFF chunk of form "WAVE" from its first byte: anything
+    // else is refused before a chunk is walked.
+    uint8_t head[12];
+    if (fileSize < 12 || fseeko(f.get(), 0, SEEK_SET) != 0 || fread(head, 1, 12, f.get()) != 12 ||
+        memcmp(head, "RIFF", 4) != 0 || memcmp(head + 8, "WAVE", 4) != 0)
+        return false;
+    const uint64_t riffBody = 12;
+    const uint64_t riffEnd = std::min<uint64_t>(8 + static_cast<uint64_t>(le32(head + 4)), fileSize);
 
     Chunk fmt{};
     if (!findChunk(f.get(), riffBody, riffEnd, "fmt ", fmt) || fmt.size < 16) return false;

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-// Finds the RIFF chunk of form "WAVE", then its "fmt " and "data" chunks in any
-// order. "fmt " is read as far as it goes (16 bytes are enough); its format
+// Takes a file that begins with a RIFF chunk of form "WAVE", then finds its
+// "fmt " and "data" chunks in any order among its first 1024 chunks. "fmt " is read as far as it goes (16 bytes are enough); its format
 // tag must be 1 (PCM), or WAVE_FORMAT_EXTENSIBLE with the PCM sub-format and 8
 // or 16-bit mono or stereo samples. The whole "data" chunk is read. False for
 // anything else, including a chunk that claims more bytes than the file holds.

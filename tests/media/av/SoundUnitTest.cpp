@@ -76,6 +76,10 @@ std::vector<WavCase> WavTable()
         {"no data", Riff(fmt18), false},
         {"form AVI", Riff(fmt18 + data, "AVI "), false},
         {"not RIFF", "This is not a sound file at all, just text.", false},
+        {"RIFF behind another chunk", Chunk("JUNK", "abcd") + Riff(fmt18 + data), false},
+        {"RIFF behind zeros", std::string(4096, '\0') + Riff(fmt18 + data), false},
+        {"fmt behind 1000 empty chunks", Riff(std::string(1000 * 8, '\0') + fmt18 + data), true},
+        {"fmt behind 1100 empty chunks", Riff(std::string(1100 * 8, '\0') + fmt18 + data), false},
         {"zero bytes", "", false},
     };
 }
@@ -123,6 +127,25 @@ TEST(WaveFile, FieldsAndData)
     EXPECT_EQ(f.samplesPerSec, 11025u);
     EXPECT_EQ(f.bitsPerSample, 8);
     EXPECT_EQ(d, (std::vector<uint8_t>{1, 2, 3}));
+}
+
+// Zeros read as chunks of size 0, eight bytes at a time: a gigabyte of them, bare
+// or behind a RIFF header that claims them, is refused at the header or after
+// the walk's bound, never walked to its end.
+TEST(WaveFile, ZerosAreRefusedAtTheHeaderOrTheWalksBound)
+{
+    WriteText("zeros.wav", "");
+    fs::resize_file("zeros.wav", 1ull << 30);
+    WriteText("claimed.wav", "RIFF" + U32(0xFFFFFFF0u) + "WAVE");
+    fs::resize_file("claimed.wav", 1ull << 30);
+    for (const char* file : {"zeros.wav", "claimed.wav"}) {
+        PcmFormat f{};
+        std::vector<uint8_t> d;
+        EXPECT_FALSE(ReadWaveFile(file, f, d)) << file;
+        EXPECT_TRUE(d.empty()) << file;
+    }
+    fs::remove("zeros.wav");
+    fs::remove("claimed.wav");
 }
 
 TEST_F(SoundUnitTest, SlotsFillInOrderAndRestartAfterRemoveAll)
