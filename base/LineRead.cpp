@@ -58,6 +58,14 @@ int CLineRead::Open(const char* path)
         std::free(copy);
         return 0;
     }
+    struct stat st;
+    if (fstat(fileno(fp), &st) == 0 && st.st_size > kMaxScriptBytes) {
+        PrintError("CLineRead::Open : ファイル[%s]は %lld バイトあり、スクリプトとして読める大きさ(%lld バイト)を超えています。\n",
+                   path, static_cast<long long>(st.st_size), static_cast<long long>(kMaxScriptBytes));
+        std::fclose(fp);
+        std::free(copy);
+        return 0;
+    }
     std::free(m_path);
     m_path = copy;
     m_file = fp;

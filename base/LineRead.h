@@ -14,6 +14,11 @@
 // delimiter characters (kind 0). "#" outside quotes ends the line.
 class CLineRead : public CUtils {
 public:
+    // The largest file Open takes: hundreds of times the largest script the
+    // game ships (under a megabyte), so a file of that size is no script, and
+    // reading it would only hold the program up and fill its memory.
+    static constexpr int64_t kMaxScriptBytes = 64ll << 20;
+
     CLineRead();
     ~CLineRead() override;
 

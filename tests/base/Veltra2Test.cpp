@@ -2,6 +2,7 @@
 
 #include "tests/support/Logs.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,32 @@ TEST_F(Veltra2Test, LoadFailures)
     CVELTRA2 fresh;
     EXPECT_EQ(fresh.LoadFile(File("f.cfg", "a{b}\n").c_str()), 1);
     EXPECT_EQ(fresh.GetTokenCount(), 1);
+}
+
+// A file far larger than any script is refused by its size before a line is
+// read, with its name and size: a valid script behind which the file runs on
+// in zeros (sparse) past the bound, and a gigabyte of NUL bytes, which is read
+// in room far smaller than its size.
+TEST_F(Veltra2Test, FilesFarLargerThanAnyScriptAreRefusedByTheirSize)
+{
+    namespace fs = std::filesystem;
+    const fs::path past = File("past.cfg", "Block { A = 1 }\n");
+    fs::resize_file(past, CLineRead::kMaxScriptBytes + 1);
+    const fs::path huge = File("Tarvo.cfg", "");
+    fs::resize_file(huge, 1ll << 30);
+    for (const fs::path& file : {past, huge}) {
+        ResetLog();
+        const int result = mztest::RunWithAddressLimit(64u << 20, [&] {
+            CVELTRA2 reader;
+            reader.Initialize();
+            return reader.LoadFile(file.c_str()) == 0 && reader.GetTokenCount() == 0 ? 0 : 1;
+        });
+        EXPECT_EQ(result, 0) << file;
+        EXPECT_EQ(Errors(), "[error] CLineRead::Open : ファイル[" + file.string() + "]は " +
+                                std::to_string(fs::file_size(file)) + " バイトあり、スクリプトとして読める大きさ(" +
+                                std::to_string(CLineRead::kMaxScriptBytes) + " バイト)を超えています。\n");
+        fs::remove(file);
+    }
 }
 
 TEST_F(Veltra2Test, BraceMatching)
