@@ -310,7 +310,15 @@ int CGTitle::CheckDemo()
     if (!fp) return 1;
     uint8_t bytes[RANK_HEADER_BYTES + 20];
     const size_t n = std::fread(bytes, 1, sizeof bytes, fp);
+    const int64_t records = CountReplayRecords(fp, RANK_HEADER_BYTES);
     std::fclose(fp);
+    // The playback would refuse it: the title would leave for a demo that never starts.
+    if (records > DI_REPLAY_MAX_RECORDS) {
+        PrintError("CGTitle::Initialize : %s は %lld フレーム分の大きさがあり、リプレイの上限(%d フレーム)を超えています。"
+                   "デモは再生しません。\n",
+                   kDemoFile, static_cast<long long>(records), DI_REPLAY_MAX_RECORDS);
+        return 1;
+    }
     if (n < static_cast<size_t>(RANK_HEADER_BYTES)) return 1;
     DecodeRankHeader(bytes, m_demoHeader);
     if (std::memcmp(m_demoHeader.magic, RANK_MAGIC, sizeof m_demoHeader.magic) != 0) return 1;

@@ -6,12 +6,15 @@
 #include "platform/win/Keyboard.h"
 #include "platform/win/Window.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <new>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -67,8 +70,16 @@ _SINPUTFORMAT DecodeInputRecord(const uint8_t bytes[SINPUTFORMAT_BYTES])
                          getLE32(bytes + 16)};
 }
 
-DICONTROL::DICONTROL(int32_t recordStep)
-    : m_bPlaying(0), m_bRecording(0), m_lPlayPos(0), m_pRecords(nullptr), m_bJoyPresent(0),
+int64_t CountReplayRecords(FILE* fp, int32_t headerBytes)
+{
+    struct stat st {};
+    if (!fp || ::fstat(::fileno(fp), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    const int64_t body = static_cast<int64_t>(st.st_size) - std::max<int64_t>(headerBytes, 0);
+    return body > 0 ? body / static_cast<int64_t>(SINPUTFORMAT_BYTES) : 0;
+}
+
+DICONTROL::DICONTROL(int32_t recordStep, int32_t maxRecords)
+    : m_bPlaying(0), m_bRecording(0), m_lPlayPos(0), m_pRecords(nullptr), m_lMaxRecords(maxRecords), m_bJoyPresent(0),
       m_uButtonCount(0), m_JoyCaps{}, m_JoyInfo{}, m_uJoyID(0), m_wCenterX(0), m_wCenterY(0), m_wDeadX(0),
       m_wDeadY(0), m_wY(0), m_wX(0), m_bUp(0), m_bDown(0), m_bLeft(0), m_bRight(0), m_bEscape(0), m_Hold{}, m_Push{},
       m_Release{}, m_DirKey{VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT}, m_ButtonKey{}, m_Semantics(EmptyDISemantics())
@@ -255,6 +266,14 @@ int DICONTROL::StartPlayback(const char* path, int32_t headerBytes)
     if (!m_pRecords || !path) return 0;
     FILE* fp = OpenResolved(path, "rb");
     if (!fp) return 0;
+    const int64_t records = CountReplayRecords(fp, headerBytes);
+    if (records > m_lMaxRecords) {
+        PrintError("DICONTROL::StartPlayback : リプレイファイル[%s]は %lld フレーム分の大きさがあり、"
+                   "リプレイの上限(%d フレーム)を超えています。再生しません。\n",
+                   path, static_cast<long long>(records), m_lMaxRecords);
+        fclose(fp);
+        return 0;
+    }
     for (int32_t i = 0; i < headerBytes; ++i) {
         if (fgetc(fp) == EOF) break;
     }
@@ -339,6 +358,12 @@ int DICONTROL::PlaybackStep()
 int DICONTROL::RecordStep()
 {
     if (!m_pRecords) return 0;
+    // Beyond this no playback would take the file.
+    if (m_pRecords->GetCount() >= m_lMaxRecords) {
+        PrintError("DICONTROL::RecordStep : 入力の記録が上限(%d フレーム)に達したため、記録を終了します。\n",
+                   m_lMaxRecords);
+        return 0;
+    }
     _SINPUTFORMAT r{};
     r.dwPos = static_cast<uint32_t>(m_wY) | static_cast<uint32_t>(m_wX) << 16;
     r.dwDirection = static_cast<uint32_t>(m_bUp) | static_cast<uint32_t>(m_bDown) << 1 |

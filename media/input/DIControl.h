@@ -6,6 +6,7 @@
 #include "platform/input/Joystick.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -103,9 +104,20 @@ private:
     int32_t m_count;
 };
 
+// The most records a replay holds, played back or recorded: an hour at 60
+// frames a second for each of a run's six stages, where the whole runs kept for
+// the tests and the attract demo hold 26,000 to 90,000 frames. A file holding
+// more is refused by its size before anything is read; a recording that
+// reaches it ends there, written.
+constexpr int32_t DI_REPLAY_MAX_RECORDS = 6 * 60 * 60 * 60;
+
+// The whole records behind a header of headerBytes in an open file, by its
+// size; -1 when it has no size to tell.
+int64_t CountReplayRecords(FILE* fp, int32_t headerBytes);
+
 class DICONTROL : public CUtils {
 public:
-    explicit DICONTROL(int32_t recordStep);
+    explicit DICONTROL(int32_t recordStep, int32_t maxRecords = DI_REPLAY_MAX_RECORDS);
     ~DICONTROL() override;
     DICONTROL(const DICONTROL&) = delete;
     DICONTROL& operator=(const DICONTROL&) = delete;
@@ -155,6 +167,7 @@ private:
     int m_bRecording;
     int32_t m_lPlayPos;
     SVALARRAY<_SINPUTFORMAT>* m_pRecords;
+    int32_t m_lMaxRecords;
     std::string m_FileName;
     int m_bJoyPresent;
     uint32_t m_uButtonCount;

@@ -118,6 +118,22 @@ TEST_F(MenuTest, ADemoFileThatIsAFifoNeverHoldsUpTheTitle)
     EXPECT_FALSE(fifo.Sprung()) << "the title waited on the FIFO";
 }
 
+// The shipped header, then zeros up to 3 GB (sparse, so it costs no disk):
+// refused by its size at the title, before a byte of records is read.
+TEST_F(MenuTest, ADemoFileLongerThanAnyRunNeverStartsTheDemo)
+{
+    GameRules.DEMO_COUNT = 5;
+    WriteRankFile("SaveData/DemoData.rnk", CHARACTER_SAYUKI, 0, Records(std::vector<Held>(30)));
+    std::filesystem::resize_file("SaveData/DemoData.rnk", 3'000'000'000ull);
+    ASSERT_EQ(game.Initialize(window), 1) << Errors();
+    CGTitle* title = SceneAs<CGTitle>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->IsDemoAvailable(), 0);
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(Frame(), 1);
+    EXPECT_EQ(game.codes.back(), STAGE_TITLE);
+    EXPECT_NE(Errors().find("SaveData/DemoData.rnk は 149999996 フレーム分の大きさがあり"), std::string::npos) << Errors();
+}
+
 // The demo's fade with the cursor anywhere: input during the fade makes a
 // live START, none the demo; never a quit, a replay select or a hang.
 TEST_F(MenuTest, TheDemoFadeGivesALiveStartWithInputAndTheDemoWithout)

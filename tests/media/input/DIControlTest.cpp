@@ -482,6 +482,58 @@ TEST_F(Controller, BrokenReplayFiles)
     EXPECT_FALSE(fifo.Sprung()) << "the playback waited on a FIFO";
 }
 
+// A replay holds what a run can: a longer file is refused by its size, naming
+// it, before a record is read; a recording ends at the same bound, written, so
+// whatever was recorded plays back.
+TEST_F(Controller, ReplaysPastTheBoundAreRefusedAndRecordingsStopThere)
+{
+    const std::string recorded = PathOf("bounded.dat");
+    {
+        LogCapture logs("bounded-record");
+        DICONTROL c(4, 10);
+        Prepare(c, NoJoystick(), kPlayer1);
+        ASSERT_EQ(c.StartRecord(recorded.c_str()), 1);
+        SetForcedKeyState(VK_LEFT, true);
+        for (int f = 0; f < 10; ++f) c.Poll();
+        EXPECT_EQ(c.IsRecording(), 1);
+        c.Poll();
+        EXPECT_EQ(c.IsRecording(), 0) << "the eleventh frame ends the recording";
+        ClearForcedKeys();
+        EXPECT_EQ(ReadBytes(recorded).size(), 10 * SINPUTFORMAT_BYTES);
+        EXPECT_EQ(logs.Errors(), "[error] DICONTROL::RecordStep : 入力の記録が上限(10 フレーム)に達したため、記録を終了します。\n");
+    }
+    std::vector<uint8_t> eleven = ReadBytes(recorded);
+    eleven.insert(eleven.begin(), 72, 0);
+    const std::vector<uint8_t> last(eleven.end() - SINPUTFORMAT_BYTES, eleven.end());
+    eleven.insert(eleven.end(), last.begin(), last.end());
+    const std::string longer = PathOf("longer.rnk");
+    WriteBytes(longer, eleven);
+    LogCapture logs("bounded-play");
+    DICONTROL c(4, 10);
+    Prepare(c, NoJoystick(), kPlayer1);
+    EXPECT_EQ(c.StartPlayback(recorded.c_str(), 0), 1);
+    EXPECT_EQ(c.StartPlayback(longer.c_str(), 72), 0);
+    EXPECT_EQ(c.IsPlaying(), 0);
+    EXPECT_EQ(logs.Errors(), "[error] DICONTROL::StartPlayback : リプレイファイル[" + longer +
+                                 "]は 11 フレーム分の大きさがあり、リプレイの上限(10 フレーム)を超えています。再生しません。\n");
+
+    // The game's bound: a replay at it plays; the shipped header and then zeros
+    // up to 3 GB (sparse) is refused without the room its records would take.
+    const std::string atBound = PathOf("atbound.rnk"), huge = PathOf("huge.rnk");
+    WriteBytes(atBound, std::vector<uint8_t>(72, 0));
+    fs::resize_file(atBound, 72 + uint64_t{DI_REPLAY_MAX_RECORDS} * SINPUTFORMAT_BYTES);
+    WriteBytes(huge, std::vector<uint8_t>(72, 0));
+    fs::resize_file(huge, 3'000'000'000ull);
+    for (const auto& [file, plays] : {std::pair{atBound, 1}, std::pair{huge, 0}}) {
+        const int result = RunWithAddressLimit(256u << 20, [&, file = file, plays = plays] {
+            DICONTROL game(216000);
+            return game.StartPlayback(file.c_str(), 72) == plays && game.IsPlaying() == plays ? 0 : 1;
+        });
+        EXPECT_EQ(result, 0) << file;
+    }
+    EXPECT_NE(logs.Errors().find("リプレイファイル[" + huge + "]は 149999996 フレーム分"), std::string::npos) << logs.Errors();
+}
+
 TEST_F(Controller, LiveButtonEndsPlaybackAfterThatFrame)
 {
     uint8_t rec[SINPUTFORMAT_BYTES];
