@@ -2,6 +2,7 @@
 
 #include "platform/Cp932.h"
 
+#include <cerrno>
 #include <new>
 
 namespace {
@@ -14,24 +15,37 @@ CCfgLineReader::~CCfgLineReader() = default;
 
 int CCfgLineReader::ReadLine()
 {
-    if (!m_file || feof(m_file) || ferror(m_file)) return 0;
+    if (!m_file || feof(m_file) || ferror(m_file) || m_failure != kNone) return 0;
     m_hasKeyword = false;
     m_keyword.clear();
     m_items.clear();
+    ++m_lineNumber;
     try {
         std::string raw;
         // A line ends at CR or LF, also right after a lead byte.
+        auto add = [&](int c) {
+            if (raw.size() >= kMaxLineBytes) return false;
+            raw.push_back(static_cast<char>(c));
+            return true;
+        };
+        bool fits = true;
         for (;;) {
             int c = getc(m_file);
-            if (c == EOF || c == '\r' || c == '\n') break;
-            raw.push_back(static_cast<char>(c));
+            if (c == EOF || c == '\r' || c == '\n' || !(fits = add(c))) break;
             if (c >= 0x80) {
                 int d = getc(m_file);
-                if (d == EOF || d == '\r' || d == '\n') break;
-                raw.push_back(static_cast<char>(d));
+                if (d == EOF || d == '\r' || d == '\n' || !(fits = add(d))) break;
             }
         }
-        if (ferror(m_file)) return 0;
+        if (!fits) {
+            m_failure = kLineTooLong;
+            return 0;
+        }
+        if (ferror(m_file)) {
+            m_readError = errno;
+            m_failure = kReadError;
+            return 0;
+        }
         if (raw.empty() || raw[0] != '%') return 1;
         // To UTF-8 before splitting: a trail byte may be 0x5C, which later
         // counts as a path separator.

@@ -1,5 +1,7 @@
 #include "installer/DIBitmap.h"
 
+#include "platform/Path.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -23,7 +25,7 @@ uint64_t CDIBitmap::GetRowBytes(int bitCount, int32_t width)
 
 bool CDIBitmap::ReadInfo(const std::string& path, BmpInfo& info)
 {
-    FILE* f = fopen(path.c_str(), "rb");
+    FILE* f = OpenRegularFile(path.c_str(), "rb");
     if (!f) return false;
     struct stat st;
     unsigned char h[14 + 40] = {};
@@ -101,7 +103,7 @@ bool CDIBitmap::DecodeRle(const std::string& path, const BmpInfo& info, std::vec
     // Four bytes a pixel and a row end a row are more than any encoder writes
     // (a pixel takes two); the file is read no further than that.
     const uint64_t most = uint64_t(info.pixelOffset) + 4ull * (uint64_t(info.width) + 2) * uint64_t(info.height) + 4096;
-    FILE* f = fopen(path.c_str(), "rb");
+    FILE* f = OpenRegularFile(path.c_str(), "rb");
     if (!f) return false;
     std::string file;
     char buf[65536];

@@ -2,8 +2,10 @@
 
 #include "installer/CfgLineReader.h"
 #include "installer/Text.h"
+#include "platform/Path.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -77,8 +79,17 @@ int ReadInstallConfig(const std::string& programFolder, CInstallConfig& cfg,
 {
     cfg = CInstallConfig();
     cfg.programFolder = WithTrailingSlash(programFolder);
-    FILE* f = fopen((cfg.programFolder + "installer.cfg").c_str(), "rb");
-    if (!f) return 0;
+    // As the game opens its files: a FIFO or a device never holds up the start.
+    FILE* f = OpenRegularFile((cfg.programFolder + "installer.cfg").c_str(), "rb");
+    if (!f) {
+        // A missing file is the caller's own message; anything else is named here.
+        if (errno == ENOENT) return 0;
+        const int why = errno;
+        refuse(why == EINVAL ? U8("installer.cfg は通常のファイルではありません。(FIFO や装置は読み込めません)")
+               : why == EISDIR ? U8("installer.cfg はフォルダです。")
+                               : FormatU8("installer.cfg を開けませんでした。(%s)", strerror(why)));
+        return 0;
+    }
 
     bool haveBitmap = false, haveBase = false;
     std::string bitmap, base;
@@ -100,6 +111,16 @@ int ReadInstallConfig(const std::string& programFolder, CInstallConfig& cfg,
             } else if (strcmp(key, "File") == 0) {
                 cfg.files.push_back(slashes(value));
             }
+        }
+        if (reader.GetFailure() != CCfgLineReader::kNone) {
+            fclose(f);
+            if (reader.GetFailure() == CCfgLineReader::kLineTooLong)
+                refuse(FormatU8("installer.cfg の %u 行目が長すぎます。(%zu バイトを超えています)", reader.GetLineNumber(),
+                                CCfgLineReader::kMaxLineBytes));
+            else
+                refuse(FormatU8("installer.cfg の %u 行目を読み込めませんでした。(%s)", reader.GetLineNumber(),
+                                strerror(reader.GetReadError())));
+            return 0;
         }
     }
     fclose(f);

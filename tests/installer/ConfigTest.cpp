@@ -3,9 +3,12 @@
 #include "installer/CfgLineReader.h"
 #include "installer/InstallConfig.h"
 #include "platform/Cp932.h"
+#include "tests/support/Files.h"
 #include "tests/support/TestTree.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace testtree;
 
@@ -154,6 +157,57 @@ TEST(ReadInstallConfig, RefusalsTable)
         EXPECT_EQ(ReadInstallConfig(t.path(), cfg, [&](const std::string& s) { refusals.push_back(s); }), 0);
         EXPECT_EQ(refusals, c.refusals);
     }
+}
+
+// What is no text file is refused at once, never waited on or read without
+// end, and the box says what is wrong with installer.cfg itself.
+TEST(ReadInstallConfig, WhatIsNoTextFileIsNamedAtOnce)
+{
+    const std::string good = "%Bitmap p.bmp\n%Base src\n%File a\n";
+    struct {
+        const char* name;
+        std::function<void(const std::string& cfg)> make;
+        std::string refusal;
+    } cases[] = {
+        {"a link to /dev/zero", [](const std::string& cfg) { fs::create_symlink("/dev/zero", cfg); },
+         J("installer.cfg は通常のファイルではありません。(FIFO や装置は読み込めません)")},
+        {"a folder", [](const std::string& cfg) { fs::create_directory(cfg); }, J("installer.cfg はフォルダです。")},
+        {"a gigabyte of zeros",
+         [](const std::string& cfg) {
+             writeFile(cfg, "");
+             fs::resize_file(cfg, 1ull << 30);
+         },
+         J("installer.cfg の 1 行目が長すぎます。(65536 バイトを超えています)")},
+        {"a line past the bound", [&](const std::string& cfg) { writeFile(cfg, good + "%Explain " + std::string(65536, 'x') + "\n"); },
+         J("installer.cfg の 4 行目が長すぎます。(65536 バイトを超えています)")},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir t;
+        c.make(t / "installer.cfg");
+        // Room for the lines a real file has, not for a line that grows without end.
+        const int result = mztest::RunWithAddressLimit(64u << 20, [&] {
+            CInstallConfig cfg;
+            std::vector<std::string> refusals;
+            const int read = ReadInstallConfig(t.path(), cfg, [&](const std::string& s) { refusals.push_back(s); });
+            return read == 0 && refusals == std::vector<std::string>{c.refusal} ? 0 : 1;
+        });
+        EXPECT_EQ(result, 0);
+    }
+    // A FIFO, with nobody at the other end: refused, not waited on.
+    TempDir t;
+    mztest::FifoTrap fifo(t / "installer.cfg");
+    ASSERT_TRUE(fifo.Made());
+    CInstallConfig cfg;
+    std::vector<std::string> refusals;
+    EXPECT_EQ(ReadInstallConfig(t.path(), cfg, [&](const std::string& s) { refusals.push_back(s); }), 0);
+    EXPECT_FALSE(fifo.Sprung()) << "the reader waited on the FIFO";
+    EXPECT_EQ(refusals, std::vector<std::string>{J("installer.cfg は通常のファイルではありません。(FIFO や装置は読み込めません)")});
+    // A line just at the bound still reads.
+    TempDir u;
+    writeFile(u / "installer.cfg", good + "%Explain " + std::string(65536 - 9, 'y') + "\n");
+    EXPECT_EQ(ReadInstallConfig(u.path(), cfg, [&](const std::string& s) { refusals.push_back(s); }), 1);
+    EXPECT_EQ(cfg.description.size(), 65536u - 9 + 1);
 }
 
 TEST(InstallPaths, ContainmentTable)

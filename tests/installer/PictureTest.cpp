@@ -2,6 +2,7 @@
 // load with the right pixels; hostile or broken headers are refused before
 // anything is allocated for them.
 #include "installer/DIBitmap.h"
+#include "tests/support/Files.h"
 #include "tests/support/TestTree.h"
 
 #include <gtest/gtest.h>
@@ -153,4 +154,8 @@ TEST(Picture, BrokenAndHostileFilesAreRefused)
     CDIBitmap pic;
     EXPECT_EQ(pic.Load(t / "missing.bmp"), 0);
     EXPECT_EQ(pic.Load(t.path()), 0) << "a folder";
+    mztest::FifoTrap fifo(t / "fifo.bmp");
+    ASSERT_TRUE(fifo.Made());
+    EXPECT_EQ(pic.Load(t / "fifo.bmp"), 0);
+    EXPECT_FALSE(fifo.Sprung()) << "the picture waited on a FIFO";
 }
