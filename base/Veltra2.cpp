@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <new>
 #include <utility>
 
@@ -22,7 +23,39 @@ bool TextIs(const char* token, const char* text)
         if (*token == '\0') return true;
     }
 }
+
+std::mutex& FaultLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+CScriptFault& Fault()
+{
+    static CScriptFault fault;
+    return fault;
+}
 }  // namespace
+
+std::string CScriptFault::Text() const
+{
+    if (file.empty()) return subject;
+    std::string text = subject.empty() ? file : subject + " : " + file;
+    if (line > 0) text += "(" + std::to_string(line) + ")";
+    return text;
+}
+
+void NoteScriptFault(const char* file, int32_t line, const char* subject)
+{
+    std::lock_guard<std::mutex> lock(FaultLock());
+    Fault() = CScriptFault{file ? file : "", line, subject ? subject : ""};
+}
+
+CScriptFault LastScriptFault()
+{
+    std::lock_guard<std::mutex> lock(FaultLock());
+    return Fault();
+}
 
 CVELTRA2::CVELTRA2() = default;
 
@@ -70,7 +103,10 @@ int CVELTRA2::LoadFile(const char* path)
 {
     CLineRead reader;
     reader.SetTokenHeader(m_tokenHeader.GetText());
-    if (!reader.Open(path)) return 0;
+    if (!reader.Open(path)) {
+        NoteScriptFault(path, 0);
+        return 0;
+    }
     m_fileName = path;
     // Room for the whole script at once (about a token per four bytes), so the
     // blocks are not copied as they grow; a smaller reserve only costs a copy.
@@ -108,6 +144,7 @@ int CVELTRA2::LoadFile(const char* path)
             m_text.resize(start);
             m_tokens.resize(held);
             m_kinds.resize(held);
+            NoteScriptFault(path, line);
             PrintError("CVELTRA2::Load : %s(%d):トークンを追加できませんでした。\n", path, line);
             reader.Close();
             return 0;
@@ -115,6 +152,7 @@ int CVELTRA2::LoadFile(const char* path)
     }
     if (!reader.IsEnd()) {
         // An unclosed quote or a read error: the rest of the file would be lost silently.
+        NoteScriptFault(path, reader.GetLineCount() + 1);
         PrintError("CVELTRA2::Load : %s(%d):ファイルを最後まで読み込めませんでした。\n", path,
                    reader.GetLineCount() + 1);
         reader.Close();
@@ -123,15 +161,27 @@ int CVELTRA2::LoadFile(const char* path)
     return reader.Close();
 }
 
+std::string CVELTRA2::FaultPlace(int32_t index, bool lineShown) const
+{
+    const char* file = ScriptName();
+    if (!*file) return "";
+    const int32_t count = GetTokenCount();
+    const int32_t line = index < 0 || count == 0 ? 0 : GetLine(std::min(index, count - 1));
+    NoteScriptFault(file, line);
+    if (lineShown) return std::string(file) + " ";
+    return line > 0 ? std::string(file) + "(" + std::to_string(line) + "):" : std::string(file) + ":";
+}
+
 int32_t CVELTRA2::TextOf(int32_t index, const char*& text) const
 {
     text = "";
     if (index < 0) {
-        PrintError("CVELTRA2::GetToken : 指定されたインデックスが負です。\n");
+        PrintError("CVELTRA2::GetToken : %s指定されたインデックスが負です。\n", FaultPlace(index).c_str());
         return -1;
     }
     if (index >= GetTokenCount()) {
-        PrintError("CVELTRA2::GetToken : 指定されたインデックス番号が大きすぎます。\n");
+        // Mostly a script cut short: named with the line its tokens end on.
+        PrintError("CVELTRA2::GetToken : %s指定されたインデックス番号が大きすぎます。\n", FaultPlace(index).c_str());
         return -1;
     }
     text = TokenText(index);
@@ -167,12 +217,13 @@ int32_t CVELTRA2::JudgeToken(int32_t index, const char* expected) const
 {
     const char* token;
     if (TextOf(index, token) < 0) {
-        PrintError("CVELTRA2::JudgeToken : トークンの取得に失敗しました。\n");
+        PrintError("CVELTRA2::JudgeToken : %sトークンの取得に失敗しました。\n", FaultPlace(index).c_str());
         return -1;
     }
     if (!TextIs(token, expected)) {
-        PrintError("CVELTRA2::JudgeToken : %s(%d):[%s]が予想される所に[%s]が記述されています。\n",
-                   m_fileName.GetText() ? m_fileName.GetText() : "", GetLine(index), expected ? expected : "", token);
+        NoteScriptFault(ScriptName(), GetLine(index));
+        PrintError("CVELTRA2::JudgeToken : %s(%d):[%s]が予想される所に[%s]が記述されています。\n", ScriptName(),
+                   GetLine(index), expected ? expected : "", token);
         return -1;
     }
     return index + 1;
@@ -253,8 +304,8 @@ int32_t CVELTRA2::GetBool(int32_t index, int32_t& value) const
     } else if (std::strcmp(token, "FALSE") == 0) {
         value = 0;
     } else {
-        PrintError("CVELTRA2::GetBool : [%d]行目 TRUE/FALSE が予想される所に[%s]が記述されています。\n", GetLine(index),
-                   token);
+        PrintError("CVELTRA2::GetBool : %s[%d]行目 TRUE/FALSE が予想される所に[%s]が記述されています。\n",
+                   FaultPlace(index, true).c_str(), GetLine(index), token);
         return -1;
     }
     return index + 1;
@@ -336,7 +387,7 @@ int32_t CVELTRA2::GetCloseBraceIndex(int32_t index) const
     const char* none;
     TextOf(count, none);
     // "VELTRA2" without its C is this line as it has always been logged; kept.
-    PrintError("VELTRA2::GetCloseBraceIndex : トークン取得に失敗しました。\n");
+    PrintError("VELTRA2::GetCloseBraceIndex : %sトークン取得に失敗しました。\n", FaultPlace(index).c_str());
     return -1;
 }
 
@@ -348,7 +399,7 @@ int CVELTRA2::TakeInBlockTop(const CDObjArray<CGStr>& names, int requireAll)
     while (k < count) {
         const char* text = TokenText(k);
         if (!text) {
-            PrintError("CVELTRA2::TakeInBlockTop : トークンの取得に失敗しました。\n");
+            PrintError("CVELTRA2::TakeInBlockTop : %sトークンの取得に失敗しました。\n", FaultPlace(k).c_str());
             return 0;
         }
         bool wanted = false;
@@ -361,14 +412,14 @@ int CVELTRA2::TakeInBlockTop(const CDObjArray<CGStr>& names, int requireAll)
             if (JudgeToken(k + 1, "{") < 0) return 0;
             int32_t close = GetCloseBraceIndex(k + 1);
             if (close < 0) {
-                PrintError("CVELTRA2::TakeInBlockTop : 閉じブレースを検出できませんでした。\n");
+                PrintError("CVELTRA2::TakeInBlockTop : %s閉じブレースを検出できませんでした。\n", FaultPlace(k + 1).c_str());
                 return 0;
             }
             k = close + 1;
         } else if (GetTokenType(k) == 0 && std::strcmp(text, "{") == 0) {
             int32_t close = GetCloseBraceIndex(k);
             if (close < 0) {
-                PrintError("CVELTRA2::TakeInBlockTop : 閉じブレースを検出できませんでした。\n");
+                PrintError("CVELTRA2::TakeInBlockTop : %s閉じブレースを検出できませんでした。\n", FaultPlace(k).c_str());
                 return 0;
             }
             k = close + 1;
@@ -381,7 +432,8 @@ int CVELTRA2::TakeInBlockTop(const CDObjArray<CGStr>& names, int requireAll)
         for (int32_t n = 0; n < names.GetCount(); ++n) {
             const CGStr* name = names.GetAt(n);
             if (name && !m_blockTable.Contains(*name)) {
-                PrintError("CVELTRA2::TakeInBlockTop : ブロック[%s]が存在しません。\n", name->GetText());
+                PrintError("CVELTRA2::TakeInBlockTop : %sブロック[%s]が存在しません。\n", FaultPlace(-1).c_str(),
+                           name->GetText());
                 result = 0;
             }
         }
@@ -396,7 +448,8 @@ int32_t CVELTRA2::OpenBlock(int32_t index, const CBlockTexts& texts) const
     case BlockOpen::Judge: return JudgeToken(index, "{");
     case BlockOpen::Brace:
         if (IsToken(index, "{") < 0) {
-            PrintError("%s : 開始ブレースがありません。\n", texts.braceWhere ? texts.braceWhere : texts.where);
+            PrintError("%s : %s開始ブレースがありません。\n", texts.braceWhere ? texts.braceWhere : texts.where,
+                       FaultPlace(index).c_str());
             return -1;
         }
         return index + 1;
@@ -409,13 +462,13 @@ int CVELTRA2::BlockToken(int32_t i, const CBlockTexts& texts, const char*& token
 {
     const bool got = TextOf(i, token) >= 0;
     if (!got && texts.end == BlockEnd::TokenFailure) {
-        PrintError("%s : トークンの取得に失敗しました。\n", texts.where);
+        PrintError("%s : %sトークンの取得に失敗しました。\n", texts.where, FaultPlace(i).c_str());
         return kBlockFault;
     }
     if (!got && texts.end == BlockEnd::Quiet) return kBlockFault;
     if (std::strcmp(token, "}") == 0) return kBlockClosed;
     if (token[0] == '\0' && (texts.emptyIsEof || !got)) {
-        PrintError("%s : 不正なEOFが検出されました。\n", texts.where);
+        PrintError("%s : %s不正なEOFが検出されました。\n", texts.where, FaultPlace(i).c_str());
         return kBlockFault;
     }
     return kBlockEntry;
@@ -423,7 +476,7 @@ int CVELTRA2::BlockToken(int32_t i, const CBlockTexts& texts, const char*& token
 
 int CVELTRA2::UnknownWord(int32_t i, const CBlockTexts& texts, const char* token) const
 {
-    PrintError("%s : %d行目 不正なコマンド [%s] が指定されています。\n",
-               texts.unknownWhere ? texts.unknownWhere : texts.where, GetLine(i), token);
+    PrintError("%s : %s%d行目 不正なコマンド [%s] が指定されています。\n",
+               texts.unknownWhere ? texts.unknownWhere : texts.where, FaultPlace(i, true).c_str(), GetLine(i), token);
     return texts.skipUnknown ? 1 : 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "base/Containers.h"
@@ -62,6 +63,18 @@ template <typename R, typename... A>
 struct CBlockReaderOf<int32_t (*)(R&, A...)> {
     using Type = R;
 };
+
+// The last fault a script reader reported with its place, kept for the
+// program that must tell its user which file stopped it (its box).
+struct CScriptFault {
+    std::string file;
+    int32_t line = 0;     // 0: the file as a whole
+    std::string subject;  // the file a line named and that could not be read, or empty
+    // "file(line)", "file", or "subject : file(line)"; empty when none was noted.
+    std::string Text() const;
+};
+void NoteScriptFault(const char* file, int32_t line, const char* subject = nullptr);
+CScriptFault LastScriptFault();
 
 class CVELTRA2 : public CUtils {
 public:
@@ -145,6 +158,8 @@ public:
     int HasBlock(const CGStr& name) const { return m_blockTable.Contains(name); }
 
     const CGStr& GetFileName() const { return m_fileName; }
+    // The file's name, "" when none was loaded.
+    const char* ScriptName() const { return m_fileName.GetText() ? m_fileName.GetText() : ""; }
 
 protected:
     // A number's token after an optional "-" token; the index after it, or -1.
@@ -163,6 +178,12 @@ protected:
     CGStr m_tokenHeader;
 
 private:
+    // The place of a fault at token `index` for its message, noted as the last
+    // script fault: "file(line):" (past the end: the line where the tokens ran
+    // out; a negative index: "file:"), or with `lineShown` "file " before a
+    // text that shows the line itself. "" for a reader without a file.
+    std::string FaultPlace(int32_t index, bool lineShown = false) const;
+
     enum { kBlockEntry, kBlockClosed, kBlockFault };
     // The index of the first entry, or -1 (reported).
     int32_t OpenBlock(int32_t index, const CBlockTexts& texts) const;

@@ -54,6 +54,17 @@ void ErrorBox(HWND hwnd, const char* text)
     MessageBoxA(hwnd, text, "Error", MB_OK | MB_ICONERROR);
 }
 
+// A start that fails tells its user which file stopped it: the box's text,
+// then the place of the last script fault, or `file` when the fault was not
+// in a script the readers named (a file that cannot be opened).
+void StartFailedBox(const char* text, const char* file = nullptr)
+{
+    const CScriptFault fault = LastScriptFault();
+    std::string place = fault.Text();
+    if (file && fault.file != file) place = file;
+    ErrorBox(nullptr, place.empty() ? text : (std::string(text) + "\n" + place).c_str());
+}
+
 LRESULT WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -180,23 +191,29 @@ private:
 // logged and shown; the caller ends the program.
 bool ReadGameRules()
 {
+    static const char kRules[] = "Resource/system.dat";
+    static const char kBossData[] = "Resource/BossData.cfg";
     const char* failure = nullptr;
+    const char* file = nullptr;
     CGTarvoConfig* rules = CGTarvoConfig::GetInstance();
     if (!rules) {
         failure = "WinMain : TarvoConfigオブジェクトの取得に失敗しました。\n";
     } else if (!rules->Initialize()) {
         failure = "WinMain : 設定の初期化に失敗しました。\n";
-    } else if (!rules->SetFilename("Resource/system.dat")) {
+    } else if (!rules->SetFilename(kRules)) {
         failure = "WinMain : 設定ファイルのファイル名設定に失敗しました。\n";
     } else if (!rules->ReadFile()) {
         failure = "WinMain : 設定の読み込みに失敗しました。\n";
-    } else if (!rules->ReadBossData("Resource/BossData.cfg")) {
+        file = kRules;
+    } else if (!rules->ReadBossData(kBossData)) {
         failure = "WinMain : BossDataの読み込みに失敗しました。\n";
+        file = kBossData;
     }
     if (!failure) return true;
     PrintError(failure);
     std::string box = std::string(failure).substr(std::strlen("WinMain : "));
     box.pop_back();
+    if (file) box = box + "\n" + file;
     ErrorBox(nullptr, box.c_str());
     return false;
 }
@@ -251,7 +268,7 @@ int WinMain(const char* cmdLine)
     CGSystemConfig* config = CGSystemConfig::GetInstance();
     if (!config || !config->LoadConfig("Tarvo.cfg")) {
         PrintError("WinMain : 設定の読み込みに失敗しました。\n");
-        ErrorBox(nullptr, "設定の読み込みに失敗しました。");
+        StartFailedBox("設定の読み込みに失敗しました。", "Tarvo.cfg");
         return EXIT_SETTINGS;
     }
     ReportMissingBlocks("Tarvo.cfg");
@@ -283,6 +300,7 @@ int WinMain(const char* cmdLine)
 
     if (!InitializeGame(hwnd)) {
         PrintError("::WinMain : ゲームの初期化に失敗しました。\n");
+        StartFailedBox("ゲームの初期化に失敗しました。");
         return EXIT_GAME_INIT;
     }
 

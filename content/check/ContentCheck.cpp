@@ -10,6 +10,7 @@
 #include <set>
 #include <tuple>
 
+#include "base/EditDistance.h"
 #include "base/LogFile.h"
 #include "content/check/ContentCatalogue.h"
 #include "game/app/TarvoConfig.h"
@@ -75,22 +76,6 @@ std::string Stem(const std::string& name)
     size_t n = name.size();
     while (n > 0 && name[n - 1] >= '0' && name[n - 1] <= '9') --n;
     return name.substr(0, n);
-}
-
-size_t Distance(const std::string& a, const std::string& b)
-{
-    std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-    for (size_t i = 1; i <= a.size(); ++i) {
-        size_t prev = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            size_t cur = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, prev + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            prev = cur;
-        }
-    }
-    return row[b.size()];
 }
 
 // Entry names of a script with their lines, read with the game's tokenizer:
@@ -166,7 +151,9 @@ public:
         std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         in.close();
         std::remove(m_path.c_str());
+        // Closing switched the log off: on again for the next script.
         m_log.SetFilename(m_path.c_str());
+        m_log.SetLevel(1);
         std::vector<std::string> lines;
         size_t p = 0;
         while (p < s.size()) {
@@ -325,7 +312,7 @@ public:
         int line = 0;
         // A near name of the right kind is most likely a misspelling of it.
         for (const ScriptEntry& e : s.entries)
-            if (KeywordDefines(e.keyword, n.kind) && Distance(e.First(), n.name) <= 2) {
+            if (KeywordDefines(e.keyword, n.kind) && EditDistance(e.First(), n.name) <= 2) {
                 msg += "; did you mean " + e.First() + "?";
                 line = e.line;
                 where = s.path;
@@ -431,7 +418,7 @@ public:
             if (std::find(known.begin(), known.end(), name) != known.end()) return;
             std::string message = "property " + owner + " names no " + kind;
             for (const std::string& k : known)
-                if (Distance(k, name) <= 2) {
+                if (EditDistance(k, name) <= 2) {
                     message += "; did you mean " + k + "?";
                     break;
                 }
@@ -453,7 +440,13 @@ public:
         if (!Exists(path, true)) return;
         CGEneMapReader r;
         r.Initialize();
-        if (!r.LoadFile(path.c_str()) || !r.Exec()) Fault(path, 0, path, "enemy map fails to load");
+        NoteScriptFault(nullptr, 0);
+        if (!r.LoadFile(path.c_str()) || !r.Exec()) {
+            // Where the reader stopped, and the session it could not find there.
+            const CScriptFault at = LastScriptFault();
+            const bool here = at.file == path;
+            Fault(path, here ? at.line : 0, here && !at.subject.empty() ? at.subject : path, "enemy map fails to load");
+        }
         Harvest(path);
         CGPropManager* pm = CGPropManager::GetInstance();
         std::set<std::string> seen;

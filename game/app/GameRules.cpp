@@ -1,6 +1,7 @@
 #include "game/app/GameRules.h"
 
 #include "base/EZConfig.h"
+#include "base/EditDistance.h"
 #include "base/LogFile.h"
 #include "base/NumText.h"
 #include "platform/Cp932.h"
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <vector>
 
 _GameRules GameRules;
 
@@ -116,6 +118,9 @@ static_assert(std::size(kKeys) == 80);
 #undef MZ_SIZE
 #undef MZ_INT
 #undef MZ_ON_OFF
+
+// The file's keys the game reads by name when it needs them, beside the rules.
+const char* const kKeysByName[] = {"BACKBALL_SHIFTMODE", "CONVERSATION_EVENT"};
 
 struct Word {
     const char* text;
@@ -306,6 +311,27 @@ void TakeInGameRules(CGEZConfig& settings, const std::map<std::string, std::stri
         }
         TakeInOne(k, text);
     }
+}
+
+std::string GameRuleLineFault(const char* key, bool hasValue)
+{
+    std::vector<const char*> known;
+    for (const GameRuleKey& k : kKeys) known.push_back(k.key);
+    known.insert(known.end(), std::begin(kKeysByName), std::end(kKeysByName));
+    const char* nearest = nullptr;
+    size_t best = 3;  // a misspelling is at most two edits from the key it meant
+    for (const char* k : known) {
+        if (std::strcmp(k, key) == 0) {
+            return hasValue ? "" : std::string("キー[") + key + "]に値がありません。この行は使われません。";
+        }
+        const size_t d = EditDistance(key, k);
+        if (d < best) {
+            best = d;
+            nearest = k;
+        }
+    }
+    return "キー[" + Shown(key) + "]はゲームの読まないキーです。" +
+           (nearest ? std::string(nearest) + " の誤りではありませんか。" : std::string()) + "この行は使われません。";
 }
 
 void ResetGameRules()

@@ -144,6 +144,10 @@ class CGEZConfig;
 void TakeInGameRules(CGEZConfig& settings, const std::map<std::string, std::string>* written = nullptr);
 // Every value back to its built-in default.
 void ResetGameRules();
+// What is wrong with a line of the rules file, "" when nothing: a key the
+// game does not read (with the known key it most likely meant), or a known
+// key without a value.
+std::string GameRuleLineFault(const char* key, bool hasValue);
 
 // One row of the key table, for readers and tests.
 enum GameRuleKind : int32_t { RULE_INT, RULE_REAL, RULE_ON_OFF, RULE_TRUE_FALSE, RULE_STAGE_WORD, RULE_CHARACTER_WORD };

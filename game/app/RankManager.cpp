@@ -47,6 +47,8 @@ uint64_t Get64(const uint8_t* p)
     return static_cast<uint64_t>(Get32(p)) | static_cast<uint64_t>(Get32(p + 4)) << 32;
 }
 
+constexpr int64_t kLargestScore = 999999999999;
+
 bool HasZero(const char* field, size_t size)
 {
     return std::memchr(field, '\0', size) != nullptr;
@@ -56,6 +58,8 @@ bool HasZero(const char* field, size_t size)
 const char* Defect(const RankData& d, int32_t character)
 {
     if (!HasZero(d.name, sizeof d.name)) return "名前が終端されていません";
+    // The tables draw twelve digits: a longer score would run over the name.
+    if (d.score < 0 || d.score > kLargestScore) return "スコアが表示できる範囲(12桁)を超えています";
     if (!HasZero(d.date, sizeof d.date)) return "日付が終端されていません";
     if (d.character < 0 || d.character >= CHARACTER_COUNT) return "キャラクタコードが不正です";
     if (character >= 0 && d.character != character) return "フォルダのキャラクタと一致しません";
@@ -200,8 +204,10 @@ int CGRankManager::ReadRankDataFile(const char* folder, const char* pattern, Ran
         RankData entry;
         std::string path = dirPath + name;
         if (!ReadSingleRankDataFile(path.c_str(), &entry)) continue;
-        if (std::memcmp(entry.magic, RANK_MAGIC, sizeof RANK_MAGIC) != 0) continue;
-        if (const char* defect = Defect(entry, character)) {
+        const char* defect = std::memcmp(entry.magic, RANK_MAGIC, sizeof RANK_MAGIC) != 0
+                                 ? "ランキングファイルの識別子 QVREPLAY1.1 がありません"
+                                 : Defect(entry, character);
+        if (defect) {
             PrintError("CGRankManager::ReadRankDataFile : %s を読み飛ばしました。(%s)\n", path.c_str(), defect);
             continue;
         }

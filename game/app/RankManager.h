@@ -9,10 +9,11 @@
 //   to 20 bytes); 64 records flag (1 when records follow); 68 ranking place.
 //
 // Reading a folder: every regular file whose name ends in ".rnk" (any letter
-// case) is read, in name order. A file whose magic differs is passed over
-// silently; any other damage (short, unreadable, a name or date without its
-// zero byte, a character outside 0-3 or not the folder's, a place outside 0-9,
-// a records flag other than 0 or 1) is passed over with one log line. With ten
+// case) is read, in name order. A damaged file (short, unreadable, another
+// magic, a name or date without its zero byte, a score of more than the 12
+// digits the tables show or below zero, a character outside 0-3 or not the
+// folder's, a place outside 0-9, a records flag other than 0 or 1) is passed
+// over with one log line. With ten
 // valid files or fewer they replace the default entries from the last place
 // upwards; with more, the ten best of them make the table. Either way the
 // table is then sorted.

@@ -72,12 +72,21 @@ int CGTarvoConfig::ReadFile(const char* path)
 
 // The settings store keeps a line's first value token; "4x", "1e30" or
 // "5 6" would pass for the number they begin with. For each key whose last
-// line has more than one value token, the whole text after the key.
+// line has more than one value token, the whole text after the key. A line
+// the game does not use (unknown key, no value) is named on the way.
 void CGTarvoConfig::ReadWrittenValues(const char* path, std::map<std::string, std::string>& written)
 {
     CLineRead reader;
     if (!reader.SetTokenHeader(kSettingsDelimiters) || !reader.Open(path)) return;
+    // A file that is no rules file at all (random bytes) is named by its first
+    // lines, not line by line.
+    constexpr int kNamedLines = 10;
+    int strange = 0;
     while (reader.Read(1)) {
+        if (reader.GetTokenCount() == 0) continue;
+        const std::string fault = GameRuleLineFault(reader.GetToken(0), reader.GetTokenCount() > 1);
+        if (!fault.empty() && ++strange <= kNamedLines)
+            PrintError("CGTarvoConfig::ReadFile : %s(%d):%s\n", path, reader.GetLineCount(), fault.c_str());
         if (reader.GetTokenCount() < 2) continue;
         const std::string key = reader.GetToken(0);
         if (reader.GetTokenCount() == 2) {
@@ -94,6 +103,8 @@ void CGTarvoConfig::ReadWrittenValues(const char* path, std::map<std::string, st
         const size_t last = rest.find_last_not_of(" \t\r");
         written[key] = first == std::string::npos ? std::string() : rest.substr(first, last - first + 1);
     }
+    if (strange > kNamedLines)
+        PrintError("CGTarvoConfig::ReadFile : %s にはほかにも使われない行が %d 行あります。\n", path, strange - kNamedLines);
     reader.Close();
 }
 

@@ -148,8 +148,15 @@ bool ReadStageChipMap(CGChipMap& map, const char* path)
 {
     CGChipMapReader reader;
     if (!map.Initialize() || !reader.Initialize() || !reader.SetChipMap(&map) || !reader.LoadFile(path) ||
-        !reader.Exec() || !map.SetCursor(0))
+        !reader.Exec())
         return false;
+    if (map.GetLineCount() == 0) {
+        // A script without its map block reads as an empty map, which no stage can scroll.
+        NoteScriptFault(path, 0);
+        PrintError("::ReadStageChipMap : %s:チップマップのラインがありません。\n", path);
+        return false;
+    }
+    if (!map.SetCursor(0)) return false;
     for (int32_t line = map.GetDispLineCount(); line > 0; --line) {
         if (!map.MoveCursor()) return false;
     }

@@ -118,14 +118,16 @@ int32_t CGAVConfig::OnAVResourceWav(int32_t i)
     const char* count = TokenText(i);
     if ((i = GetLong(i, buffers)) < 0 || (i = JudgeToken(i, ")")) < 0) return -1;
     if (buffers > CDSoundBuffer::kMaxBuffers) {
-        PrintError("CGAVConfig::OnAVResourceWav : %s(%d):バッファ数[%s]が上限(%d)を超えています。\n",
-                   m_fileName.GetText() ? m_fileName.GetText() : "", line, count ? count : "",
-                   CDSoundBuffer::kMaxBuffers);
+        PrintError("CGAVConfig::OnAVResourceWav : %s(%d):バッファ数[%s]が上限(%d)を超えています。\n", ScriptName(), line,
+                   count ? count : "", CDSoundBuffer::kMaxBuffers);
         return -1;
     }
     int32_t index = GetSoundUnit()->AddWav(file.GetText(), name.GetText(), buffers);
     if (index == -1) {
-        PrintError("CGAVConfig::OnAVResourceWav : WAVの追加に失敗しました。\n");
+        // The sound that cannot be read and the line that names it.
+        const char* wav = file.GetText() ? file.GetText() : "";
+        NoteScriptFault(ScriptName(), line, wav);
+        PrintError("CGAVConfig::OnAVResourceWav : %s(%d):WAVの追加に失敗しました。[%s]\n", ScriptName(), line, wav);
         return -1;
     }
     m_wav.SetAt(name, index);

@@ -447,6 +447,7 @@ int32_t CGEneMapReader::OnEneMapSessionBlock(int32_t i)
     if ((i = JudgeToken(i, ",")) < 0 || (i = GetToken(i, name)) < 0 || (i = JudgeToken(i, ")")) < 0) return -1;
     // A misspelt session would silently drop a wave and cut the block before it short.
     if (!m_sessions.Contains(name)) {
+        NoteScriptFault(FileText(m_fileName), line, name.GetText());
         PrintError("CGEneMapReader::OnEneMapSessionBlock : %s(%d):セッション[%s]は定義されていません。\n",
                    FileText(m_fileName), line, name.GetText() ? name.GetText() : "");
         return -1;

@@ -98,7 +98,8 @@ TEST_F(Veltra2Test, BoolsAndRandomValues)
     EXPECT_EQ(b, 0);
     EXPECT_EQ(r.GetBool(2, b), -1);
     EXPECT_EQ(b, 0);
-    EXPECT_EQ(Errors(), "[error] CVELTRA2::GetBool : [3]行目 TRUE/FALSE が予想される所に[True]が記述されています。\n");
+    EXPECT_EQ(Errors(), "[error] CVELTRA2::GetBool : " + (dir / "s.cfg").string() +
+                            " [3]行目 TRUE/FALSE が予想される所に[True]が記述されています。\n");
 
     CGRndLong l;
     EXPECT_EQ(r.GetRndLong(3, l), 12);
@@ -197,10 +198,11 @@ TEST_F(Veltra2Test, TokensLinesAndJudging)
     EXPECT_EQ(r.JudgeToken(3, "B"), -1);
     EXPECT_EQ(r.GetToken(-1, t), -1);
     EXPECT_STREQ(t.GetText(), "");
+    // Past the end is named with the line the tokens end on.
     EXPECT_EQ(Errors(),
-              "[error] CVELTRA2::GetToken : 指定されたインデックス番号が大きすぎます。\n"
-              "[error] CVELTRA2::JudgeToken : トークンの取得に失敗しました。\n"
-              "[error] CVELTRA2::GetToken : 指定されたインデックスが負です。\n");
+              "[error] CVELTRA2::GetToken : " + file + "(4):指定されたインデックス番号が大きすぎます。\n"
+              "[error] CVELTRA2::JudgeToken : " + file + "(4):トークンの取得に失敗しました。\n"
+              "[error] CVELTRA2::GetToken : " + file + ":指定されたインデックスが負です。\n");
 
     // Loading again without Initialize appends.
     ASSERT_EQ(r.LoadFile(File("more.cfg", "C\n").c_str()), 1);
@@ -269,9 +271,10 @@ TEST_F(Veltra2Test, BraceMatching)
     EXPECT_EQ(r.GetCloseBraceIndex(1), -1);
     EXPECT_EQ(Errors(), "");
     EXPECT_EQ(r.GetCloseBraceIndex(8), -1);
+    const std::string file = (dir / "s.cfg").string();
     EXPECT_EQ(Errors(),
-              "[error] CVELTRA2::GetToken : 指定されたインデックス番号が大きすぎます。\n"
-              "[error] VELTRA2::GetCloseBraceIndex : トークン取得に失敗しました。\n");
+              "[error] CVELTRA2::GetToken : " + file + "(1):指定されたインデックス番号が大きすぎます。\n"
+              "[error] VELTRA2::GetCloseBraceIndex : " + file + "(1):トークン取得に失敗しました。\n");
 }
 
 CDObjArray<CGStr> Names(std::initializer_list<const char*> names)
@@ -307,9 +310,10 @@ TEST_F(Veltra2Test, TopLevelBlocks)
     EXPECT_EQ(Errors(), "");
 
     EXPECT_EQ(r.TakeInBlockTop(Names({"Wanted", "Absent", "Gone"}), 1), 0);
+    const std::string file = (dir / "s.cfg").string();
     EXPECT_EQ(Errors(),
-              "[error] CVELTRA2::TakeInBlockTop : ブロック[Absent]が存在しません。\n"
-              "[error] CVELTRA2::TakeInBlockTop : ブロック[Gone]が存在しません。\n");
+              "[error] CVELTRA2::TakeInBlockTop : " + file + ":ブロック[Absent]が存在しません。\n"
+              "[error] CVELTRA2::TakeInBlockTop : " + file + ":ブロック[Gone]が存在しません。\n");
 }
 
 TEST_F(Veltra2Test, UnclosedBlocks)
@@ -319,10 +323,11 @@ TEST_F(Veltra2Test, UnclosedBlocks)
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"A { }\nB { {\n}\n", "CVELTRA2::TakeInBlockTop : 閉じブレースを検出できませんでした。"},
-        {"Other { }\n{ x\n", "CVELTRA2::TakeInBlockTop : 閉じブレースを検出できませんでした。"},
-        {"A = 1\n", "[{]が予想される所に[=]が記述されています。"},
-        {"x A\n", "CVELTRA2::GetToken : 指定されたインデックス番号が大きすぎます。"},
+        // Named with the line of the block that does not close.
+        {"A { }\nB { {\n}\n", "s.cfg(2):閉じブレースを検出できませんでした。"},
+        {"Other { }\n{ x\n", "s.cfg(2):閉じブレースを検出できませんでした。"},
+        {"A = 1\n", "s.cfg(1):[{]が予想される所に[=]が記述されています。"},
+        {"x A\n", "s.cfg(1):指定されたインデックス番号が大きすぎます。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -331,6 +336,8 @@ TEST_F(Veltra2Test, UnclosedBlocks)
         ASSERT_EQ(Load(r, c.script), 1);
         EXPECT_EQ(r.TakeInBlockTop(Names({"A", "B"}), 0), 0);
         EXPECT_NE(Errors().find(c.message), std::string::npos) << Errors();
+        // The place is kept for the program's box.
+        EXPECT_EQ(LastScriptFault().Text(), (dir / "s.cfg").string() + c.message.substr(c.message.find("s.cfg") + 5, 3));
     }
 }
 
@@ -358,7 +365,9 @@ struct WordReader : CVELTRA2 {
 
 TEST_F(Veltra2Test, BlockLoopOpensEndsAndReportsAsEachReaderSaysTable)
 {
-    const std::string noIndex = "[error] CVELTRA2::GetToken : 指定されたインデックス番号が大きすぎます。\n";
+    const std::string file = (dir / "s.cfg").string();
+    const std::string at = file + "(1):";
+    const std::string noIndex = "[error] CVELTRA2::GetToken : " + at + "指定されたインデックス番号が大きすぎます。\n";
     auto with = [](CBlockTexts t, auto change) {
         change(t);
         return t;
@@ -380,25 +389,25 @@ TEST_F(Veltra2Test, BlockLoopOpensEndsAndReportsAsEachReaderSaysTable)
         {"A A }", 0, CBlockTexts{"W::In", BlockOpen::Inside}, 3, 2, nullptr, ""},
         {"A }", 0, judge, -1, 0, nullptr,
          "[error] CVELTRA2::JudgeToken : " + (dir / "s.cfg").string() + "(1):[{]が予想される所に[A]が記述されています。\n"},
-        {"A }", 0, brace, -1, 0, nullptr, "[error] W::Brace : 開始ブレースがありません。\n"},
+        {"A }", 0, brace, -1, 0, nullptr, "[error] W::Brace : " + at + "開始ブレースがありません。\n"},
         {"A }", 0, with(brace, [](CBlockTexts& t) { t.braceWhere = "W::Other"; }), -1, 0, nullptr,
-         "[error] W::Other : 開始ブレースがありません。\n"},
+         "[error] W::Other : " + at + "開始ブレースがありません。\n"},
         // Tokens running out: quietly, as an unexpected end, or as a failed fetch.
         {"{ A", 0, judge, -1, 1, nullptr, noIndex},
         {"{ A", 0, with(judge, [](CBlockTexts& t) { t.end = BlockEnd::Eof; }), -1, 1, nullptr,
-         noIndex + "[error] W::Judge : 不正なEOFが検出されました。\n"},
+         noIndex + "[error] W::Judge : " + at + "不正なEOFが検出されました。\n"},
         {"{ A", 0, with(judge, [](CBlockTexts& t) { t.end = BlockEnd::TokenFailure; }), -1, 1, nullptr,
-         noIndex + "[error] W::Judge : トークンの取得に失敗しました。\n"},
+         noIndex + "[error] W::Judge : " + at + "トークンの取得に失敗しました。\n"},
         // An empty quote: an unexpected end, or an unknown word.
-        {"{ A '' }", 0, judge, -1, 1, nullptr, "[error] W::Judge : 不正なEOFが検出されました。\n"},
+        {"{ A '' }", 0, judge, -1, 1, nullptr, "[error] W::Judge : " + at + "不正なEOFが検出されました。\n"},
         {"{ A '' }", 0, with(judge, [](CBlockTexts& t) { t.emptyIsEof = false; }), -1, 1, nullptr,
-         "[error] W::Judge : 1行目 不正なコマンド [] が指定されています。\n"},
+         "[error] W::Judge : " + file + " 1行目 不正なコマンド [] が指定されています。\n"},
         // Unknown words end the block, or are passed over.
-        {"{\nA\nC A }", 0, judge, -1, 1, nullptr, "[error] W::Judge : 3行目 不正なコマンド [C] が指定されています。\n"},
+        {"{\nA\nC A }", 0, judge, -1, 1, nullptr, "[error] W::Judge : " + file + " 3行目 不正なコマンド [C] が指定されています。\n"},
         {"{ C A }", 0, with(judge, [](CBlockTexts& t) { t.skipUnknown = true; }), 4, 1, nullptr,
-         "[error] W::Judge : 1行目 不正なコマンド [C] が指定されています。\n"},
+         "[error] W::Judge : " + file + " 1行目 不正なコマンド [C] が指定されています。\n"},
         {"{ C }", 0, with(judge, [](CBlockTexts& t) { t.unknownWhere = "W::Other"; }), -1, 0, nullptr,
-         "[error] W::Other : 1行目 不正なコマンド [C] が指定されています。\n"},
+         "[error] W::Other : " + file + " 1行目 不正なコマンド [C] が指定されています。\n"},
         // A failing entry leaves its message to the reader.
         {"{ A B A }", 0, judge, -1, 1, "B", ""},
     };

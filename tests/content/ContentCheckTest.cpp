@@ -153,6 +153,15 @@ TEST_F(ContentCheckTest, EachFaultIsNamedWithFileLineAndName)
          [] { Edit("Resource/Stage1/Stage1Prop.cfg", "Drawer( ShotBBody )", "Drawer( Nowhere )"); },
          "Resource/Stage1/Stage1Prop.cfg", "Nowhere", "names no DrawerDesc",
          [] { return LineOf("Resource/Stage1/Stage1Prop.cfg", "Drawer( Nowhere )"); }},
+        // The map stops at the session it cannot find: named with its line.
+        {"an enemy map naming a session it does not define", {"stage1"},
+         [] { Edit("Resource/Stage1/EneMap.cfg", "SessionBlock( 150 , Swoops )", "SessionBlock( 150 , Swoosp )"); },
+         "Resource/Stage1/EneMap.cfg", "Swoosp", "enemy map fails to load",
+         [] { return LineOf("Resource/Stage1/EneMap.cfg", "Swoosp"); }},
+        {"the reader's own line of that map", {"stage1"},
+         [] { Edit("Resource/Stage1/EneMap.cfg", "SessionBlock( 150 , Swoops )", "SessionBlock( 150 , Swoosp )"); },
+         "Resource/Stage1/EneMap.cfg", "-", "CGEneMapReader::OnEneMapSessionBlock : Resource/Stage1/EneMap.cfg(",
+         [] { return LineOf("Resource/Stage1/EneMap.cfg", "Swoosp"); }},
         {"one Wav too many for a scene", {"title"},
          [] {
              // StageCommon has 8 and the title 1: 120 more make 129.

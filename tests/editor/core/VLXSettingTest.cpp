@@ -117,7 +117,7 @@ TEST_F(ReaderTest, BrokenBlocksFailWithTheirLines)
         const char* body;
         const char* message;
     } cases[] = {
-        {"", "CVELTRA2::TakeInBlockTop : ブロック[VostrelSetting]が存在しません。\n"},
+        {"", "v.cfg:ブロック[VostrelSetting]が存在しません。\n"},
         {"VostrelSetting{ Mover( M ){ ViewModel{ } } }", "ViewModel の設定に失敗しました。"},
         {"VostrelSetting{ Mover( M ){ Frames( 1 ) } }", "不正なコマンド [Frames]"},
         {"VostrelSetting{ Other( M ) }", "CGVLXSettingReader::ExecVostrelSetting : 3行目 不正なコマンド [Other]"},

@@ -163,7 +163,8 @@ TEST_F(GameRulesTest, NonsenseValuesKeepTheDefaultWithOneErrorLineEach)
         {"STARTING_STAGE stage2", "STARTING_STAGE", STAGE_TITLE, "[stage2]は認識できない名前です。TITLE を使います。"},
         {"SELECTED_CHARACTER Hitomi", "SELECTED_CHARACTER", CHARACTER_SAYUKI,
          "[Hitomi]は認識できない名前です。SAYUKI を使います。"},
-        {"DEMO_COUNT", "DEMO_COUNT", 7000, ""},  // a key without a value keeps its default
+        // A key without a value keeps its default, and says so.
+        {"DEMO_COUNT", "DEMO_COUNT", 7000, "(1):キー[DEMO_COUNT]に値がありません。この行は使われません。"},
         {"CLEAR_BONUS 5\nCLEAR_BONUS 7", "CLEAR_BONUS", 7, ""},  // the last line counts
         {"CLEAR_BONUS 5x\nCLEAR_BONUS 7", "CLEAR_BONUS", 7, ""},
     };
@@ -194,6 +195,40 @@ TEST_F(GameRulesTest, OtherKeysStayReadableByName)
     EXPECT_STREQ(config->GetValue("CONVERSATION_EVENT"), "OFF");
     EXPECT_STREQ(config->GetValue("BACKBALL_SHIFTMODE"), "TRUE");
     EXPECT_STREQ(config->GetValue("ABSENT"), "");
+    EXPECT_EQ(Errors(), "");
+}
+
+// A line the game does not use is named: a misspelt key with the key it
+// meant, a key of its own, a key without a value; a file of bytes that is no
+// rules file at all by its first lines and a count of the rest.
+TEST_F(GameRulesTest, LinesTheGameDoesNotUseAreNamed)
+{
+    ASSERT_EQ(Read("# rules\nSCREEN_WIDHT 640\nSCREEN_HEIGHT\nMY_OWN_KEY 3\nVIEW_WIDTH 640\n"), 1);
+    EXPECT_EQ(GameRules.SCREEN_WIDTH, 800);
+    EXPECT_EQ(GameRules.VIEW_WIDTH, 640);
+    const std::string at = "[error] CGTarvoConfig::ReadFile : " + (dir / "system.dat").string();
+    EXPECT_EQ(Errors(), at + "(2):キー[SCREEN_WIDHT]はゲームの読まないキーです。SCREEN_WIDTH の誤りではありませんか。"
+                             "この行は使われません。\n" +
+                            at + "(3):キー[SCREEN_HEIGHT]に値がありません。この行は使われません。\n" + at +
+                            "(4):キー[MY_OWN_KEY]はゲームの読まないキーです。この行は使われません。\n");
+
+    ResetLog();
+    std::string noise;
+    uint32_t x = 7;
+    for (int line = 0; line < 30; ++line) {
+        noise += '\x01';
+        for (int i = 0; i < 20; ++i) {
+            x = x * 1103515245u + 12345u;
+            noise += static_cast<char>(0x80 | (x >> 16));
+        }
+        noise += '\n';
+    }
+    ASSERT_EQ(Read(noise), 1);
+    const std::string errors = Errors();
+    EXPECT_EQ(mztest::LineCount(errors), 11) << errors;
+    EXPECT_NE(errors.find(at + "(1):キー[\\x01"), std::string::npos) << errors;
+    EXPECT_NE(errors.find(at + "(10):キー["), std::string::npos) << errors;
+    EXPECT_NE(errors.find(at + " にはほかにも使われない行が 20 行あります。\n"), std::string::npos) << errors;
 }
 
 TEST_F(GameRulesTest, AMissingOrBrokenSettingsFileFailsTheRead)

@@ -103,6 +103,13 @@ TEST_F(RankManagerTest, AFolderKeepsItsTenBestValidFilesAndPassesOverDamagedOnes
     std::string wrongMagic = Bytes(Entry("MAG", 900000, 1));
     wrongMagic[0] = 'X';
     Put("SaveData/Sayuki/magic.rnk", wrongMagic);
+    std::string noise(200, '\0');
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + 13) % 251);
+    Put("SaveData/Sayuki/noise.rnk", noise);
+    // The tables draw twelve digits; a score beyond them (or below zero) would run over the name.
+    Put("SaveData/Sayuki/digits.rnk", Bytes(Entry("DIG", 1000000000000000000, 1)));
+    Put("SaveData/Sayuki/thirteen.rnk", Bytes(Entry("THI", 1000000000000, 1)));
+    Put("SaveData/Sayuki/negative.rnk", Bytes(Entry("NEG", -1, 1)));
     fs::create_directories("SaveData/Sayuki/x.rnk");
     Put("SaveData/Sayuki/notes.txt", Bytes(Entry("TXT", 900000, 1)));
 
@@ -118,10 +125,9 @@ TEST_F(RankManagerTest, AFolderKeepsItsTenBestValidFilesAndPassesOverDamagedOnes
 
     std::string log = Errors();
     for (const char* file : {"short.rnk", "name.rnk", "date.rnk", "char7.rnk", "zounds.rnk", "place.rnk", "flag.rnk",
-                             "x.rnk"}) {
-        EXPECT_NE(log.find(file), std::string::npos) << file;
+                             "x.rnk", "magic.rnk", "noise.rnk", "digits.rnk", "thirteen.rnk", "negative.rnk"}) {
+        EXPECT_NE(log.find(std::string("SaveData/Sayuki/") + file), std::string::npos) << file << "\n" << log;
     }
-    EXPECT_EQ(log.find("magic.rnk"), std::string::npos);
     EXPECT_EQ(log.find("notes.txt"), std::string::npos);
 }
 

@@ -2,14 +2,18 @@
 #include "game/CommandLine.h"
 #include "game/ScreenSetup.h"
 #include "media/graphics/ScreenMode.h"
+#include "platform/Cp932.h"
 #include "tests/support/Files.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -56,12 +60,40 @@ protected:
     void SetUp() override
     {
         dir = fs::current_path() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        LayOut();
+    }
+    void LayOut()
+    {
         fs::remove_all(dir);
         fs::create_directories(dir);
         std::ofstream(dir / "Tarvo.cfg") << kConfig;
         // The built content, read-only to the game; its saves go to a folder of this test.
         fs::create_directory_symlink(fs::path(MZ_RUN_DIR) / "Resource", dir / "Resource");
         fs::create_directories(dir / "SaveData");
+    }
+    // The path of the test's own copy of a file of the working folder: the
+    // folders on its way are made real (their other entries still linked to
+    // the built content) and the file itself, if linked, is removed.
+    fs::path OwnFile(const fs::path& relative)
+    {
+        fs::path at = dir, source = MZ_RUN_DIR;
+        for (const fs::path& part : relative.parent_path()) {
+            at /= part;
+            source /= part;
+            if (!fs::is_symlink(at)) continue;
+            fs::remove(at);
+            fs::create_directory(at);
+            for (const auto& e : fs::directory_iterator(source)) fs::create_symlink(e.path(), at / e.path().filename());
+        }
+        at /= relative.filename();
+        if (fs::is_symlink(at)) fs::remove(at);
+        return at;
+    }
+    // The game rules as built, starting at this stage word.
+    void StartAt(const char* stage)
+    {
+        std::ofstream(OwnFile("Resource/system.dat"))
+            << ReadAll(fs::path(MZ_RUN_DIR) / "Resource/system.dat") << "\nSTARTING_STAGE " << stage << "\n";
     }
 
     // Starts the game; `stopAfterMs` (if >= 0) after its frame loop has begun, sends
@@ -111,7 +143,9 @@ protected:
         }
         if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
         if (signalled) r.endedAfterSignalMs = NowMs() - start - r.signalledAtMs;
-        r.stderrText = ReadAll(dir / "stderr.txt");
+        // The boxes print UTF-8; the texts of the test are code page 932.
+        const std::string text = ReadAll(dir / "stderr.txt");
+        if (!Utf8ToCp932(text, r.stderrText)) r.stderrText = text;
         return r;
     }
     fs::path dir;
@@ -232,6 +266,92 @@ TEST_F(GameProgram, ABlockLostToACutConfigurationIsNamed)
               std::string::npos)
         << errors;
     EXPECT_EQ(errors.find("ScreenSettings"), std::string::npos) << errors;
+}
+
+// Bytes of no script, the same on every run.
+std::string Junk(size_t size)
+{
+    std::string out;
+    uint32_t x = 20261215;
+    for (size_t i = 0; i < size; ++i) {
+        x = x * 1103515245u + 12345u;
+        out += static_cast<char>(x >> 16);
+    }
+    return out;
+}
+
+// A script cut in half or full of junk stops the start: error.log names the
+// file beside the reader's own text, and the box the player sees says the
+// start failed and names the file too.
+TEST_F(GameProgram, ABrokenScriptIsNamedInTheLogAndTheBox)
+{
+    struct Case {
+        const char* file;
+        const char* stage;  // the scene that reads it at start
+        const char* box;
+    } cases[] = {
+        {"Tarvo.cfg", "TITLE", "設定の読み込みに失敗しました。"},
+        {"Resource/Title/Title.cfg", "TITLE", "ゲームの初期化に失敗しました。"},
+        {"Resource/Common/StageCommon.cfg", "TITLE", "ゲームの初期化に失敗しました。"},
+        {"Resource/Stage1/EneMap.cfg", "STAGE1", "ゲームの初期化に失敗しました。"},
+        {"Resource/Stage1/Stage1Prop.cfg", "STAGE1", "ゲームの初期化に失敗しました。"},
+        {"Resource/Stage1/ChipMap.cfg", "STAGE1", "ゲームの初期化に失敗しました。"},
+        {"Resource/Stage1/Stage1.cfg", "STAGE1", "ゲームの初期化に失敗しました。"},
+    };
+    for (const Case& c : cases) {
+        const std::string whole = std::string(c.file) == "Tarvo.cfg" ? std::string(kConfig)
+                                                                       : ReadAll(fs::path(MZ_RUN_DIR) / c.file);
+        for (const std::string& text : {whole.substr(0, whole.size() / 2), Junk(whole.size())}) {
+            SCOPED_TRACE(std::string(c.file) + (text.size() < whole.size() ? " cut" : " junk"));
+            LayOut();
+            StartAt(c.stage);
+            std::ofstream(OwnFile(c.file), std::ios::binary | std::ios::trunc) << text;
+            RunResult r = Start({});
+            EXPECT_NE(r.exitCode, 0);
+            const std::string errors = mztest::ReadLog(dir / "error.log");
+            EXPECT_NE(errors.find(std::string(" : ") + c.file), std::string::npos) << errors;
+            EXPECT_NE(r.stderrText.find(std::string("[Error] ") + c.box + "\n" + c.file), std::string::npos)
+                << r.stderrText;
+        }
+    }
+}
+
+// A sound the title's script names that cannot be read stops the start, named
+// with the script's line in the log and in the box.
+TEST_F(GameProgram, AnUnreadableSoundIsNamedWithItsScriptLine)
+{
+    const fs::path wav = "Resource/Sound/decide.wav";
+    const std::string whole = ReadAll(fs::path(MZ_RUN_DIR) / wav);
+    const std::string title = ReadAll(fs::path(MZ_RUN_DIR) / "Resource/Title/Title.cfg");
+    const std::string line = std::to_string(std::count(title.begin(), title.begin() + title.find("decide.wav"), '\n') + 1);
+    const std::string place = "Resource/Title/Title.cfg(" + line + ")";
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    } cases[] = {
+        {"junk", [](const fs::path& p) { std::ofstream(p, std::ios::binary) << Junk(4000); }},
+        {"cut", [&](const fs::path& p) { std::ofstream(p, std::ios::binary) << whole.substr(0, 30); }},
+        {"empty", [](const fs::path& p) { std::ofstream(p, std::ios::binary).flush(); }},
+        {"missing", [](const fs::path&) {}},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
+        {"a FIFO", [](const fs::path& p) { mkfifo(p.c_str(), 0644); }},
+        {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LayOut();
+        c.make(OwnFile(wav));
+        RunResult r = Start({});
+        EXPECT_EQ(r.exitCode, 25);
+        const std::string errors = mztest::ReadLog(dir / "error.log");
+        EXPECT_NE(errors.find("[error] CGAVConfig::OnAVResourceWav : " + place +
+                              ":WAVの追加に失敗しました。[Resource/Sound/decide.wav]\n"),
+                  std::string::npos)
+            << errors;
+        EXPECT_NE(r.stderrText.find("[Error] ゲームの初期化に失敗しました。\nResource/Sound/decide.wav : " + place),
+                  std::string::npos)
+            << r.stderrText;
+    }
 }
 
 TEST_F(GameProgram, MissingGameRulesOrBossDataEndBeforeAnyWindow)

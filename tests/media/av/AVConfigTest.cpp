@@ -115,7 +115,7 @@ TEST_F(AVConfigTest, BrokenScripts)
         int wavsKept;
     } cases[] = {
         {"misspelt keyword", "AVResource\n{\n  Wav( A ) = ( 'sound/shot.wav' , 1 )\n  Wave( B ) = ( 'sound/bomb.wav' , 1 )\n}\n", 0,
-         "[error] CGDIConfig::ExecAVResource : 4行目 不正なコマンド [Wave] が指定されています。\n" + execFailed, 1},
+         "[error] CGDIConfig::ExecAVResource : script.cfg 4行目 不正なコマンド [Wave] が指定されています。\n" + execFailed, 1},
         {"unknown texture",
          "AVResource {\n MovieTexture( M ) = ( 'movie.ogv' , 'nope' , TRUE )\n}", 0,
          "[error] CMovieTextureRenderer::ApplyTexture : テクスチャ[nope]が見つかりませんでした"
@@ -123,18 +123,18 @@ TEST_F(AVConfigTest, BrokenScripts)
          "[error] CDShowControl::AddMovieTexture : ファイル再生の準備に失敗しました。\n"
          "[error] CGAVConfig::OnAVResourceMovieTexture : ムービーテクスチャの追加に失敗しました。\n" + execFailed, 0},
         {"missing wav", "AVResource { Wav( A ) = ( 'sound/none.wav' , 1 ) }", 0,
-         "[error] CGAVConfig::OnAVResourceWav : WAVの追加に失敗しました。\n" + execFailed, 0},
+         "[error] CGAVConfig::OnAVResourceWav : script.cfg(1):WAVの追加に失敗しました。[sound/none.wav]\n" + execFailed, 0},
         {"missing music", "AVResource { Audio( BGM ) = ( 'none.ogg' , TRUE ) }", 0,
          "[error] CDShowInterface::ReadyContents : ファイル none.ogg を RenderFile できませんでした。\n"
          "[error] CDShowInterface::ReadyAudio : ファイル pFilename の再生準備に失敗しました。\n"
          "[error] CDShowControl::AddAudio : ファイル再生の準備に失敗しました。\n"
          "[error] CGAVConfig::OnAVResourceAudio : Audioの追加に失敗しました。\n" + execFailed, 0},
         {"flag in the wrong case", "AVResource\n{\n Movie( OP ) = ( 'movie.ogv' , True )\n}", 0,
-         "[error] CVELTRA2::GetBool : [3]行目 TRUE/FALSE が予想される所に[True]が記述されています。\n" + execFailed, 0},
+         "[error] CVELTRA2::GetBool : script.cfg [3]行目 TRUE/FALSE が予想される所に[True]が記述されています。\n" + execFailed, 0},
         {"missing parenthesis", "AVResource\n{\n Wav( A ) = ( 'sound/shot.wav' , 1 \n}", 0,
          "[error] CVELTRA2::JudgeToken : script.cfg(4):[)]が予想される所に[}]が記述されています。\n" + execFailed, 0},
         {"empty keyword", "AVResource { Wav( A ) = ( 'sound/shot.wav' , 1 ) '' }", 0,
-         "[error] CGAVConfig::ExecAVResource : 不正なEOFが検出されました。\n" + execFailed, 1},
+         "[error] CGAVConfig::ExecAVResource : script.cfg(1):不正なEOFが検出されました。\n" + execFailed, 1},
         // Each voice is a mixer channel: a count past the bound is a fault of the script.
         {"buffers past 32", "AVResource\n{\n  Wav( A ) = ( 'sound/shot.wav' , 33 )\n}\n", 0,
          "[error] CGAVConfig::OnAVResourceWav : script.cfg(3):バッファ数[33]が上限(32)を超えています。\n" + execFailed, 0},

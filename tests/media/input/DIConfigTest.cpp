@@ -126,7 +126,7 @@ TEST_F(InputScript, BrokenScriptsFailWithTheirLine)
          {"[ 4 ]行目。ジョイスティックのボタン番号[ 40 ]が不正です"}},
         {"joystick button below -1", triggers + "  Trriger ( G ) = ( -2 , X )\n}\n", {"[ 4 ]行目", "[ -2 ]"}},
         {"unknown command", triggers + "  Trigger ( H ) = ( 1 , X )\n}\n",
-         {"ExecTrrigerSettings : 4行目 不正なコマンド [Trigger]"}},
+         {"ExecTrrigerSettings : " + (dir / "input.cfg").string() + " 4行目 不正なコマンド [Trigger]"}},
         {"no opening brace", "TrrigerSettings\n  Trriger ( A ) = ( 0 , Z )\n", {"ブロックの構造が不正です"}},
         {"block never closed", triggers, {"ブロックの構造が不正です"}},
         {"undefined trigger", triggers + "}\nInputSemantics\n{\n  Semantics ( P ) = ( A , Nope )\n}\n",
@@ -138,7 +138,7 @@ TEST_F(InputScript, BrokenScriptsFailWithTheirLine)
          {"[7]行目。予期せぬEOFが検出されました。"}},
         {"block cut off", triggers + "}\nInputSemantics\n{\n  Semantics ( P ) = ( A ,", {"ブロックの構造が不正です"}},
         {"unknown command in the assignments", triggers + "}\nInputSemantics\n{\n  Semantic ( P ) = ( A )\n}\n",
-         {"ExecInputSemantics : 7行目 不正なコマンド [Semantic]"}},
+         {"ExecInputSemantics : " + (dir / "input.cfg").string() + " 7行目 不正なコマンド [Semantic]"}},
     };
     for (const Case& k : cases) {
         ErrorLog errors;

@@ -312,15 +312,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BrokenCase{"unknown entry in ComponentProperty",
                    "ComponentProperty{\n\tComponent( A ){ }\n}\n",
-                   {"CGPropReader::ExecComponentProperty : 2行目 不正なコマンド [Component] が指定されています。\n",
+                   {"CGPropReader::ExecComponentProperty : {file} 2行目 不正なコマンド [Component] が指定されています。\n",
                     "CGPropReader::Exec : ComponentProperty ブロックの処理中にエラーが発生しました。\n"}},
         BrokenCase{"unknown entry in MoverDesc",
                    "MoverDesc{\n\tTimechart( A ) = ( B )\n}\n",
-                   {"CGPropReader::ExecMoverDesc : 2行目 不正なコマンド [Timechart] が指定されています。\n",
+                   {"CGPropReader::ExecMoverDesc : {file} 2行目 不正なコマンド [Timechart] が指定されています。\n",
                     "CGPropReader::Exec : MoverDesc ブロックの処理中にエラーが発生しました。\n"}},
         BrokenCase{"unknown entry in DrawerDesc (the editor's Embedded drawer)",
                    "DrawerDesc{\n\tEmbedded( A ) = ( 1 )\n}\n",
-                   {"CGPropReader::ExecDrawerDesc : 2行目 不正なコマンド [Embedded] が指定されています。\n",
+                   {"CGPropReader::ExecDrawerDesc : {file} 2行目 不正なコマンド [Embedded] が指定されています。\n",
                     "CGPropReader::Exec : DrawerDesc ブロックの処理中にエラーが発生しました。\n"}},
         BrokenCase{"one argument too many",
                    "MoverDesc{\n\tTimeChart( A ) = ( B , C )\n}\n",
@@ -349,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "CGPropReader::Exec : 名前解決に失敗しました。データの整合性を確認してください。\n"}},
         BrokenCase{"an unclosed block",
                    "ComponentProperty{\n\tScriptComponent( A ){\n}\n",
-                   {"CVELTRA2::TakeInBlockTop : 閉じブレースを検出できませんでした。\n",
+                   {"CVELTRA2::TakeInBlockTop : {file}(1):閉じブレースを検出できませんでした。\n",
                     "CGPropReader::Exec : ブロック先頭インデックスの検出に失敗しました。\n"}},
         BrokenCase{"an unclosed quote",
                    "DrawerDesc{\n\tSolid( D ) = {\n\t\tLayer = '３Ｄオブジェクト\n\t}\n}\n",
@@ -377,7 +377,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "CGPropReader::ExecDrawerDesc : {file}(1):Sprite の設定に失敗しました。\n"}},
         BrokenCase{"a boolean in the wrong case",
                    "ComponentProperty{\n\tScriptComponent( A ){\n\t\tEnableDamaging( True )\n\t}\n}\n",
-                   {"CVELTRA2::GetBool : [3]行目 TRUE/FALSE が予想される所に[True]が記述されています。\n"}},
+                   {"CVELTRA2::GetBool : {file} [3]行目 TRUE/FALSE が予想される所に[True]が記述されています。\n"}},
         BrokenCase{"an unknown setting of a solid drawer",
                    "DrawerDesc{\n\tSolid( D ) = {\n\t\tFirstPattern = Ship\n\t\tColour = 1\n\t}\n}\n",
                    {"CGPropReader::OnDrawerDesc_Solid : 4行目 予期せぬトークン [Colour] が指定されています。\n"}},
@@ -398,20 +398,20 @@ INSTANTIATE_TEST_SUITE_P(
                    {"CGPropReader::OnComponentProperty_ScriptComponent_HitAreaModel : ZRotateBoxの当たり判定情報の読み込みに失敗しました。\n"}},
         BrokenCase{"an unknown command in a chart",
                    Charts("\tMover( A ){\n\t\tSetPosition( 0 , X , 1 )\n\t}\n"),
-                   {"CGMTCDataReader::OnMovTimeChartMover : 3行目 不正なコマンド [SetPosition] が指定されています。\n",
+                   {"CGMTCDataReader::OnMovTimeChartMover : {file} 3行目 不正なコマンド [SetPosition] が指定されています。\n",
                     "CGMTCDataReader::ExecMovTimeChart : {file}(1):Mover の設定に失敗しました。\n"}},
         BrokenCase{"an unknown entry in the chart block",
                    Charts("\tChart( A ){\n\t}\n"),
-                   {"CGMTCDataReader::ExecMovTimeChart : 2行目 不正なコマンド [Chart] が指定されています。\n"}},
+                   {"CGMTCDataReader::ExecMovTimeChart : {file} 2行目 不正なコマンド [Chart] が指定されています。\n"}},
         BrokenCase{"a chart without a name",
                    Charts("\tMover( '' ){\n\t}\n"),
                    {"CGMTCDataReader::OnMovTimeChartMover : 2行目 タイムチャート名が指定されていません。\n"}},
         BrokenCase{"an empty token where an entry belongs",
                    "MoverDesc{\n\t''\n}\n",
-                   {"CGPropReader::ExecMoverDesc : 不正なEOFが検出されました。\n"}},
+                   {"CGPropReader::ExecMoverDesc : {file}(2):不正なEOFが検出されました。\n"}},
         BrokenCase{"an empty token where a command belongs",
                    Charts("\tMover( A ){\n\t\t''\n\t}\n"),
-                   {"CGMTCDataReader::OnMovTimeChartMover : 不正なEOFが検出されました。\n"}},
+                   {"CGMTCDataReader::OnMovTimeChartMover : {file}(3):不正なEOFが検出されました。\n"}},
         BrokenCase{"a negative frame",
                    Charts("\tMover( A ){\n\t\tSetPos( -5 , X , 1 )\n\t}\n"),
                    {"CGMTCData::AddComSet : 開始フレームに負のフレーム番号[-5]が指定されました。\n",
@@ -432,7 +432,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"a comma after a replicator that is no sound clause",
                    Charts("\tMover( A ){\n\t\tReplicatorEneShot( 0 , 1 , 1 , 1 , 0 , -1 , P" + Floats() +
                           " ) , Foo\n\t}\n"),
-                   {"CGMTCDataReader::OnMovTimeChartMover : 3行目 不正なコマンド [,] が指定されています。\n"}},
+                   {"CGMTCDataReader::OnMovTimeChartMover : {file} 3行目 不正なコマンド [,] が指定されています。\n"}},
         BrokenCase{"a slave clause without its boolean",
                    Charts("\tMover( A ){\n\t\tReplicatorEneShot( 0 , 1 , 1 , 1 , 0 , -1 , P" + Floats() +
                           " ) as Slave\n\t}\n"),
@@ -471,7 +471,7 @@ TEST_F(ReaderTest, ChartBlockAloneNeedsItsBlockAndItsClosingBrace)
     ASSERT_EQ(reader.LoadFile(path.c_str()), 1);
     EXPECT_EQ(reader.Exec(), 0);
     EXPECT_EQ(Errors(),
-              "CVELTRA2::TakeInBlockTop : ブロック[MovTimeChart]が存在しません。\n"
+              "CVELTRA2::TakeInBlockTop : " + path.string() + ":ブロック[MovTimeChart]が存在しません。\n"
               "CGMTCDataReader::Exec : ブロック先頭インデックスの検出に失敗しました。\n");
 
     WriteText(path, "MovTimeChart{\n\tMover( A ){\n\t\tSetPos( 0 , X\n");
@@ -479,7 +479,9 @@ TEST_F(ReaderTest, ChartBlockAloneNeedsItsBlockAndItsClosingBrace)
     open.Initialize();
     ASSERT_EQ(open.LoadFile(path.c_str()), 1);
     EXPECT_EQ(open.ExecMovTimeChart(1), -1);
-    EXPECT_NE(Errors().find("CVELTRA2::GetToken : 指定されたインデックス番号が大きすぎます。\n"), std::string::npos);
+    EXPECT_NE(Errors().find("CVELTRA2::GetToken : " + path.string() + "(3):指定されたインデックス番号が大きすぎます。\n"),
+              std::string::npos)
+        << Errors();
 
     // Used alone with the default delimiters, "-5" is two tokens and breaks the command.
     WriteText(path, "MovTimeChart{\n\tMover( A ){\n\t\tSetPos( -5 , X , 1 )\n\t\tStopMove( 2 )\n\t}\n}\n");
@@ -599,7 +601,7 @@ TEST_F(ReaderTest, ScriptComponentKeywords)
               1);
     std::string e = Errors();
     for (const char* token : {"[Sheild]", "[(]", "[5]", "[)]"}) {
-        EXPECT_NE(e.find(std::string("CGPropReader::OnComponentProperty_ScriptComponent : 3行目 不正なコマンド ") + token),
+        EXPECT_NE(e.find(std::string("CGPropReader::OnComponentProperty_ScriptComponent : " + path.string() + " 3行目 不正なコマンド ") + token),
                   std::string::npos)
             << token;
     }

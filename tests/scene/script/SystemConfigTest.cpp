@@ -86,17 +86,17 @@ TEST_F(SystemConfigTest, BrokenFilesFailWithTheirMessages)
         const char* message;
     } cases[] = {
         {"ScreenSettings { FullScreen = True }\n",
-         "CVELTRA2::GetBool : [1]行目 TRUE/FALSE が予想される所に[True]が記述されています。\n"},
+         "CVELTRA2::GetBool : Tarvo.cfg [1]行目 TRUE/FALSE が予想される所に[True]が記述されています。\n"},
         {"ScreenSettings {\n FullScreen TRUE\n}\n",
          "CGConfigReader::OnScreenSettingsFullScreen : 2行目 '=' がありません。\n"},
         {"ScreenSettings {\n Windowed = TRUE\n}\n",
-         "CGConfigReader::ExecScreenSettings : 2行目 不正なコマンド [Windowed] が指定されています。\n"},
+         "CGConfigReader::ExecScreenSettings : Tarvo.cfg 2行目 不正なコマンド [Windowed] が指定されています。\n"},
         {"ScreenSettings {\n GDIText = maybe\n}\n", "CGConfigReader::ExecScreenSettings : GDIText 設定に失敗しました。\n"},
         {"DoGA_LSeries_Settings {\n Path = C:/DoGA\n}\n",
-         "CGConfigReader::ExecDoGA_LSeries_Settings : 2行目 不正なコマンド [/] が指定されています。\n"},
+         "CGConfigReader::ExecDoGA_LSeries_Settings : Tarvo.cfg 2行目 不正なコマンド [/] が指定されています。\n"},
         {"DoGA_LSeries_Settings {\n Path 'x'\n}\n",
          "CGConfigReader::OnDoGA_LSeries_SettingsPath : 2行目 '=' がありません。\n"},
-        {"ScreenSettings { FullScreen = TRUE\n", "VELTRA2::GetCloseBraceIndex : トークン取得に失敗しました。\n"},
+        {"ScreenSettings { FullScreen = TRUE\n", "VELTRA2::GetCloseBraceIndex : Tarvo.cfg(1):トークン取得に失敗しました。\n"},
         {"DoGA_LSeries_Settings { Path = 'unclosed }\n", "CLineRead::TokenDivide : 文字列が１行内で閉じていません。\n"},
     };
     for (const auto& c : cases) {
