@@ -290,6 +290,10 @@ void CVostrelDlg::OnFileClose()
 BOOL CVostrelDlg::PreTranslateKey(int vk, BOOL ctrl)
 {
     if (vk == 0x0D || vk == 0x1B) return TRUE;
+    // During a play the arrow keys steer the dummy ship (the input controller
+    // reads them as key state) and nothing else: no control moves the focus
+    // or scrolls the window on them.
+    if (m_play.playing && (vk == VK_LEFT || vk == VK_UP || vk == VK_RIGHT || vk == VK_DOWN)) return TRUE;
     if (vk == 'S' && ctrl) {
         m_doc.Overwrite();
         return TRUE;

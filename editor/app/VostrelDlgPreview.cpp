@@ -81,6 +81,9 @@ int CVostrelDlg::OnPlay()
                                                                          : CVLXSetting();
     EnableControlsForPlay(true);
     m_play.playing = 1;
+    // The Play button had the focus and is disabled now: without a control
+    // with the focus the arrow keys would reach neither the window nor the ship.
+    FocusItemIfNone(IDC_PREVIEW);
     if (CDGControl* dg = GetDGControl()) {
         dg->Clear();
         Present();

@@ -1,11 +1,30 @@
 #include "editor/core/Document.h"
 
+#include <cerrno>
 #include <cstring>
+#include <locale.h>
 
 #include "editor/core/DataFile.h"
 #include "editor/core/VLXSettingReader.h"
+#include "platform/Cp932.h"
 #include "scene/script/PropManager.h"
 #include "scene/script/PropReader.h"
+
+namespace {
+
+// Why a file call failed, as the system words it: in Japanese where the
+// system carries that translation, else as the "C" locale does; in code page
+// 932 like every message.
+std::string Reason(int error)
+{
+    static const locale_t japanese = newlocale(LC_ALL_MASK, "ja_JP.UTF-8", static_cast<locale_t>(0));
+    static const locale_t plain = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    std::string reason;
+    if (japanese && Utf8ToCp932(strerror_l(error, japanese), reason)) return reason;
+    return plain ? strerror_l(error, plain) : std::to_string(error);
+}
+
+}  // namespace
 
 CVostrelDocument::CVostrelDocument(CDocumentHost& host) : m_host(host)
 {
@@ -45,9 +64,11 @@ int CVostrelDocument::SaveFile(const std::string& path)
     if (path.empty()) return 0;
     const char* step = nullptr;
     if (!vlxfile::WriteDataFile(path, vlxfile::GenerateDataFile(m_settings), &step)) {
+        const int error = errno;
         const bool opened = step && std::strcmp(step, "open") != 0;
-        m_host.ShowMessage(opened ? "ファイルを保存できませんでした。" : "ファイルを開けませんでした。", "エラー",
-                           vlxmsg::Ok | vlxmsg::IconError);
+        // The file and the reason: a full disk and a read-only folder call for different remedies.
+        std::string text = opened ? "ファイルを保存できませんでした。" : "ファイルを開けませんでした。";
+        m_host.ShowMessage(text + "\n" + path + "\n" + Reason(error), "エラー", vlxmsg::Ok | vlxmsg::IconError);
         return 0;
     }
     SetPath(path);
@@ -90,7 +111,7 @@ int CVostrelDocument::ReadDataFile(const std::string& dataPath)
             return 0;
         }
         if (!reader.Exec()) {
-            m_host.ShowMessage("設定ファイルの解釈に失敗しました。", kAppName, vlxmsg::Ok);
+            m_host.ShowMessage(std::string("設定ファイルの解釈に失敗しました。\n") + dataPath, kAppName, vlxmsg::Ok);
             return 0;
         }
     }
@@ -100,7 +121,7 @@ int CVostrelDocument::ReadDataFile(const std::string& dataPath)
         return 0;
     }
     if (!settings.Exec()) {
-        m_host.ShowMessage("タイムチャートデータの解釈に失敗しました。\n", kAppName, vlxmsg::Ok);
+        m_host.ShowMessage(std::string("タイムチャートデータの解釈に失敗しました。\n") + dataPath, kAppName, vlxmsg::Ok);
         return 0;
     }
     m_settings = settings.GetSettingTable();

@@ -60,6 +60,10 @@ int CGCmpNameInput::InitMembers()
     m_length = m_column = m_row = 0;
     std::memset(m_name, 0, sizeof m_name);
     m_fadeAlpha = 0;
+    for (int i = 0; i < 4; ++i) {
+        m_held[i] = 0;
+        m_pressed[i] = false;
+    }
     return 1;
 }
 
@@ -131,18 +135,33 @@ int CGCmpNameInput::Move_Input()
 
     const DICONTROL& in = g_DIControl;
     const int32_t sound = StageCommonResources.wavCursor;
+    // A direction steps once when pressed and glides on only when held past
+    // the first delay, as keyboard repeat does: the cursor rests on a new cell
+    // within a person's tap, so reading the held direction there would step
+    // twice.
+    const int held[4] = {in.IsRight(), in.IsLeft(), in.IsUp(), in.IsDown()};
+    for (int i = 0; i < 4; ++i) {
+        if (!held[i]) {
+            m_held[i] = 0;
+            continue;
+        }
+        if (m_held[i] == 0) m_pressed[i] = true;
+        if (m_held[i] <= kRepeatDelay) ++m_held[i];
+    }
     if (arrivedX && arrivedY) {
         bool moved = false;
-        auto tryMove = [&](int32_t dc, int32_t dr) {
-            if (CellAt(m_column + dc, m_row + dr) == 0) return;
+        const int32_t steps[4][2] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}};
+        for (int i = 0; i < 4; ++i) {
+            const bool step = m_pressed[i] || m_held[i] > kRepeatDelay;
+            m_pressed[i] = false;
+            // Right and left only while a character may still be added.
+            if (!step || (i < 2 && m_length > 2)) continue;
+            const int32_t dc = steps[i][0], dr = steps[i][1];
+            if (CellAt(m_column + dc, m_row + dr) == 0) continue;
             m_column += dc;
             m_row += dr;
             moved = true;
-        };
-        if (in.IsRight() && m_length <= 2) tryMove(1, 0);
-        if (in.IsLeft() && m_length <= 2) tryMove(-1, 0);
-        if (in.IsUp()) tryMove(0, -1);
-        if (in.IsDown()) tryMove(0, 1);
+        }
         if (moved) PlayActorSound(sound);
     }
     if (in.IsEscape() && (m_column != kEndColumn || m_row != kEndRow)) {

@@ -41,6 +41,10 @@ public:
     virtual int Move_Closing();
     virtual int Move_Closed() { return 1; }
 
+    // Frames a held direction waits after its first step before the cursor
+    // glides on: a tap of up to about 120 ms (7 frames) moves one cell.
+    static constexpr int32_t kRepeatDelay = 20;
+
     int32_t GetLength() const { return m_length; }
     int32_t GetColumn() const { return m_column; }
     int32_t GetRow() const { return m_row; }
@@ -60,6 +64,10 @@ private:
     int32_t m_row;
     char m_name[5];
     int32_t m_fadeAlpha;
+    // Per direction (right, left, up, down): frames held without a break, and
+    // a press the cursor has not yet taken (it came during a glide).
+    int32_t m_held[4];
+    bool m_pressed[4];
 };
 
 class CGNameEntry : public CGStageCommon {

@@ -134,6 +134,10 @@ public:
     int GetItemCheck(int id) override;
     void SetItemCheck(int id, int state) override;
     void FocusItem(int id) override;
+    // Gives item id the focus when no enabled control of the window has it
+    // (the one that had it was disabled): keys reach PreTranslateKey only
+    // through a control with the focus.
+    void FocusItemIfNone(int id);
     bool AttachItem(int id, CWnd& control) override;
     void ShowExchangeMessage(const std::string& text) override;
     int GetItemSel(int id) override;

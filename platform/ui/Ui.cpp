@@ -61,10 +61,12 @@ public:
     int FilterEvent(wxEvent& event) override
     {
         const wxEventType t = event.GetEventType();
-        if (g_keyHook && (t == wxEVT_KEY_DOWN || t == wxEVT_KEY_UP)) {
+        // The window's key handling comes first (wxEVT_CHAR_HOOK) and may
+        // consume the press, so that no key-down follows: the hook hears it there.
+        if (g_keyHook && (t == wxEVT_CHAR_HOOK || t == wxEVT_KEY_DOWN || t == wxEVT_KEY_UP)) {
             int code = static_cast<wxKeyEvent&>(event).GetKeyCode();
             if (code == WXK_UP || code == WXK_DOWN || code == WXK_LEFT || code == WXK_RIGHT)
-                g_keyHook(virtualKeyOf(code), t == wxEVT_KEY_DOWN);
+                g_keyHook(virtualKeyOf(code), t != wxEVT_KEY_UP);
         }
         return Event_Skip;
     }

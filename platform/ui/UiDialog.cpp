@@ -498,6 +498,14 @@ void CDialog::FocusItem(int id)
     if (auto* t = dynamic_cast<wxTextCtrl*>(w)) t->SelectAll();
 }
 
+void CDialog::FocusItemIfNone(int id)
+{
+    if (m_model || !m_window) return;
+    wxWindow* focus = wxWindow::FindFocus();
+    if (focus && focus->IsEnabled() && wxGetTopLevelParent(focus) == wxGetTopLevelParent(m_window)) return;
+    if (wxWindow* w = Find(id)) w->SetFocus();
+}
+
 bool CDialog::AttachItem(int id, CWnd& control)
 {
     if (m_model) return m_model->AttachItem(id, control);

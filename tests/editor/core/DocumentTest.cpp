@@ -7,8 +7,11 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fstream>
+#include <locale.h>
 #include <vector>
 
 #include "editor/core/Document.h"
@@ -70,6 +73,21 @@ private:
     bool m_mounted = false;
 };
 
+// A failed save's box: its first line, the file, and why as the system words
+// it (in Japanese where that translation is installed, which it is not on
+// the machines this runs on).
+void ExpectSaveMessage(const std::string& text, const std::string& first, const fs::path& file, int error)
+{
+    const std::string head = first + "\n" + file.string() + "\n";
+    ASSERT_EQ(text.substr(0, head.size()), head);
+    const std::string reason = text.substr(head.size());
+    EXPECT_FALSE(reason.empty());
+    if (locale_t japanese = newlocale(LC_ALL_MASK, "ja_JP.UTF-8", static_cast<locale_t>(0)))
+        freelocale(japanese);
+    else
+        EXPECT_EQ(reason, std::strerror(error));
+}
+
 class DocumentTest : public mztest::ErrorLogFixture {
 protected:
     void SetUp() override
@@ -125,7 +143,7 @@ TEST_F(DocumentTest, AFullDiskLeavesTheOldFileAndTheDataUnsaved)
     doc.SetModified(1);
     EXPECT_EQ(doc.SaveFile(file.string()), 0);
     ExpectUnsaved(file, file.string());
-    EXPECT_EQ(host.messages[0].text, "ファイルを保存できませんでした。");
+    ExpectSaveMessage(host.messages[0].text, "ファイルを保存できませんでした。", file, ENOSPC);
     EXPECT_EQ(host.title, "Vostrel [" + file.string() + "] *");
 }
 
@@ -142,7 +160,7 @@ TEST_F(DocumentTest, AReadOnlyFolderLeavesTheOldFileAndSaveAsKeepsTheOldName)
     host.answers = {file.string()};
     EXPECT_EQ(doc.SaveAs(), 0);
     ExpectUnsaved(file, named.string());
-    EXPECT_EQ(host.messages[0].text, "ファイルを開けませんでした。");
+    ExpectSaveMessage(host.messages[0].text, "ファイルを開けませんでした。", file, EROFS);
 }
 
 TEST_F(DocumentTest, SavingNamesTheDataAndUnnamedDataAsksForAPath)
@@ -269,15 +287,16 @@ TEST_F(OpenTest, AFailedOpenNeverLeavesHalfADocumentToSaveOverTheOldFile)
         const char* what;
         std::string data;
         bool graphics;
-        const char* message;
+        const char* message;  // followed by the file's path where it names the file
+        bool named;
         bool emptied;
     } cases[] = {
-        {"graphics", "", false, "DGControlのリソース読み込みに失敗しました。", false},
-        {"no file", "missing.cfg", true, "設定ファイルの読み込みに失敗しました。", true},
+        {"graphics", "", false, "DGControlのリソース読み込みに失敗しました。", false, false},
+        {"no file", "missing.cfg", true, "設定ファイルの読み込みに失敗しました。", false, true},
         {"broken script", "MovTimeChart{ MTCData( C ){ Nonsense( 1 ) } }\nVostrelSetting{ }\n", true,
-         "設定ファイルの解釈に失敗しました。", true},
+         "設定ファイルの解釈に失敗しました。\n", true, true},
         {"no settings block", "MoverDesc{ TimeChart( N ) = ( C ) }\nMovTimeChart{ MTCData( C ){ } }\n", true,
-         "タイムチャートデータの解釈に失敗しました。\n", true},
+         "タイムチャートデータの解釈に失敗しました。\n", true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -288,7 +307,7 @@ TEST_F(OpenTest, AFailedOpenNeverLeavesHalfADocumentToSaveOverTheOldFile)
         host.replies = {vlxmsg::IdNo};
         EXPECT_EQ(doc.Open(), 0);
         ASSERT_EQ(host.messages.size(), 2u);
-        EXPECT_EQ(host.messages[1].text, c.message);
+        EXPECT_EQ(host.messages[1].text, c.named ? c.message + host.data : std::string(c.message));
         if (c.emptied) {
             EXPECT_EQ(doc.GetPath(), "");
             EXPECT_EQ(doc.IsModified(), 0);

@@ -444,8 +444,8 @@ TEST_F(MenuTest, AnEndingWithoutMusicRunsSilent)
 // Each menu's cursor under a held direction: a tap of 100 ms (six frames of
 // 16 ms) moves it one step; the title, the config panel, the select, the
 // ranking and the replay select take no second step until the direction is
-// let go, and the name entry's grid takes the next step once its cursor
-// rests on the new cell (six frames of glide).
+// let go, and the name entry's grid glides on, a cell each six frames, once
+// the direction has been held past its first delay.
 struct RepeatCase {
     const char* menu;
     int32_t start;
@@ -511,6 +511,6 @@ INSTANTIATE_TEST_SUITE_P(Menus, MenuRepeat,
                          testing::Values(RepeatCase{"title", STAGE_TITLE, VK_DOWN, 40, 1},
                                          RepeatCase{"config", STAGE_TITLE, VK_DOWN, 40, 1},
                                          RepeatCase{"select", STAGE_CHARACTER_SELECT, VK_RIGHT, 40, 1},
-                                         RepeatCase{"nameentry", STAGE_NAME_ENTRY, VK_RIGHT, 7, 2},
+                                         RepeatCase{"nameentry", STAGE_NAME_ENTRY, VK_RIGHT, 40, 5},
                                          RepeatCase{"ranking", STAGE_RANKING, VK_RIGHT, 40, 1},
                                          RepeatCase{"replay", STAGE_SELECT_REPLAY, VK_DOWN, 40, 1}));

@@ -1,0 +1,47 @@
+// Keys and clicks as a person gives them: a test starts an X server of its
+// own (Xvfb), so no window of another test on a shared display takes its
+// keys, and xdotool sends real events through it (XTEST), with the pauses a
+// person leaves between press and release.
+#pragma once
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace mztest {
+
+class PrivateDisplay {
+public:
+    PrivateDisplay() = default;
+    ~PrivateDisplay();
+    PrivateDisplay(const PrivateDisplay&) = delete;
+    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+
+    // Starts Xvfb (1024 x 768, 24 bits) on a display number it finds free and
+    // points DISPLAY at it, for this process and the programs it starts.
+    // False, with the reason in *why, when the server does not come up.
+    bool Start(std::string* why);
+    // The same for a process that stays connected until it ends (a toolkit):
+    // the server then ends with its last client and is not stopped here.
+    bool StartForThisProcess(std::string* why);
+    const std::string& Name() const { return m_name; }
+
+private:
+    pid_t m_pid = -1;
+    bool m_terminate = false;
+    std::string m_name;
+};
+
+// xdotool with these arguments, started without waiting; -1 when it could
+// not start. Its standard output goes to the file `out` when one is named.
+pid_t XdoStart(const std::vector<std::string>& args, const std::string& out = "");
+// Whether a started xdotool has ended, with its exit status.
+bool XdoEnded(pid_t pid, int* status);
+// xdotool run to its end: its exit status (-1 when it could not run), its
+// standard output in *out.
+int Xdo(const std::vector<std::string>& args, std::string* out = nullptr);
+
+// Arguments of a tap: key pressed, held ms, released.
+std::vector<std::string> TapArgs(const std::string& key, int ms);
+
+}  // namespace mztest
