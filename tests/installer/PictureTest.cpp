@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace testtree;
@@ -119,7 +120,7 @@ TEST(Picture, BrokenAndHostileFilesAreRefused)
         std::string s = good;
         std::string p;
         put(p, v, bytes);
-        s.replace(at, bytes, p);
+        std::copy(p.begin(), p.end(), s.begin() + static_cast<std::ptrdiff_t>(at));  // the field, in place
         return s;
     };
     struct {
