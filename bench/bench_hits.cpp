@@ -31,7 +31,9 @@
 #include <png.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -64,7 +66,24 @@ CGCmpScript* Player(float x, float y, float half)
     return c;
 }
 
+// A folder of its own for the sprite's picture, removed with everything in it
+// when the scene ends.
+struct TempFolder {
+    std::filesystem::path dir;
+    TempFolder()
+    {
+        std::string name = (std::filesystem::temp_directory_path() / "mz_bench_hits_XXXXXX").string();
+        if (mkdtemp(name.data())) dir = name;
+    }
+    ~TempFolder()
+    {
+        std::error_code ec;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+};
+
 struct Scene {
+    TempFolder folder;  // outlives the layer, which may read the picture again
     mztest::OffscreenLayer offscreen;
     std::unique_ptr<CGStage> stage;
     bool ok = false;
@@ -132,15 +151,17 @@ struct Scene {
         return false;
     }
     // An 8 x 8 sprite "Dot" for the shots, from a PNG written on the spot.
-    static bool MakeSprite(CDGControlBody* layer)
+    bool MakeSprite(CDGControlBody* layer)
     {
+        if (folder.dir.empty()) return false;
+        const std::string file = (folder.dir / "dot.png").string();
         std::vector<uint32_t> px(8 * 8, 0xFFFFC040u);
         png_image img{};
         img.version = PNG_IMAGE_VERSION;
         img.width = img.height = 8;
         img.format = PNG_FORMAT_BGRA;
-        if (!png_image_write_to_file(&img, "bench_hits_dot.png", 0, px.data(), 0, nullptr)) return false;
-        const int t = layer->AddTextureForSprite("dot", "bench_hits_dot.png", 0, FALSE);
+        if (!png_image_write_to_file(&img, file.c_str(), 0, px.data(), 0, nullptr)) return false;
+        const int t = layer->AddTextureForSprite("dot", file.c_str(), 0, FALSE);
         const int s = layer->AddSprite("Dot", t, nullptr);
         return s >= 0 && layer->SetSpriteRect(s, 0, 0, 7, 7) && layer->SetSpriteCenter(s, 4, 4);
     }

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -109,37 +110,42 @@ std::string F(double v)
     return b;
 }
 
+// Written to a stream: GCC 12 at -O3 warns falsely (-Wrestrict) about chains of
+// a literal plus a temporary string.
 std::string Mesh::Text(const char* name) const
 {
-    std::string s = std::string("Mesh ") + name + " {\n " + std::to_string(m_c.size()) + ";\n";
+    std::ostringstream s;
+    s << "Mesh " << name << " {\n " << m_c.size() << ";\n";
     for (size_t i = 0; i < m_c.size(); ++i)
-        s += " " + F(m_c[i].p.x) + ";" + F(m_c[i].p.y) + ";" + F(m_c[i].p.z) + ";" + (i + 1 < m_c.size() ? ",\n" : ";\n");
+        s << " " << F(m_c[i].p.x) << ";" << F(m_c[i].p.y) << ";" << F(m_c[i].p.z) << ";"
+          << (i + 1 < m_c.size() ? ",\n" : ";\n");
     auto faces = [&] {
-        std::string t = " " + std::to_string(m_faces.size()) + ";\n";
+        s << " " << m_faces.size() << ";\n";
         for (size_t i = 0; i < m_faces.size(); ++i) {
             int k = m_faces[i];
-            t += " 3;" + std::to_string(k) + "," + std::to_string(k + 1) + "," + std::to_string(k + 2) +
-                 (i + 1 < m_faces.size() ? ";,\n" : ";;\n");
+            s << " 3;" << k << "," << k + 1 << "," << k + 2 << (i + 1 < m_faces.size() ? ";,\n" : ";;\n");
         }
-        return t;
     };
-    s += faces();
-    s += " MeshNormals {\n " + std::to_string(m_n.size()) + ";\n";
+    faces();
+    s << " MeshNormals {\n " << m_n.size() << ";\n";
     for (size_t i = 0; i < m_n.size(); ++i)
-        s += " " + F(m_n[i].x) + ";" + F(m_n[i].y) + ";" + F(m_n[i].z) + ";" + (i + 1 < m_n.size() ? ",\n" : ";\n");
-    s += faces() + " }\n";
-    s += " MeshTextureCoords {\n " + std::to_string(m_c.size()) + ";\n";
-    for (size_t i = 0; i < m_c.size(); ++i) s += " " + F(m_c[i].u) + ";" + F(m_c[i].v) + ";" + (i + 1 < m_c.size() ? ",\n" : ";\n");
-    s += " }\n";
-    s += " MeshMaterialList {\n " + std::to_string(m_mats.size()) + ";\n " + std::to_string(m_faceMat.size()) + ";\n ";
-    for (size_t i = 0; i < m_faceMat.size(); ++i) s += std::to_string(m_faceMat[i]) + (i + 1 < m_faceMat.size() ? "," : ";;\n");
+        s << " " << F(m_n[i].x) << ";" << F(m_n[i].y) << ";" << F(m_n[i].z) << ";" << (i + 1 < m_n.size() ? ",\n" : ";\n");
+    faces();
+    s << " }\n";
+    s << " MeshTextureCoords {\n " << m_c.size() << ";\n";
+    for (size_t i = 0; i < m_c.size(); ++i)
+        s << " " << F(m_c[i].u) << ";" << F(m_c[i].v) << ";" << (i + 1 < m_c.size() ? ",\n" : ";\n");
+    s << " }\n";
+    s << " MeshMaterialList {\n " << m_mats.size() << ";\n " << m_faceMat.size() << ";\n ";
+    for (size_t i = 0; i < m_faceMat.size(); ++i) s << m_faceMat[i] << (i + 1 < m_faceMat.size() ? "," : ";;\n");
     for (const Mat& m : m_mats) {
-        s += " Material {\n  " + F(m.r) + ";" + F(m.g) + ";" + F(m.b) + ";" + F(m.a) + ";;\n  12.0000;\n  0.3000;0.3000;0.3000;;\n  " +
-             F(m.er) + ";" + F(m.eg) + ";" + F(m.eb) + ";;\n";
-        if (!m.texture.empty()) s += "  TextureFilename { \"" + m.texture + "\"; }\n";
-        s += " }\n";
+        s << " Material {\n  " << F(m.r) << ";" << F(m.g) << ";" << F(m.b) << ";" << F(m.a)
+          << ";;\n  12.0000;\n  0.3000;0.3000;0.3000;;\n  " << F(m.er) << ";" << F(m.eg) << ";" << F(m.eb) << ";;\n";
+        if (!m.texture.empty()) s << "  TextureFilename { \"" << m.texture << "\"; }\n";
+        s << " }\n";
     }
-    return s + " }\n}\n";
+    s << " }\n}\n";
+    return s.str();
 }
 
 // A double pyramid over an outline: apexes at `top` and `bottom`, every

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -43,38 +44,42 @@ struct P3 {
 };
 
 // Text of a Mesh object; faces are index lists, normals one per face corner
-// list when given, texture coordinates one per vertex when given.
+// list when given, texture coordinates one per vertex when given. Written to a
+// stream: GCC 12 at -O3 warns falsely (-Wrestrict) about chains of a literal
+// plus a temporary string.
 std::string MeshText(const char* name, const std::vector<P3>& v, const std::vector<std::vector<int>>& faces,
                      const std::vector<P3>& normals, const std::vector<std::vector<int>>& normalFaces,
                      const std::vector<std::pair<double, double>>& uv, const std::string& materialList)
 {
-    std::string s = std::string("Mesh ") + name + " {\n " + std::to_string(v.size()) + ";\n";
+    std::ostringstream s;
+    s << "Mesh " << name << " {\n " << v.size() << ";\n";
     for (size_t i = 0; i < v.size(); ++i)
-        s += " " + F(v[i].x) + ";" + F(v[i].y) + ";" + F(v[i].z) + ";" + (i + 1 < v.size() ? ",\n" : ";\n");
-    auto faceList = [](const std::vector<std::vector<int>>& f) {
-        std::string t = " " + std::to_string(f.size()) + ";\n";
+        s << " " << F(v[i].x) << ";" << F(v[i].y) << ";" << F(v[i].z) << ";" << (i + 1 < v.size() ? ",\n" : ";\n");
+    auto faceList = [&s](const std::vector<std::vector<int>>& f) {
+        s << " " << f.size() << ";\n";
         for (size_t i = 0; i < f.size(); ++i) {
-            t += " " + std::to_string(f[i].size()) + ";";
-            for (size_t k = 0; k < f[i].size(); ++k) t += std::to_string(f[i][k]) + (k + 1 < f[i].size() ? "," : "");
-            t += i + 1 < f.size() ? ";,\n" : ";;\n";
+            s << " " << f[i].size() << ";";
+            for (size_t k = 0; k < f[i].size(); ++k) s << f[i][k] << (k + 1 < f[i].size() ? "," : "");
+            s << (i + 1 < f.size() ? ";,\n" : ";;\n");
         }
-        return t;
     };
-    s += faceList(faces);
+    faceList(faces);
     if (!normals.empty()) {
-        s += " MeshNormals {\n " + std::to_string(normals.size()) + ";\n";
+        s << " MeshNormals {\n " << normals.size() << ";\n";
         for (size_t i = 0; i < normals.size(); ++i)
-            s += " " + F(normals[i].x) + ";" + F(normals[i].y) + ";" + F(normals[i].z) + ";" +
-                 (i + 1 < normals.size() ? ",\n" : ";\n");
-        s += faceList(normalFaces) + " }\n";
+            s << " " << F(normals[i].x) << ";" << F(normals[i].y) << ";" << F(normals[i].z) << ";"
+              << (i + 1 < normals.size() ? ",\n" : ";\n");
+        faceList(normalFaces);
+        s << " }\n";
     }
     if (!uv.empty()) {
-        s += " MeshTextureCoords {\n " + std::to_string(uv.size()) + ";\n";
+        s << " MeshTextureCoords {\n " << uv.size() << ";\n";
         for (size_t i = 0; i < uv.size(); ++i)
-            s += " " + F(uv[i].first) + ";" + F(uv[i].second) + ";" + (i + 1 < uv.size() ? ",\n" : ";\n");
-        s += " }\n";
+            s << " " << F(uv[i].first) << ";" << F(uv[i].second) << ";" << (i + 1 < uv.size() ? ",\n" : ";\n");
+        s << " }\n";
     }
-    return s + materialList + "}\n";
+    s << materialList << "}\n";
+    return s.str();
 }
 
 std::string Material(double r, double g, double b, double a, const char* texture)

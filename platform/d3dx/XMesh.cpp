@@ -206,7 +206,8 @@ bool Builder::Frame(const XObject& frame, const Mat4& parent, int depth)
         if (v.Left() != 16) return Fail("FrameTransformMatrix without 16 numbers");
         Mat4 m;
         for (int i = 0; i < 4; ++i)
-            for (int j = 0; j < 4; ++j) v.Number(m.m[i][j]);
+            for (int j = 0; j < 4; ++j)
+                if (!v.Number(m.m[i][j])) return Fail("FrameTransformMatrix: a value is not a number");
         local = Multiply(local, m);
     }
     Mat4 combined = Multiply(local, parent);
@@ -230,7 +231,7 @@ bool Builder::Normals(const XObject& o, uint32_t faceCount, const std::vector<ui
     if (!v.Count(n) || n > v.Left() / 3) return Fail("MeshNormals: bad normal count");
     normals.resize(n);
     for (Vec3& nv : normals) {
-        v.Number(nv.x), v.Number(nv.y), v.Number(nv.z);
+        if (!v.Number(nv.x) || !v.Number(nv.y) || !v.Number(nv.z)) return Fail("MeshNormals: a value is not a number");
         float len = std::sqrt(nv.x * nv.x + nv.y * nv.y + nv.z * nv.z);
         if (len != 0.0f) nv = {nv.x / len, nv.y / len, nv.z / len};
     }
@@ -253,11 +254,10 @@ bool Builder::Material(const XObject& o, XMaterial& m)
 {
     Values v(o);
     if (v.Left() != 11) return Fail("Material without 11 numbers");
-    v.Number(m.diffuse.r), v.Number(m.diffuse.g), v.Number(m.diffuse.b), v.Number(m.diffuse.a);
-    v.Number(m.power);
-    v.Number(m.specular.r), v.Number(m.specular.g), v.Number(m.specular.b);
+    for (float* x : {&m.diffuse.r, &m.diffuse.g, &m.diffuse.b, &m.diffuse.a, &m.power, &m.specular.r, &m.specular.g,
+                     &m.specular.b, &m.emissive.r, &m.emissive.g, &m.emissive.b})
+        if (!v.Number(*x)) return Fail("Material: a value is not a number");
     m.specular.a = 1.0f;
-    v.Number(m.emissive.r), v.Number(m.emissive.g), v.Number(m.emissive.b);
     m.emissive.a = 1.0f;
     m.ambient = {0.0f, 0.0f, 0.0f, 1.0f};
     for (const XChild& c : o.children) {
@@ -307,7 +307,8 @@ bool Builder::Mesh(const XObject& mesh, const Mat4& transform)
     if (!v.Count(nv) || nv > v.Left() / 3) return Fail("Mesh: bad vertex count");
     if (!Grow(m_vertices, nv, kMaxVertices, "vertices")) return false;
     std::vector<Vec3> positions(nv);
-    for (Vec3& p : positions) v.Number(p.x), v.Number(p.y), v.Number(p.z);
+    for (Vec3& p : positions)
+        if (!v.Number(p.x) || !v.Number(p.y) || !v.Number(p.z)) return Fail("Mesh: a value is not a number");
     uint32_t nf;
     if (!v.Count(nf) || nf > v.Left()) return Fail("Mesh: bad face count");
     std::vector<uint32_t> faceSizes(nf);
@@ -341,7 +342,8 @@ bool Builder::Mesh(const XObject& mesh, const Mat4& transform)
             if (!t.Count(n) || n != nv) return Fail("MeshTextureCoords: count differs from the vertices");
             if (t.Left() < 2ull * n) return Fail("MeshTextureCoords: truncated");
             part.tex.resize(2ull * n);
-            for (float& x : part.tex) t.Number(x);
+            for (float& x : part.tex)
+                if (!t.Number(x)) return Fail("MeshTextureCoords: a value is not a number");
             part.fvf |= xmesh::kTex1;
         } else if (XTypeIs(*o, "MeshVertexColors")) {
             Values t(*o);
@@ -353,7 +355,7 @@ bool Builder::Mesh(const XObject& mesh, const Mat4& transform)
                 float c4[4];
                 if (!t.Count(i) || i >= nv) return Fail("MeshVertexColors: vertex index out of range");
                 for (float& x : c4) {
-                    t.Number(x);
+                    if (!t.Number(x)) return Fail("MeshVertexColors: a value is not a number");
                     x = std::min(1.0f, std::max(0.0f, x));
                 }
                 auto byte = [](float x) { return static_cast<uint32_t>(static_cast<uint8_t>(x * 255.0f + 0.5f)); };

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace testtree;
@@ -120,7 +121,7 @@ TEST(Picture, BrokenAndHostileFilesAreRefused)
         std::string s = good;
         std::string p;
         put(p, v, bytes);
-        s.replace(at, bytes, p);
+        std::copy(p.begin(), p.end(), s.begin() + static_cast<std::ptrdiff_t>(at));  // the field, in place
         return s;
     };
     struct {

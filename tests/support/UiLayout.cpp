@@ -27,11 +27,18 @@ std::string utf8(const wxString& s)
     return std::string(b.data(), b.length());
 }
 
+// A text in double quotes, appended: GCC 12 at -O3 warns falsely (-Wrestrict)
+// about a literal plus a temporary string.
+std::string quoted(const std::string& text)
+{
+    return std::string("\"").append(text).append("\"");
+}
+
 // An item by its text's first line and its id.
 std::string describe(const DlgItem& it)
 {
     const std::string text = it.text ? Cp932ToUtf8(it.text) : "";
-    const std::string name = text.empty() ? "item" : "\"" + text.substr(0, text.find('\n')) + "\"";
+    const std::string name = text.empty() ? "item" : quoted(text.substr(0, text.find('\n')));
     return name + " (id " + std::to_string(it.id) + ")";
 }
 
@@ -202,7 +209,7 @@ std::vector<std::string> WindowFaults(wxTopLevelWindow* top, int width, int heig
     const wxRect outer(frame.x, frame.y, frame.width, frame.height);
     int index = wxDisplay::GetFromWindow(top);
     const wxRect screen = wxDisplay(static_cast<unsigned>(index == wxNOT_FOUND ? 0 : index)).GetClientArea();
-    const std::string name = "\"" + utf8(top->GetTitle()) + "\"";
+    const std::string name = quoted(utf8(top->GetTitle()));
     if (outer.width > width || outer.height > height)
         faults.push_back(name + " is " + show(outer) + ", larger than " + std::to_string(width) + "x" +
                          std::to_string(height));

@@ -97,9 +97,10 @@ protected:
         pm->Initialize();
         // Enough definitions that the file is larger than what a full disk takes.
         for (int i = 0; i < 40; ++i) {
-            std::string name = "Chart" + std::to_string(i);
+            const std::string number = std::to_string(i);
+            const std::string name = std::string("Chart").append(number);
             pm->AddMTCData(name.c_str());
-            pm->GetMoverDescByIndex(pm->AddMoverDesc(("M" + std::to_string(i)).c_str()))
+            pm->GetMoverDescByIndex(pm->AddMoverDesc(std::string("M").append(number).c_str()))
                 ->ConfigureTimeChart(name.c_str());
         }
     }

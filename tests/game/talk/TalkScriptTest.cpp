@@ -99,7 +99,9 @@ struct Counted {
 
 std::string BalloonName(int slot)
 {
-    return slot < kTalkFirstVoiceSlot ? "B" + std::to_string(slot + 1) : "A" + std::to_string(slot - kTalkFirstVoiceSlot);
+    std::string name = slot < kTalkFirstVoiceSlot ? "B" : "A";
+    name += std::to_string(slot < kTalkFirstVoiceSlot ? slot + 1 : slot - kTalkFirstVoiceSlot);
+    return name;
 }
 
 const char* const kSpriteShort[TALK_BALLOON_SPRITE_COUNT] = {"NN", "NF", "BN", "BF"};

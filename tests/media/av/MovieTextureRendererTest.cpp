@@ -74,7 +74,8 @@ TEST_F(RendererTest, WidthsAndFormatsGiveExactPixelWords)
 {
     for (int format : {kMovieFormatX8R8G8B8, kMovieFormatA1R5G5B5}) {
         for (int w = 320; w <= 323; ++w) {
-            std::string name = "t" + std::to_string(format) + "_" + std::to_string(w);
+            std::string name = "t";
+            name += std::to_string(format) + "_" + std::to_string(w);
             int32_t index = target.Add(name.c_str(), 512, 256, format);
             CMovieTextureRenderer r;
             ASSERT_EQ(r.ApplyTexture(name.c_str()), 1);

@@ -151,7 +151,7 @@ TEST(WaveFile, ZerosAreRefusedAtTheHeaderOrTheWalksBound)
 TEST_F(SoundUnitTest, SlotsFillInOrderAndRestartAfterRemoveAll)
 {
     WriteText("short.wav", ConstantWav(500, 64));
-    for (int i = 0; i < 128; ++i) ASSERT_EQ(unit.AddWav("short.wav", ("s" + std::to_string(i)).c_str(), 1), i);
+    for (int i = 0; i < 128; ++i) ASSERT_EQ(unit.AddWav("short.wav", std::string("s").append(std::to_string(i)).c_str(), 1), i);
     EXPECT_EQ(unit.AddWav("short.wav", "s128", 1), -1) << "the 129th sound has no slot";
     EXPECT_EQ(unit.GetIndex("s128"), -1);
     EXPECT_EQ(unit.GetIndex("s127"), 127);

@@ -138,7 +138,7 @@ protected:
             for (int x = 0; x < 80; ++x) strip[y * 80 + x] = 0xFF000000u | static_cast<uint32_t>(20 * (x / 8 + 1)) << 16;
         int t = AddPng("digits", 80, 8, strip);
         for (int d = 0; d < 10; ++d) {
-            int s = layer->AddSprite(("D" + std::to_string(d)).c_str(), t, nullptr);
+            int s = layer->AddSprite(std::string("D").append(std::to_string(d)).c_str(), t, nullptr);
             ASSERT_EQ(s, first + d);
             layer->SetSpriteRect(s, d * 8, 0, d * 8 + 7, 7);
         }

@@ -3,6 +3,7 @@
 #include "tests/support/InputKit.h"
 #include "tests/support/Logs.h"
 
+#include <algorithm>
 #include <array>
 
 using namespace mztest;
@@ -395,8 +396,8 @@ TEST_F(Controller, RecordingPlaysBackFrameByFrame)
     const std::vector<uint8_t> bytes = ReadBytes(path);
     ASSERT_EQ(bytes.size(), script.size() * SINPUTFORMAT_BYTES);
 
-    std::vector<uint8_t> withHeader(72, 0xA5);
-    withHeader.insert(withHeader.end(), bytes.begin(), bytes.end());
+    std::vector<uint8_t> withHeader(72 + bytes.size(), 0xA5);
+    std::copy(bytes.begin(), bytes.end(), withHeader.begin() + 72);
     const std::string ranked = PathOf("Ranked.rnk");
     WriteBytes(ranked, withHeader);
 

@@ -322,6 +322,11 @@ TEST(XMesh, MalformedFilesFailCleanly)
         {"material with too few numbers", text(Replace(model, "8.000000;\n", ""))},
         {"reference to an unknown material", text(Replace(model, "{ RedMat }", "{ BlueMat }"))},
         {"frame matrix with 15 numbers", text(Replace(model, "10.000000,0.000000,0.000000,1.000000;;", "10.000000,0.000000,0.000000;;"))},
+        // A name where a number belongs, last in its list, where no count check sees it.
+        {"name in a frame matrix", text(Replace(model, "10.000000,0.000000,0.000000,1.000000;;", "10.000000,0.000000,0.000000,\"w\";;"))},
+        {"name in a material", text(Replace(model, "0.000000;0.000000;0.250000;;", "0.000000;0.000000;\"b\";;"))},
+        {"name in the texture coordinates", text(Replace(model, "0.000000;1.000000;;\n      }", "0.000000;\"v\";;\n      }"))},
+        {"name in a vertex colour", text(Replace(model, "  1;\n  3;0,1,2;;\n", "  1;\n  3;0,1,2;;\n  MeshVertexColors { 1; 0;1.0;0.5;0.25;\"a\";; }\n"))},
         {"no mesh at all", text("Material M { 1.0;1.0;1.0;1.0;; 0.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;; }")},
         {"mesh without faces", text("Mesh { 3; 0.0;0.0;0.0;, 1.0;0.0;0.0;, 0.0;1.0;0.0;; 0;; }")},
         {"compressed chunk without CK", noCk},

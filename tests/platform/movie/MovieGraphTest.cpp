@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -20,7 +21,7 @@ struct RecordingSink : MovieFrameSink {
     std::mutex lock;
     int width = 0, height = 0, stride = 0, formats = 0, frames = 0;
     bool refuse = false;
-    std::set<std::vector<uint8_t>> distinct;
+    std::set<std::string> distinct;  // pictures' bytes
     std::thread::id thread;
 
     bool SetFormat(int w, int h, int s) override
@@ -32,8 +33,8 @@ struct RecordingSink : MovieFrameSink {
     }
     void RenderFrame(const MovieFrame& f) override
     {
-        std::vector<uint8_t> rows;
-        for (int y = 0; y < f.height; ++y) rows.insert(rows.end(), f.data + y * f.stride, f.data + y * f.stride + f.width * 3);
+        std::string rows;
+        for (int y = 0; y < f.height; ++y) rows.append(reinterpret_cast<const char*>(f.data + y * f.stride), f.width * 3);
         std::lock_guard<std::mutex> g(lock);
         ++frames;
         thread = std::this_thread::get_id();

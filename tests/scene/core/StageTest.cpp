@@ -14,10 +14,18 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
 using namespace mztest;
 
 namespace {
+
+// "c3" and the like, appended: GCC 12 at -O3 warns falsely (-Wrestrict) about
+// a literal plus a temporary string.
+std::string Numbered(const char* prefix, int32_t n)
+{
+    return std::string(prefix).append(std::to_string(n));
+}
 
 class StageTest : public ::testing::Test {
 protected:
@@ -68,7 +76,7 @@ TEST(StageNames, CategoryAndLayerNamesAreCodePage932Bytes)
 
 TEST_F(StageTest, CategoriesMoveInOrderAndEvaluateAfter)
 {
-    for (int32_t c = MOVE_CATEGORY_COUNT - 1; c >= 0; --c) Add("c" + std::to_string(c), c);
+    for (int32_t c = MOVE_CATEGORY_COUNT - 1; c >= 0; --c) Add(Numbered("c", c), c);
     trace.clear();
     ASSERT_EQ(stage.Move(16), 1);
     std::vector<std::string> expected;
@@ -82,7 +90,7 @@ TEST_F(StageTest, CategoriesMoveInOrderAndEvaluateAfter)
 
 TEST_F(StageTest, PauseMovesOnlyCameraAndFrameControlButQueuesAll)
 {
-    for (int32_t c = 0; c < MOVE_CATEGORY_COUNT; ++c) Add("c" + std::to_string(c), c)->layers = {LAYER_FLAT};
+    for (int32_t c = 0; c < MOVE_CATEGORY_COUNT; ++c) Add(Numbered("c", c), c)->layers = {LAYER_FLAT};
     stage.SetEventStep(3);
     stage.SetPause(1);
     trace.clear();
@@ -229,7 +237,7 @@ TEST_F(StageTest, DeadMasterTakesItsQueuedSlaveWithoutLeavingItInAQueue)
 
 TEST_F(StageTest, KillMoveCategory)
 {
-    for (int32_t c = 0; c < MOVE_CATEGORY_COUNT; ++c) Add("c" + std::to_string(c), c);
+    for (int32_t c = 0; c < MOVE_CATEGORY_COUNT; ++c) Add(Numbered("c", c), c);
     EXPECT_EQ(stage.KillMoveCategory(5), 1);
     EXPECT_EQ(stage.IsMoveCategoryEmpty(5), 1);
     EXPECT_EQ(stage.IsMoveCategoryEmpty(6), 0);
@@ -365,7 +373,7 @@ TEST_F(StageDrawTest, DepthLayerOrderOfManyEqualKeysIsTheStableOne)
             stage.RegistDrawQueue(LAYER_ALPHAEFFECT, nullptr);
             continue;
         }
-        Probe* p = Add("p" + std::to_string(i), MOVE_EFFECT);
+        Probe* p = Add(Numbered("p", i), MOVE_EFFECT);
         // Keys that differ only in their lowest bits, in their middle bits
         // and in their sign and exponent.
         const float keys[] = {3.0f,     -1.0f,      0.0f,       -0.0f,     3.0f,      7.5f,      std::nanf(""),
