@@ -41,7 +41,9 @@ std::string CScriptFault::Text() const
 {
     if (file.empty()) return subject;
     std::string text = subject.empty() ? file : subject + " : " + file;
-    if (line > 0) text += "(" + std::to_string(line) + ")";
+    // Appended piece by piece: GCC 12 at -O3 takes "literal" + a temporary
+    // string for an overlapping copy.
+    if (line > 0) text.append("(").append(std::to_string(line)).append(")");
     return text;
 }
 
