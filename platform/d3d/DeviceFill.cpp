@@ -174,7 +174,7 @@ void D3DDeviceImpl::beforeDraw(const uint8_t* vertices, UINT stride, UINT count)
 {
     IDirect3DSurface9* s = target;
     if (!s) return;
-    if (s == backBuffer) beforeSurfaceChange(s);
+    beforeSurfaceChange(s);
     const bool depth = rs[D3DRS_ZENABLE] && s->m_depth;
     if (depth && s->m_depthOwed.valid) payDepth(s, drawBounds(*this, vertices, stride, count));
     s->m_colorCleared.valid = false;
@@ -198,7 +198,8 @@ HRESULT IDirect3DDevice9::Clear(DWORD count, const D3DRECT* rects, DWORD flags, 
         if (!isEmpty(r)) parts.push_back(r);
     }
     // A copy waiting for the back buffer and cleared over before anyone saw it
-    // need never be made.
+    // need never be made; one from this surface is made before it changes.
+    if (s == d->pendingCopy.source) d->makePendingCopy();
     if (d->pendingCopy.source && s == d->backBuffer && (flags & D3DCLEAR_TARGET)) {
         if (parts.size() == 1 && covers(parts[0], d->pendingCopy.to))
             d->dropPendingCopy();

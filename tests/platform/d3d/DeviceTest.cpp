@@ -632,14 +632,19 @@ TEST_F(Device, CopyIntoTheBackBufferWaitsForWhoeverSeesIt)
     auto px = ReadTarget(dev);
     for (const Case& c : cases) EXPECT_EQ(At(px, c.x, c.y), c.want) << "read " << c.x << "," << c.y;
 
-    // Changing the source first makes the waiting copy.
-    ASSERT_EQ(dev->StretchRect(surface, nullptr, back, &to, D3DTEXF_POINT), D3D_OK);
-    dev->SetRenderTarget(0, surface);
-    dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0);
-    dev->SetRenderTarget(0, back);
-    px = ReadTarget(dev);
-    EXPECT_EQ(At(px, 16, 8), 0xFF0000u);
-    EXPECT_EQ(At(px, 24, 11), 0x00FF00u);
+    // Changing the source first makes the waiting copy: drawn into as the
+    // target it becomes, or as the target it already is.
+    for (bool already : {false, true}) {
+        dev->SetRenderTarget(0, already ? surface : back);
+        ASSERT_EQ(dev->StretchRect(surface, nullptr, back, &to, D3DTEXF_POINT), D3D_OK);
+        if (!already) dev->SetRenderTarget(0, surface);
+        Quad(q, 0, 0, 32, 16, already ? 0xFFFFFFFF : 0xFF00FF00);
+        DrawTL(q, 2);
+        dev->SetRenderTarget(0, back);
+        px = ReadTarget(dev);
+        EXPECT_EQ(At(px, 16, 8), already ? 0x00FF00u : 0xFF0000u) << already;
+        EXPECT_EQ(At(px, 24, 11), 0x00FF00u) << already;
+    }
 
     // Cleared over before anyone saw it, the copy is never made.
     const D3DFillCounts cleared = dev->GetFillCountsForTest();
