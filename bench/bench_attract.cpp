@@ -10,12 +10,20 @@
 // included), the main thread's CPU, the wall time and the GL draw calls.
 // BM_AttractOverdraw: the pixels each draw layer writes per frame (GL's count
 // of samples that pass, taken layer by layer while the frame is drawn), its
-// draw calls, and the full-screen clears and copies of a frame besides.
+// draw calls, and the pixels the device clears (colour and depth apiece) and
+// copies (the present's picture into the window among them): all the pixels
+// a frame writes.
+// BM_AttractPaced: the frames paced as the program paces them (its frame
+// pacer, a 16 ms period), each waited for until its picture is finished (as
+// a window's swap waits for it; the offscreen surface's does not): the
+// intervals between presented frames (p50, p95, p99 and the share over
+// 16.7 ms) and the process's CPU per frame.
 //
 // With MZ_ATTRACT_SHOTS=<folder>, BM_AttractDemo also writes the back buffer
 // as PNG, as drawn before the present, at the title, the character select and
 // three frames of stage 1 (a shot reads the picture back, so its frame's time
 // counts that too), for comparing the pictures of two builds.
+#include "base/WaitFrame.h"
 #include "bench/BenchKit.h"
 #include "game/app/GameRules.h"
 #include "media/graphics/DGControl.h"
@@ -31,6 +39,7 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -38,6 +47,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -238,6 +248,7 @@ void BM_AttractOverdraw(benchmark::State& state)
     mzgame::GameRun run;
     if (!ToStage1(run, state)) return;
     Overdraw o;
+    const D3DFillCounts fillBefore = Device()->GetFillCountsForTest();
     if (!o.Load()) {
         state.SkipWithError("GL has no occlusion queries");
         return;
@@ -256,6 +267,7 @@ void BM_AttractOverdraw(benchmark::State& state)
     CGStage::SetLayerProbe(nullptr);
     g_overdraw = nullptr;
     o.DeleteQueries(1, &o.query);
+    const D3DFillCounts fill = Device()->GetFillCountsForTest();
     const double frames = static_cast<double>(state.iterations());
     const D3DVIEWPORT9 screen = GetDGControl()->GetDeviceInfo()->viewport;
     const double area = static_cast<double>(screen.Width) * screen.Height;
@@ -270,10 +282,67 @@ void BM_AttractOverdraw(benchmark::State& state)
                     o.draws[i] / frames);
     }
     std::printf("  total  %13.0f  %7.2f\n", total / frames, total / frames / area);
-    std::printf("Besides the layers, every frame clears the back buffer's colour and depth (one screen each)\n"
-                "and the present copies the back buffer to the window (one screen).\n");
-    state.counters["pixels_per_frame"] = total / frames;
-    state.counters["screens_per_frame"] = total / frames / area;
+    const double colour = static_cast<double>(fill.colorCleared - fillBefore.colorCleared) / frames;
+    const double depth = static_cast<double>(fill.depthCleared - fillBefore.depthCleared) / frames;
+    const double copied = static_cast<double>(fill.copied - fillBefore.copied) / frames;
+    const double all = total / frames + colour + depth + copied;
+    std::printf("Besides the layers, per frame:\n");
+    std::printf("  colour cleared  %13.0f  %7.2f\n", colour, colour / area);
+    std::printf("  depth cleared   %13.0f  %7.2f\n", depth, depth / area);
+    std::printf("  copied          %13.0f  %7.2f  (the present's picture into the window among them)\n", copied,
+                copied / area);
+    std::printf("  all written     %13.0f  %7.2f\n", all, all / area);
+    state.counters["layer_pixels"] = total / frames;
+    state.counters["cleared_pixels"] = colour + depth;
+    state.counters["copied_pixels"] = copied;
+    state.counters["pixels_per_frame"] = all;
+    state.counters["screens_per_frame"] = all / area;
+    draws.Report(state);
+    run.Stop();
+}
+
+// The value at quantile q of sorted values.
+double Quantile(const std::vector<double>& sorted, double q)
+{
+    if (sorted.empty()) return 0;
+    const size_t i = std::min(sorted.size() - 1, static_cast<size_t>(q * static_cast<double>(sorted.size())));
+    return sorted[i];
+}
+
+void BM_AttractPaced(benchmark::State& state)
+{
+    Folder folder;
+    mzgame::GameRun run;
+    if (!ToStage1(run, state)) return;
+    mzbench::FrameDraws draws;
+    std::vector<double> presented;
+    presented.reserve(kFrames);
+    double process = 0;
+    WaitFrame(16);
+    for (auto _ : state) {
+        WaitFrame(static_cast<DWORD>(-1));
+        const double p = ProcessCpuSeconds();
+        draws.Begin();
+        const bool ok = run.Frame({});
+        glFinish();
+        presented.push_back(mzbench::WallSeconds());
+        process += ProcessCpuSeconds() - p;
+        if (!ok || run.Code() != STAGE_1) {
+            state.SkipWithError("the demo left stage 1");
+            break;
+        }
+        if (!draws.End(state)) break;
+    }
+    std::vector<double> intervals;
+    for (size_t i = 1; i < presented.size(); ++i) intervals.push_back((presented[i] - presented[i - 1]) * 1e3);
+    std::sort(intervals.begin(), intervals.end());
+    const double over = static_cast<double>(intervals.end() -
+                                            std::upper_bound(intervals.begin(), intervals.end(), 1000.0 / 60.0));
+    state.counters["interval_p50_ms"] = Quantile(intervals, 0.50);
+    state.counters["interval_p95_ms"] = Quantile(intervals, 0.95);
+    state.counters["interval_p99_ms"] = Quantile(intervals, 0.99);
+    state.counters["over_16_7ms_share"] = intervals.empty() ? 0 : over / static_cast<double>(intervals.size());
+    state.counters["process_cpu_ms"] = process / static_cast<double>(state.iterations()) * 1e3;
     draws.Report(state);
     run.Stop();
 }
@@ -282,6 +351,7 @@ void BM_AttractOverdraw(benchmark::State& state)
 
 BENCHMARK(BM_AttractDemo)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AttractOverdraw)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AttractPaced)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -4,6 +4,7 @@
 #include "media/graphics/ScreenMode.h"
 
 #include "base/LogFile.h"
+#include "platform/d3d/PixelFormat.h"
 
 #include <new>
 
@@ -185,10 +186,102 @@ int CDGRenderTarget::DrawRenderPolygon(_DGDeviceInfo* pDeviceInfo, int width, in
         PrintError("CDGRenderTarget::DrawRenderPolygon : 描画先の高さが0です。\n");
         return 0;
     }
+    if (alpha == 255 && width == m_usedWidth && height == m_usedHeight && CopyAsDrawn(pDeviceInfo)) return 1;
     RECT src{0, 0, m_usedWidth - 1, m_usedHeight - 1};
     D3DCOLOR colour = (static_cast<uint32_t>(alpha) << 24) + 0xFFFFFFu;
     return m_quad->Draw(pDeviceInfo, &src, 0, 0, 0.0f, static_cast<float>(width) / static_cast<float>(m_usedWidth),
                         static_cast<float>(height) / static_cast<float>(m_usedHeight), colour, 0.0f);
+}
+
+namespace {
+
+// The states under which the quad of an opaque picture at its own size puts
+// every texel as it is, as a copy does: one texture stage passing the
+// texel (times opaque white), alpha 1 blended as replacing, no fog, no alpha
+// test that could drop it, its clockwise triangles kept, texels read by point.
+bool QuadDrawsAsCopy(IDirect3DDevice9* d)
+{
+    auto rs = [d](D3DRENDERSTATETYPE s) {
+        DWORD v = 0;
+        d->GetRenderState(s, &v);
+        return v;
+    };
+    auto tss = [d](D3DTEXTURESTAGESTATETYPE s) {
+        DWORD v = 0;
+        d->GetTextureStageState(0, s, &v);
+        return v;
+    };
+    auto samp = [d](D3DSAMPLERSTATETYPE s) {
+        DWORD v = 0;
+        d->GetSamplerState(0, s, &v);
+        return v;
+    };
+    if (rs(D3DRS_FOGENABLE) || (rs(D3DRS_ALPHATESTENABLE) && rs(D3DRS_ALPHAFUNC) != D3DCMP_ALWAYS) ||
+        rs(D3DRS_CULLMODE) == D3DCULL_CW)
+        return false;
+    if (rs(D3DRS_ALPHABLENDENABLE) &&
+        (rs(D3DRS_BLENDOP) != D3DBLENDOP_ADD ||
+         (rs(D3DRS_SRCBLEND) != D3DBLEND_SRCALPHA && rs(D3DRS_SRCBLEND) != D3DBLEND_ONE) ||
+         (rs(D3DRS_DESTBLEND) != D3DBLEND_INVSRCALPHA && rs(D3DRS_DESTBLEND) != D3DBLEND_ZERO)))
+        return false;
+    if (rs(D3DRS_ZENABLE) && rs(D3DRS_ZFUNC) != D3DCMP_LESSEQUAL && rs(D3DRS_ZFUNC) != D3DCMP_ALWAYS) return false;
+    if (samp(D3DSAMP_MAGFILTER) != D3DTEXF_POINT || samp(D3DSAMP_MINFILTER) != D3DTEXF_POINT) return false;
+    // White and opaque vertices: the texel, or the texel times one.
+    auto texel = [](DWORD a) { return a == D3DTA_TEXTURE; };
+    auto white = [](DWORD a) { return a == D3DTA_DIFFUSE || a == D3DTA_CURRENT; };
+    const DWORD c1 = tss(D3DTSS_COLORARG1), c2 = tss(D3DTSS_COLORARG2);
+    switch (tss(D3DTSS_COLOROP)) {
+    case D3DTOP_SELECTARG1:
+        if (!texel(c1)) return false;
+        break;
+    case D3DTOP_SELECTARG2:
+        if (!texel(c2)) return false;
+        break;
+    case D3DTOP_MODULATE:
+        if (!((texel(c1) && white(c2)) || (white(c1) && texel(c2)))) return false;
+        break;
+    default: return false;
+    }
+    // Opaque either way: the picture has no alpha and the vertices are opaque.
+    const DWORD a1 = tss(D3DTSS_ALPHAARG1), a2 = tss(D3DTSS_ALPHAARG2);
+    auto opaque = [&](DWORD a) { return texel(a) || white(a); };
+    switch (tss(D3DTSS_ALPHAOP)) {
+    case D3DTOP_SELECTARG1: return opaque(a1);
+    case D3DTOP_SELECTARG2: return opaque(a2);
+    case D3DTOP_MODULATE: return opaque(a1) && opaque(a2);
+    default: return false;
+    }
+}
+
+}  // namespace
+
+int CDGRenderTarget::CopyAsDrawn(_DGDeviceInfo* pDeviceInfo)
+{
+    IDirect3DDevice9* d = pDeviceInfo ? pDeviceInfo->pDevice : nullptr;
+    if (!d || m_kind != kTexture || !m_surface || m_usedLeft != 0 || m_usedTop != 0) return 0;
+    D3DSURFACE_DESC desc{};
+    if (FAILED(m_surface->GetDesc(&desc)) || D3DFormatHasAlpha(desc.Format) || !QuadDrawsAsCopy(d)) return 0;
+    IDirect3DSurface9* target = nullptr;
+    if (FAILED(d->GetRenderTarget(0, &target))) return 0;
+    D3DVIEWPORT9 vp{};
+    d->GetViewport(&vp);
+    const LONG x = static_cast<LONG>(pDeviceInfo->viewport.X), y = static_cast<LONG>(pDeviceInfo->viewport.Y);
+    const RECT from{0, 0, m_usedWidth, m_usedHeight};
+    const RECT to{x, y, x + m_usedWidth, y + m_usedHeight};
+    // The quad is cut to the viewport; the copy is made only where it is not.
+    bool copied = target != m_surface && to.left >= static_cast<LONG>(vp.X) && to.top >= static_cast<LONG>(vp.Y) &&
+        to.right <= static_cast<LONG>(vp.X + vp.Width) && to.bottom <= static_cast<LONG>(vp.Y + vp.Height) &&
+        SUCCEEDED(d->StretchRect(m_surface, &from, target, &to, D3DTEXF_POINT));
+    // The quad lies at depth 0, where the test passes everywhere.
+    DWORD z = 0, write = 0;
+    d->GetRenderState(D3DRS_ZENABLE, &z);
+    d->GetRenderState(D3DRS_ZWRITEENABLE, &write);
+    if (copied && z && write) {
+        const D3DRECT r{to.left, to.top, to.right, to.bottom};
+        d->Clear(1, &r, D3DCLEAR_ZBUFFER, 0, 0.0f, 0);
+    }
+    target->Release();
+    return copied ? 1 : 0;
 }
 
 int CDGRenderTarget::ReSize(_DGDeviceInfo* pDeviceInfo, int width, int height)

@@ -20,6 +20,9 @@ public:
     int GetRenderTargetSize(SIZE* pSize);
     int SetAsRenderTarget(_DGDeviceInfo* pDeviceInfo);
     int DrawRenderPolygon(_DGDeviceInfo* pDeviceInfo, int width, int height, int alpha);
+    // The quad of the whole picture at its own size and full alpha, when the
+    // device's states make it a copy, made as one; 0 when it is not one.
+    int CopyAsDrawn(_DGDeviceInfo* pDeviceInfo);
     int ReSize(_DGDeviceInfo* pDeviceInfo, int width, int height);
     int PrepareReset();
     int Reset();

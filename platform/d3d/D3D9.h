@@ -54,6 +54,17 @@ private:
     bool m_lockReadOnly = false;
     RECT m_lockRect{};
     std::vector<uint8_t> m_lockBits;
+    // What the device knows of the pixels (DeviceFill.cpp): a part of the
+    // colour or the depth buffer holding one cleared value, nothing drawn
+    // there since; and a depth clear not made yet, made where depth is used.
+    struct Cleared {
+        bool valid = false;
+        RECT rect{};
+        uint32_t value = 0;  // the colour, or the bits of the depth
+    };
+    Cleared m_colorCleared, m_depthCleared;
+    Cleared m_depthOwed;   // valid: the clear owed over rect
+    RECT m_depthPaid{};    // the part of the owed rect cleared so far
 };
 
 class IDirect3DTexture9 {
@@ -99,6 +110,15 @@ private:
 // Fills level 0 of a texture from 32-bit ARGB pixels (width x height, rows
 // top first), converting to the texture's format. Any pool; main thread.
 HRESULT D3DTextureUpload(IDirect3DTexture9* texture, const uint32_t* argb, UINT width, UINT height);
+
+// Pixels a device has written besides its draws: those its clears set, apiece
+// in the colour and the depth buffer, and those it copied (the present's
+// picture into the window among them).
+struct D3DFillCounts {
+    uint64_t colorCleared = 0;
+    uint64_t depthCleared = 0;
+    uint64_t copied = 0;
+};
 
 // Vertex and index buffers live in memory; draws read them from there.
 class D3DMemoryBuffer {
@@ -150,6 +170,13 @@ public:
     HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil);
 
     HRESULT SetRenderTarget(DWORD index, IDirect3DSurface9* surface);
+    // Copies between render targets and the back buffer (colour only; the
+    // filter only matters when the sizes differ). A copy into the back buffer
+    // at its own size is made when something looks at or changes the back
+    // buffer or changes the source; the present takes that part of the
+    // picture from the source itself.
+    HRESULT StretchRect(IDirect3DSurface9* source, const RECT* sourceRect, IDirect3DSurface9* dest,
+                        const RECT* destRect, D3DTEXTUREFILTERTYPE filter);
     HRESULT GetRenderTarget(DWORD index, IDirect3DSurface9** surface);
     HRESULT SetViewport(const D3DVIEWPORT9* viewport);
     HRESULT GetViewport(D3DVIEWPORT9* viewport);
@@ -203,6 +230,8 @@ public:
     void FailNextResetForTest();
     // Resources of the default pool alive now; Reset refuses while any is.
     int GetDefaultPoolCountForTest();
+    // The pixels written so far besides draws.
+    D3DFillCounts GetFillCountsForTest();
 
 private:
     friend class IDirect3D9;

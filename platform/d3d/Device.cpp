@@ -46,6 +46,11 @@ int IDirect3DDevice9::GetDefaultPoolCountForTest()
     return m_impl->defaultPool.load();
 }
 
+D3DFillCounts IDirect3DDevice9::GetFillCountsForTest()
+{
+    return m_impl->fill;
+}
+
 namespace d3dgl {
 
 bool fillParams(D3DPRESENT_PARAMETERS& pp, WinWindow* hwnd, D3DFORMAT desktop)
@@ -151,6 +156,9 @@ HRESULT IDirect3DDevice9::Present(const RECT*, const RECT*, WinWindow*, const vo
     } else {
         dw = bw, dh = bh;
     }
+    // A copy waiting for the back buffer goes into the window from its source;
+    // into a window of another size, the picture is put together first.
+    if (d->pendingCopy.source && (ww != bw || wh != bh)) d->makePendingCopy();
     d->gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     d->gl.BindFramebuffer(GL_READ_FRAMEBUFFER, d->backBuffer->m_fbo);
     glDisable(GL_SCISSOR_TEST);
@@ -159,10 +167,21 @@ HRESULT IDirect3DDevice9::Present(const RECT*, const RECT*, WinWindow*, const vo
     if (dw != ww || dh != wh) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
+        d->fill.colorCleared += static_cast<uint64_t>(ww) * static_cast<uint64_t>(wh);
     }
     // Rows of the back buffer are stored top first; the window's bottom first.
-    d->gl.BlitFramebuffer(0, 0, bw, bh, dx, wh - dy, dx + dw, wh - dy - dh, GL_COLOR_BUFFER_BIT,
-                          dw == bw && dh == bh ? GL_NEAREST : GL_LINEAR);
+    if (const IDirect3DSurface9* source = d->pendingCopy.source) {
+        const RECT& t = d->pendingCopy.to;
+        const RECT around[4] = {{0, 0, bw, t.top}, {0, t.bottom, bw, bh}, {0, t.top, t.left, t.bottom},
+                                {t.right, t.top, bw, t.bottom}};
+        for (const RECT& r : around)
+            if (r.right > r.left && r.bottom > r.top) d->blit(d->backBuffer->m_fbo, r, 0, r, wh, GL_NEAREST);
+        d->blit(source->m_fbo, d->pendingCopy.from, 0, t, wh, GL_NEAREST);
+    } else {
+        d->gl.BlitFramebuffer(0, 0, bw, bh, dx, wh - dy, dx + dw, wh - dy - dh, GL_COLOR_BUFFER_BIT,
+                              dw == bw && dh == bh ? GL_NEAREST : GL_LINEAR);
+        d->fill.copied += static_cast<uint64_t>(std::max(dw, 0)) * static_cast<uint64_t>(std::max(dh, 0));
+    }
     if (d->videoOn && bw > 0 && bh > 0) {
         // The movie's window lies over the client area, so it goes on last,
         // placed and scaled like the back buffer.
@@ -174,6 +193,7 @@ HRESULT IDirect3DDevice9::Present(const RECT*, const RECT*, WinWindow*, const vo
         d->gl.BindFramebuffer(GL_READ_FRAMEBUFFER, d->videoFbo);
         d->gl.BlitFramebuffer(0, 0, static_cast<GLint>(d->videoW), static_cast<GLint>(d->videoH), x0, wh - y0, x1,
                               wh - y1, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        d->fill.copied += static_cast<uint64_t>(std::abs(x1 - x0)) * static_cast<uint64_t>(std::abs(y1 - y0));
     }
     if (d->hosted)
         d->hosted->SwapBuffers();
@@ -256,68 +276,13 @@ HRESULT IDirect3DDevice9::EndScene()
     return D3D_OK;
 }
 
-HRESULT IDirect3DDevice9::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD)
-{
-    D3DDeviceImpl* d = m_impl;
-    if ((count && !rects) || !d->target) return D3DERR_INVALIDCALL;
-    if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && !d->target->m_depth) return D3DERR_INVALIDCALL;
-    if (flags & D3DCLEAR_STENCIL) return D3DERR_INVALIDCALL;
-    if (d->lost.load() != D3D_OK) return D3D_OK;
-    d->flushBatch();
-    // The same clear of the same viewport again, with nothing drawn since (the
-    // present's clear and the next frame's), changes no pixel.
-    const D3DVIEWPORT9& cv = d->vp;
-    DWORD kinds = flags & (D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER);
-    const D3DDeviceImpl::ClearRecord& last = d->lastClear;
-    if (count == 0 && kinds && last.target == d->target && (kinds & ~last.flags) == 0 &&
-        (!(kinds & D3DCLEAR_TARGET) || last.color == color) && (!(kinds & D3DCLEAR_ZBUFFER) || last.z == z) &&
-        last.vp.X <= cv.X && last.vp.Y <= cv.Y && last.vp.X + last.vp.Width >= cv.X + cv.Width &&
-        last.vp.Y + last.vp.Height >= cv.Y + cv.Height)
-        return D3D_OK;
-    if (count == 0 && kinds)
-        d->lastClear = D3DDeviceImpl::ClearRecord{d->target, cv, kinds, color, z};
-    else
-        d->lastClear.target = nullptr;
-    d->makeCurrent();
-    GLbitfield mask = 0;
-    if (flags & D3DCLEAR_TARGET) {
-        float c[4];
-        colorToFloats(color, c);
-        glClearColor(c[0], c[1], c[2], c[3]);
-        mask |= GL_COLOR_BUFFER_BIT;
-    }
-    if (flags & D3DCLEAR_ZBUFFER) {
-        glClearDepth(std::clamp(z, 0.0f, 1.0f));
-        glDepthMask(GL_TRUE);
-        mask |= GL_DEPTH_BUFFER_BIT;
-    }
-    if (!mask) return D3D_OK;
-    glEnable(GL_SCISSOR_TEST);
-    const D3DVIEWPORT9& v = d->vp;
-    LONG vx1 = static_cast<LONG>(v.X), vy1 = static_cast<LONG>(v.Y);
-    LONG vx2 = vx1 + static_cast<LONG>(v.Width), vy2 = vy1 + static_cast<LONG>(v.Height);
-    auto clearRect = [&](LONG x1, LONG y1, LONG x2, LONG y2) {
-        x1 = std::max(x1, vx1), y1 = std::max(y1, vy1), x2 = std::min(x2, vx2), y2 = std::min(y2, vy2);
-        if (x2 <= x1 || y2 <= y1) return;
-        glScissor(x1, y1, x2 - x1, y2 - y1);
-        glClear(mask);
-    };
-    if (count == 0) clearRect(vx1, vy1, vx2, vy2);
-    for (DWORD i = 0; i < count; ++i) clearRect(rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2);
-    // Only the scissor and the depth mask were the draws' own: put them back
-    // rather than send every state again at the next draw.
-    if (!d->dirtyViewport)
-        glScissor(static_cast<GLint>(v.X), static_cast<GLint>(v.Y), static_cast<GLsizei>(v.Width),
-                  static_cast<GLsizei>(v.Height));
-    if ((mask & GL_DEPTH_BUFFER_BIT) && !d->dirtyStates && !d->rs[D3DRS_ZWRITEENABLE]) glDepthMask(GL_FALSE);
-    return D3D_OK;
-}
-
 HRESULT IDirect3DDevice9::SetRenderTarget(DWORD index, IDirect3DSurface9* surface)
 {
     D3DDeviceImpl* d = m_impl;
     if (index != 0 || !surface || !surface->m_fbo) return D3DERR_INVALIDCALL;
     d->flushBatch();
+    // Drawing into the source of a copy still waiting would change it.
+    if (surface == d->pendingCopy.source) d->makePendingCopy();
     surface->AddRef();
     if (d->target) d->target->Release();
     d->target = surface;

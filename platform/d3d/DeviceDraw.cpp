@@ -71,7 +71,7 @@ void D3DDeviceImpl::resetState()
     batch.indices.clear();
     stateChanged();
     transformsChanged = true;
-    lastClear.target = nullptr;
+    dropPendingCopy();
 }
 
 bool D3DDeviceImpl::attachFramebuffer(IDirect3DSurface9* s, bool depth)
@@ -234,9 +234,17 @@ void D3DDeviceImpl::applyStates(bool rhw)
     else glDisable(GL_BLEND);
     glBlendFunc(glBlendFactor(r[D3DRS_SRCBLEND]), glBlendFactor(r[D3DRS_DESTBLEND]));
     gl.BlendEquation(glBlendOp(r[D3DRS_BLENDOP]));
-    if (r[D3DRS_ALPHATESTENABLE]) glEnable(GL_ALPHA_TEST);
-    else glDisable(GL_ALPHA_TEST);
-    glAlphaFunc(glCompare(r[D3DRS_ALPHAFUNC]), (r[D3DRS_ALPHAREF] & 255) / 255.0f);
+    if (r[D3DRS_ALPHATESTENABLE]) {
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(glCompare(r[D3DRS_ALPHAFUNC]), (r[D3DRS_ALPHAREF] & 255) / 255.0f);
+    } else if (alphaZeroKeepsTarget()) {
+        // The clear parts of sprites and overlays would write back what is
+        // there: leave those pixels alone.
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GREATER, 0.0f);
+    } else {
+        glDisable(GL_ALPHA_TEST);
+    }
     glShadeModel(r[D3DRS_SHADEMODE] == D3DSHADE_FLAT ? GL_FLAT : GL_SMOOTH);
 
     bool lit = !rhw && r[D3DRS_LIGHTING];
@@ -559,6 +567,7 @@ HRESULT D3DDeviceImpl::draw(D3DPRIMITIVETYPE type, UINT primitives, const uint8_
     // The masks and fades of a scene lie over the whole screen at alpha 0 most
     // of the time: shading them would change nothing.
     if (changesNothing(vertices + static_cast<size_t>(first) * stride, stride, used)) return D3D_OK;
+    beforeDraw(vertices + static_cast<size_t>(first) * stride, stride, used);
     // Strips and fans cannot be put end to end.
     const bool list = type == D3DPT_POINTLIST || type == D3DPT_LINELIST || type == D3DPT_TRIANGLELIST;
     const size_t bytes = static_cast<size_t>(used) * stride;
@@ -589,17 +598,22 @@ HRESULT D3DDeviceImpl::draw(D3DPRIMITIVETYPE type, UINT primitives, const uint8_
     return D3D_OK;
 }
 
+bool D3DDeviceImpl::alphaZeroKeepsTarget() const
+{
+    // Source times alpha, added to the target times 1 - alpha or 1: alpha 0
+    // leaves the target exactly as it was, its depth too when none is written.
+    if (!rs[D3DRS_ALPHABLENDENABLE] || rs[D3DRS_SRCBLEND] != D3DBLEND_SRCALPHA || rs[D3DRS_BLENDOP] != D3DBLENDOP_ADD ||
+        (rs[D3DRS_DESTBLEND] != D3DBLEND_INVSRCALPHA && rs[D3DRS_DESTBLEND] != D3DBLEND_ONE))
+        return false;
+    return !(rs[D3DRS_ZENABLE] && rs[D3DRS_ZWRITEENABLE] && target && target->m_depth);
+}
+
 bool D3DDeviceImpl::changesNothing(const uint8_t* vertices, UINT stride, UINT count) const
 {
     const FvfLayout& l = layout;
     // Lit colours take their alpha from the material, not the vertices.
     if (l.diffuse < 0 || (!l.rhw && rs[D3DRS_LIGHTING])) return false;
-    // Source times alpha, added to the target times 1 - alpha or 1: alpha 0
-    // leaves the target exactly as it was.
-    if (!rs[D3DRS_ALPHABLENDENABLE] || rs[D3DRS_SRCBLEND] != D3DBLEND_SRCALPHA || rs[D3DRS_BLENDOP] != D3DBLENDOP_ADD ||
-        (rs[D3DRS_DESTBLEND] != D3DBLEND_INVSRCALPHA && rs[D3DRS_DESTBLEND] != D3DBLEND_ONE))
-        return false;
-    if (rs[D3DRS_ZENABLE] && rs[D3DRS_ZWRITEENABLE] && target && target->m_depth) return false;
+    if (!alphaZeroKeepsTarget()) return false;
     // The fragment's alpha is the vertices' alpha, alone or times another.
     if (texture && tss[0][D3DTSS_COLOROP] != D3DTOP_DISABLE) {
         auto diffuse = [](DWORD arg) {
@@ -676,7 +690,6 @@ void D3DDeviceImpl::submit(const FvfLayout& l, GLenum prim, const uint8_t* verti
         if (!currentTexCoordSet) glTexCoord2f(0, 0);
         currentTexCoordSet = true;
     }
-    lastClear.target = nullptr;
     if (indexData)
         glDrawElements(prim, static_cast<GLsizei>(count), indexType, indexData);
     else

@@ -212,16 +212,13 @@ struct D3DDeviceImpl {
     // pre-transformed draws, which use none of them, may still join.
     bool transformsChanged = false;
 
-    // The last clear of a whole viewport while nothing has been drawn since:
-    // the same clear again would change no pixel (Device.cpp, Clear).
-    struct ClearRecord {
-        IDirect3DSurface9* target = nullptr;  // none
-        D3DVIEWPORT9 vp{};
-        DWORD flags = 0;
-        D3DCOLOR color = 0;
-        float z = 0;
+    // A copy into the back buffer not made yet (DeviceFill.cpp).
+    struct PendingCopy {
+        IDirect3DSurface9* source = nullptr;  // none
+        RECT from{}, to{};
     };
-    ClearRecord lastClear;
+    PendingCopy pendingCopy;
+    D3DFillCounts fill;
 
     // Video window: a texture read through its own framebuffer at Present.
     GLuint videoTex = 0;
@@ -288,9 +285,31 @@ struct D3DDeviceImpl {
     void submit(const d3dgl::FvfLayout& l, GLenum prim, const uint8_t* vertices, UINT stride, UINT vertexCount,
                 UINT count, const void* indexData, GLenum indexType);
     void stateChanged() { ++stateEpoch; }
+    // Blended so that a fragment of alpha 0 keeps the target's colour, and no
+    // depth written: such fragments may be dropped.
+    bool alphaZeroKeepsTarget() const;
     // Every fragment of the draw has alpha 0, blended so that alpha 0 keeps the
     // target's colour, and no depth is written: no pixel would change.
     bool changesNothing(const uint8_t* vertices, UINT stride, UINT count) const;
+    // DeviceFill.cpp. The copy waiting for the back buffer made now, or
+    // given up (the back buffer cleared over it, or gone).
+    void makePendingCopy();
+    void dropPendingCopy() { pendingCopy.source = nullptr; }
+    // Before a surface's pixels are read or changed other than by a clear
+    // over the waiting copy: that copy made, when it reads or writes them.
+    void beforeSurfaceChange(IDirect3DSurface9* s)
+    {
+        if (pendingCopy.source && (s == pendingCopy.source || s == backBuffer)) makePendingCopy();
+    }
+    // A draw of `count` vertices from `vertices` into the target: the owed
+    // depth clear made where the draw may land when it uses depth, and what
+    // the target knows of its cleared pixels forgotten where the draw writes.
+    void beforeDraw(const uint8_t* vertices, UINT stride, UINT count);
+    // The owed depth clear of the bound target s made over `want` too.
+    void payDepth(IDirect3DSurface9* s, const RECT& want);
+    // Depth of the bound target cleared to the value of bits z over r.
+    void clearDepth(const RECT& r, uint32_t z);
+    void blit(GLuint fromFbo, const RECT& from, GLuint toFbo, const RECT& to, int toHeight, GLenum filter);
     void releaseAll();
     void unbindAll();
     void childGone()

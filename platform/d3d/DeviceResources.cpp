@@ -8,7 +8,7 @@ using namespace d3dgl;
 
 IDirect3DSurface9::~IDirect3DSurface9()
 {
-    if (m_dev && m_dev->lastClear.target == this) m_dev->lastClear.target = nullptr;
+    if (m_dev && m_dev->pendingCopy.source == this) m_dev->makePendingCopy();
     if (m_ownsGL && m_dev) {
         m_dev->flushBatch();
         m_dev->makeCurrent();
@@ -54,6 +54,7 @@ HRESULT IDirect3DSurface9::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DW
     UINT bpp = D3DFormatBytes(m_desc.Format);
     if (!bpp) return D3DERR_INVALIDCALL;
     UINT w = static_cast<UINT>(r.right - r.left), h = static_cast<UINT>(r.bottom - r.top);
+    m_dev->beforeSurfaceChange(this);
     m_dev->flushBatch();
     m_dev->makeCurrent();
     std::vector<uint32_t> argb(static_cast<size_t>(w) * h);
@@ -79,7 +80,7 @@ HRESULT IDirect3DSurface9::UnlockRect()
     if (!m_locked) return D3DERR_INVALIDCALL;
     m_locked = false;
     if (!m_lockReadOnly) {
-        if (m_dev->lastClear.target == this) m_dev->lastClear.target = nullptr;
+        m_colorCleared.valid = false;
         UINT w = static_cast<UINT>(m_lockRect.right - m_lockRect.left);
         UINT h = static_cast<UINT>(m_lockRect.bottom - m_lockRect.top);
         UINT bpp = D3DFormatBytes(m_desc.Format);
@@ -104,6 +105,7 @@ HRESULT IDirect3DSurface9::UnlockRect()
 
 IDirect3DTexture9::~IDirect3DTexture9()
 {
+    if (m_level0 && m_dev->pendingCopy.source == m_level0) m_dev->makePendingCopy();
     if (m_tex || m_level0) m_dev->flushBatch();
     if (m_level0) {
         m_level0->m_container = nullptr;

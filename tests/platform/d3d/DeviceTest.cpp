@@ -25,6 +25,15 @@ protected:
         dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     }
     void TearDown() override { EXPECT_EQ(offscreen.Close(), 0u); }
+    // A render-target texture, its surface and the back buffer, each a
+    // reference of the caller's.
+    void RenderTarget(UINT w, UINT h, IDirect3DTexture9*& rt, IDirect3DSurface9*& surface, IDirect3DSurface9*& back)
+    {
+        ASSERT_EQ(dev->CreateTexture(w, h, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &rt, nullptr),
+                  D3D_OK);
+        ASSERT_EQ(rt->GetSurfaceLevel(0, &surface), D3D_OK);
+        ASSERT_EQ(dev->GetRenderTarget(0, &back), D3D_OK);
+    }
     uint32_t At(const std::vector<uint32_t>& px, int x, int y) { return px.at(static_cast<size_t>(y) * kW + x) & 0xFFFFFF; }
 
     void DrawTL(const TLVertex* v, UINT triangles)
@@ -273,11 +282,8 @@ TEST_F(Device, LinearFogBlendsByEyeDistance)
 TEST_F(Device, RenderTargetTextureDrawsBackUpright)
 {
     IDirect3DTexture9* rt = nullptr;
-    ASSERT_EQ(dev->CreateTexture(32, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &rt, nullptr),
-              D3D_OK);
     IDirect3DSurface9 *surface = nullptr, *back = nullptr;
-    ASSERT_EQ(rt->GetSurfaceLevel(0, &surface), D3D_OK);
-    ASSERT_EQ(dev->GetRenderTarget(0, &back), D3D_OK);
+    RenderTarget(32, 16, rt, surface, back);
     ASSERT_EQ(dev->SetRenderTarget(0, surface), D3D_OK);
     D3DVIEWPORT9 vp{};
     dev->GetViewport(&vp);
@@ -530,4 +536,148 @@ TEST_F(Device, ClearInsideASceneLeavesTheDrawsTheirScissorAndDepthWrites)
     EXPECT_EQ(At(px, 54, 38), 0xFF0000u);
     EXPECT_EQ(At(px, 32, 24), 0x00FF00u);
     EXPECT_EQ(At(px, 60, 44), 0x0000FFu);
+}
+
+namespace {
+
+// The window's own framebuffer (bottom row first), as x and y from the top.
+uint32_t WindowPixel(int x, int yFromTop)
+{
+    auto bind = reinterpret_cast<void (*)(GLenum, GLuint)>(SDL_GL_GetProcAddress("glBindFramebuffer"));
+    bind(GL_FRAMEBUFFER, 0);
+    uint8_t p[4];
+    glReadPixels(x, static_cast<GLint>(kH) - 1 - yFromTop, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+}
+
+}  // namespace
+
+// Depth cleared only where draws that use it land: a draw's share is cleared
+// before it, the rest when a later draw reaches it, so no draw ever meets
+// depth from before the clear.
+TEST_F(Device, DepthClearIsMadeWhereDepthIsUsedFirst)
+{
+    dev->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    TLVertex q[6];
+    Quad(q, 0, 0, 16, 48, 0xFFFF0000, 0, 0, 1, 1, 0.5f);
+    DrawTL(q, 2);  // depth 0.5 on the left, to be cleared away
+    const D3DFillCounts before = dev->GetFillCountsForTest();
+    dev->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    Quad(q, 40, 8, 56, 24, 0xFF00FF00, 0, 0, 1, 1, 0.7f);
+    DrawTL(q, 2);
+    const uint64_t first = dev->GetFillCountsForTest().depthCleared - before.depthCleared;
+    EXPECT_GT(first, 0u);
+    EXPECT_LT(first, kW * kH / 4) << "only about the green quad";
+    // Over everything at 0.6: nearer than the clear (and the green quad's
+    // 0.7), further than the stale 0.5 on the left.
+    Quad(q, 0, 0, 64, 48, 0xFF0000FF, 0, 0, 1, 1, 0.6f);
+    DrawTL(q, 2);
+    auto px = ReadTarget(dev);
+    for (auto [x, y] : {std::pair{4, 4}, {48, 16}, {60, 44}, {30, 30}})
+        EXPECT_EQ(At(px, x, y), 0x0000FFu) << x << "," << y;
+    EXPECT_EQ(dev->GetFillCountsForTest().depthCleared - before.depthCleared, uint64_t{kW} * kH)
+        << "the whole clear made once, in parts";
+
+    // A transformed draw reaching behind the eye takes the whole clear at once.
+    dev->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    D3DMATRIX proj{};
+    proj.m[0][0] = proj.m[1][1] = 1.0f;
+    proj.m[2][2] = 1.0f, proj.m[2][3] = 1.0f, proj.m[3][2] = -0.1f;
+    dev->SetTransform(D3DTS_PROJECTION, &proj);
+    const D3DFillCounts mid = dev->GetFillCountsForTest();
+    const LVertex tri[3] = {{-1, -1, -2, 0xFFFFFFFF}, {1, -1, 2, 0xFFFFFFFF}, {0, 1, 2, 0xFFFFFFFF}};
+    dev->SetFVF(kLFVF);
+    dev->BeginScene();
+    dev->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, tri, sizeof(LVertex));
+    dev->EndScene();
+    EXPECT_EQ(dev->GetFillCountsForTest().depthCleared - mid.depthCleared, uint64_t{kW} * kH);
+    // The same clear again with nothing drawn in depth since costs nothing.
+    dev->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+    dev->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    DrawTL(q, 2);
+    dev->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    DrawTL(q, 2);
+    EXPECT_EQ(dev->GetFillCountsForTest().depthCleared - mid.depthCleared, uint64_t{kW} * kH * 2);
+}
+
+// A copy into the back buffer is made only when something looks at the back
+// buffer or changes its source; the present takes that part of the picture
+// from the source itself.
+TEST_F(Device, CopyIntoTheBackBufferWaitsForWhoeverSeesIt)
+{
+    IDirect3DTexture9* rt = nullptr;
+    IDirect3DSurface9 *surface = nullptr, *back = nullptr;
+    RenderTarget(32, 16, rt, surface, back);
+    // The source: green with a red block at its top left.
+    dev->SetRenderTarget(0, surface);
+    dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0);
+    TLVertex q[6];
+    Quad(q, 0, 0, 8, 4, 0xFFFF0000);
+    DrawTL(q, 2);
+    dev->SetRenderTarget(0, back);
+    dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0);
+    const RECT to{16, 8, 48, 24};
+    const D3DFillCounts start = dev->GetFillCountsForTest();
+    ASSERT_EQ(dev->StretchRect(surface, nullptr, back, &to, D3DTEXF_POINT), D3D_OK);
+    ASSERT_EQ(dev->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    EXPECT_EQ(dev->GetFillCountsForTest().copied - start.copied, uint64_t{kW} * kH) << "one copy: into the window";
+    struct Case {
+        int x, y;
+        uint32_t want;
+    } cases[] = {{16, 8, 0xFF0000}, {23, 11, 0xFF0000}, {24, 11, 0x00FF00}, {47, 23, 0x00FF00},
+                 {15, 8, 0x0000FF}, {16, 7, 0x0000FF}, {48, 23, 0x0000FF}, {16, 24, 0x0000FF}};
+    for (const Case& c : cases) EXPECT_EQ(WindowPixel(c.x, c.y), c.want) << "window " << c.x << "," << c.y;
+    // Read back, the back buffer holds the copy.
+    auto px = ReadTarget(dev);
+    for (const Case& c : cases) EXPECT_EQ(At(px, c.x, c.y), c.want) << "read " << c.x << "," << c.y;
+
+    // Changing the source first makes the waiting copy: drawn into as the
+    // target it becomes, or as the target it already is.
+    for (bool already : {false, true}) {
+        dev->SetRenderTarget(0, already ? surface : back);
+        ASSERT_EQ(dev->StretchRect(surface, nullptr, back, &to, D3DTEXF_POINT), D3D_OK);
+        if (!already) dev->SetRenderTarget(0, surface);
+        Quad(q, 0, 0, 32, 16, already ? 0xFFFFFFFF : 0xFF00FF00);
+        DrawTL(q, 2);
+        dev->SetRenderTarget(0, back);
+        px = ReadTarget(dev);
+        EXPECT_EQ(At(px, 16, 8), already ? 0x00FF00u : 0xFF0000u) << already;
+        EXPECT_EQ(At(px, 24, 11), 0x00FF00u) << already;
+    }
+
+    // Cleared over before anyone saw it, the copy is never made.
+    const D3DFillCounts cleared = dev->GetFillCountsForTest();
+    ASSERT_EQ(dev->StretchRect(surface, nullptr, back, &to, D3DTEXF_POINT), D3D_OK);
+    dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    px = ReadTarget(dev);
+    EXPECT_EQ(At(px, 20, 10), 0u);
+    EXPECT_EQ(dev->GetFillCountsForTest().copied, cleared.copied);
+
+    // Scaled into another render target at once; outside a surface refused.
+    IDirect3DTexture9* big = nullptr;
+    IDirect3DSurface9 *bigSurface = nullptr, *backAgain = nullptr;
+    RenderTarget(64, 32, big, bigSurface, backAgain);
+    backAgain->Release();
+    ASSERT_EQ(dev->StretchRect(surface, nullptr, bigSurface, nullptr, D3DTEXF_POINT), D3D_OK);
+    auto doubled = ReadSurface(bigSurface);
+    EXPECT_EQ(doubled.at(0) & 0xFFFFFF, 0xFFFFFFu);
+    const RECT outside{30, 10, 40, 20};
+    EXPECT_EQ(dev->StretchRect(surface, &outside, back, nullptr, D3DTEXF_POINT), D3DERR_INVALIDCALL);
+    EXPECT_EQ(dev->StretchRect(surface, nullptr, surface, nullptr, D3DTEXF_POINT), D3DERR_INVALIDCALL);
+
+    // A copy still waiting when the device is lost goes with the reset.
+    ASSERT_EQ(dev->StretchRect(surface, nullptr, back, &to, D3DTEXF_POINT), D3D_OK);
+    dev->SetLostStateForTest(D3DERR_DEVICENOTRESET);
+    EXPECT_EQ(dev->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
+    bigSurface->Release();
+    EXPECT_EQ(big->Release(), 0u);
+    surface->Release();
+    EXPECT_EQ(rt->Release(), 0u);
+    back->Release();
+    D3DPRESENT_PARAMETERS pp = WindowedParams(hwnd, kW, kH);
+    ASSERT_EQ(dev->Reset(&pp), D3D_OK);
+    dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0);
+    ASSERT_EQ(dev->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    EXPECT_EQ(WindowPixel(20, 10), 0x0000FFu);
 }

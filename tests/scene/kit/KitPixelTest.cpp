@@ -8,6 +8,9 @@
 #include "scene/kit/CmpSpriteText.h"
 #include "tests/support/LayerTest.h"
 
+#include <SDL.h>
+#include <GL/gl.h>
+
 #include <cmath>
 
 using namespace mztest;
@@ -169,6 +172,59 @@ TEST_F(Kit, MotionBlurLaysLastFrameOverThisOneUpright)
     });
     EXPECT_EQ(At(px, 73, 7), 0u) << "stopped: no trail";
     EXPECT_EQ(At(px, 103, 7), 0xFF0000u);
+}
+
+// Through the targets, idle or blurring at alpha 0, the frame is the frame
+// drawn straight, to the pixel, and it reaches the window in one copy: the
+// present takes it from the target, the back buffer never gets it.
+TEST_F(Kit, MotionBlurFrameEqualsTheFrameDrawnStraightAndIsCopiedOnce)
+{
+    int a = layer->AddRenderTargetTexture("blurA", kW, kH);
+    int b = layer->AddRenderTargetTexture("blurB", kW, kH);
+    ASSERT_GE(b, 0);
+    auto s = ColourSprites({kRed, kGreen, kBlue}, 8);
+    auto scene = [&] {
+        layer->DrawSprite(s[0], 10, 4, kWhite, 0.0f);
+        layer->DrawSprite(s[1], 50, 60, 0x80FFFFFF, 0.0f);
+        layer->DrawSprite(s[2], 64, 40, 0.7f, 3.3f, 1.7f, 0xC0FFFFFF, 0.0f);
+    };
+    const std::vector<uint32_t> straight = Frame(scene);
+    auto windowPixels = [&] {
+        auto bind = reinterpret_cast<void (*)(GLenum, GLuint)>(SDL_GL_GetProcAddress("glBindFramebuffer"));
+        bind(GL_FRAMEBUFFER, 0);
+        std::vector<uint32_t> rows(static_cast<size_t>(kW) * kH), px(rows.size());
+        glReadPixels(0, 0, kW, kH, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                px[static_cast<size_t>(y) * kW + x] = rows[static_cast<size_t>(kH - 1 - y) * kW + x] & 0xFFFFFF;
+        return px;
+    };
+    std::vector<uint32_t> want(straight.size());
+    for (size_t i = 0; i < straight.size(); ++i) want[i] = straight[i] & 0xFFFFFF;
+
+    CGCmpMotionBlur blur;
+    blur.Initialize();
+    blur.SetRenderTargets(a, b);
+    for (int running : {0, 1}) {
+        if (running) {
+            blur.Start(0);
+            blur.FadeAlpha(0, 8, FALSE);
+        }
+        layer->Clear();
+        ASSERT_EQ(layer->StartToDraw(), 1);
+        blur.Draw(0, 1, 1);
+        scene();
+        blur.Draw(0, 1, 24);
+        blur.Draw(0, 1, 29);
+        ASSERT_EQ(layer->EndToDraw(), 1);
+        const D3DFillCounts before = dev->GetFillCountsForTest();
+        ASSERT_EQ(layer->Flip(), 1);
+        const D3DFillCounts after = dev->GetFillCountsForTest();
+        EXPECT_EQ(after.copied - before.copied, uint64_t{kW} * kH) << running;
+        EXPECT_EQ(after.colorCleared - before.colorCleared, 0u) << "the back buffer's clear had nothing to undo";
+        EXPECT_EQ(windowPixels(), want) << running;
+        EXPECT_EQ(log.Take(), "");
+    }
 }
 
 TEST_F(Kit, FaceMirroredAndBalloonWithJapaneseLines)
