@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <ctime>
+#include <pthread.h>
 #include <semaphore.h>
 #include <thread>
 #include <unistd.h>
@@ -22,8 +23,11 @@ void OnQuitSignal(int signal)
     if (g_signal.compare_exchange_strong(none, signal)) sem_post(&g_arrived);
 }
 
-void Watch(int graceMs, void (*lastWords)(int, int))
+void Watch(sigset_t taken, int graceMs, void (*lastWords)(int, int))
 {
+    // The one thread the signals reach: their handler interrupts only this
+    // thread's waits, which carry on.
+    pthread_sigmask(SIG_UNBLOCK, &taken, nullptr);
     while (sem_wait(&g_arrived) != 0 && errno == EINTR) {
     }
     timespec left{graceMs / 1000, (graceMs % 1000) * 1000000L};
@@ -43,7 +47,8 @@ void EndOnQuitSignals(int graceMs, void (*lastWords)(int, int))
     // Installed before SDL starts, these keep SDL from installing its own
     // (it takes only signals left at their default).
     sem_init(&g_arrived, 0, 0);
-    std::thread(Watch, graceMs, lastWords).detach();
+    sigset_t taken;
+    sigemptyset(&taken);
     for (int signal : {SIGINT, SIGTERM}) {
         struct sigaction old {};
         if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
@@ -52,7 +57,13 @@ void EndOnQuitSignals(int graceMs, void (*lastWords)(int, int))
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
         sigaction(signal, &action, nullptr);
+        sigaddset(&taken, signal);
     }
+    // A handler run on any other thread would end the wait that thread is in
+    // (a timed wait ends early, and GStreamer reads that as a failed state
+    // change), so this thread and all it starts keep them blocked.
+    pthread_sigmask(SIG_BLOCK, &taken, nullptr);
+    std::thread(Watch, taken, graceMs, lastWords).detach();
 }
 
 int GetQuitSignal()

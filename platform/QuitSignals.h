@@ -7,6 +7,10 @@
 // through new files renamed into place, so an end at any moment leaves each
 // old or new, never half. A signal the program was started to ignore stays
 // ignored.
+//
+// Only that thread takes the signals: call this first in main, before any
+// other thread starts, so every later thread inherits the signals blocked and
+// no blocking call elsewhere (a media pipeline's wait, a sleep) is cut short.
 #pragma once
 
 void EndOnQuitSignals(int graceMs, void (*lastWords)(int signal, int graceMs) = nullptr);

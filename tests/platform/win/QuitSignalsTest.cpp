@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <ctime>
+#include <poll.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -118,4 +121,27 @@ TEST(QuitSignals, ASignalTheProgramWasStartedToIgnoreStaysIgnored)
         },
         0, 20000, nullptr);
     EXPECT_EQ(status, 40);
+}
+
+// The signal is taken by the watch alone: a wait on any other thread of the
+// program (here the main thread in poll, which no restart flag brings back)
+// goes on as if nothing happened.
+TEST(QuitSignals, NoOtherThreadsWaitIsCutShort)
+{
+    const int status = RunChild(
+        [](int fd) {
+            EndOnQuitSignals(60000);
+            int wake[2];
+            if (pipe(wake) != 0) return 52;
+            std::thread([&wake] {
+                while (!GetQuitSignal()) usleep(1000);
+                (void)!write(wake[1], "w", 1);
+            }).detach();
+            Ready(fd);
+            pollfd p{wake[0], POLLIN, 0};
+            const int r = poll(&p, 1, -1);
+            return r < 0 && errno == EINTR ? 51 : r == 1 ? 50 : 53;
+        },
+        SIGTERM, 20000, nullptr);
+    EXPECT_EQ(status, 50) << "51: the signal interrupted the main thread's wait";
 }
