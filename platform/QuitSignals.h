@@ -3,14 +3,31 @@
 // program ends through its own close path. Should it still run `graceMs`
 // after the signal (a scene that loads for long without pumping events, a
 // call that blocks), a thread of its own ends the process with status 0,
-// after `lastWords` (if given) has logged why. The program's files are written
-// through new files renamed into place, so an end at any moment leaves each
-// old or new, never half. A signal the program was started to ignore stays
-// ignored.
+// after `lastWords` (if given) has logged why and a save under way (see
+// SaveUnderWay) has finished, waited for up to `saveBoundMs`. The program's
+// files are written through new files renamed into place, so an end at any
+// moment leaves each old or new, never half (a save cut at that bound leaves
+// its temporary, which the file's next save removes). A signal the program
+// was started to ignore stays ignored.
+//
+// Only that thread takes the signals: call this first in main, before any
+// other thread starts, so every later thread inherits the signals blocked and
+// no blocking call elsewhere (a media pipeline's wait, a sleep) is cut short.
 #pragma once
 
-void EndOnQuitSignals(int graceMs, void (*lastWords)(int signal, int graceMs) = nullptr);
+void EndOnQuitSignals(int graceMs, void (*lastWords)(int signal, int graceMs) = nullptr, int saveBoundMs = 10000);
 // The first quit signal received, or 0.
 int GetQuitSignal();
 // True once, for the first quit signal: the event pump turns it into WM_CLOSE.
 bool TakeQuitRequest();
+
+// Held while a file is being saved: the forced end waits until none is held.
+// One made after that blocks until the process has ended, so no save starts
+// that could not finish.
+class SaveUnderWay {
+public:
+    SaveUnderWay();
+    ~SaveUnderWay();
+    SaveUnderWay(const SaveUnderWay&) = delete;
+    SaveUnderWay& operator=(const SaveUnderWay&) = delete;
+};

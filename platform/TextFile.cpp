@@ -1,8 +1,15 @@
 #include "platform/TextFile.h"
 
+#include "platform/QuitSignals.h"
+
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -59,6 +66,46 @@ bool WriteWhole(int fd, const std::string& bytes)
     return true;
 }
 
+void (*g_holdBeforeReplace)(const std::string&) = nullptr;
+
+// The process a temporary's name "<file>.tmp<pid>_<n>" belongs to, or 0 when
+// the name is not of that form.
+pid_t TemporaryOwner(const char* name, const std::string& prefix)
+{
+    if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0) return 0;
+    const char* p = name + prefix.size();
+    if (*p == '0') return 0;  // never written with a leading zero
+    long pid = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        pid = pid * 10 + (*p - '0');
+        if (pid > INT_MAX) return 0;
+    }
+    if (*p != '_' || p == name + prefix.size()) return 0;
+    const char* n = ++p;
+    while (*p >= '0' && *p <= '9') ++p;
+    return (*p == '\0' && p != n) ? static_cast<pid_t>(pid) : 0;
+}
+
+// A save cut short by the end of its process leaves its temporary behind;
+// the next save of the same file removes those whose process is gone.
+void RemoveStaleTemporaries(const std::string& target)
+{
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    const std::string prefix = target.substr(slash == std::string::npos ? 0 : slash + 1) + ".tmp";
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* e = ::readdir(dir)) {
+        const pid_t owner = TemporaryOwner(e->d_name, prefix);
+        if (owner <= 0 || owner == ::getpid()) continue;
+        if (::kill(owner, 0) == 0 || errno != ESRCH) continue;  // still running, or not ours to know
+        struct stat st;
+        if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            ::unlinkat(::dirfd(dir), e->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
 // A new file beside the target, so the final rename stays on one file system.
 int CreateTemporary(const std::string& target, std::string& name)
 {
@@ -71,14 +118,24 @@ int CreateTemporary(const std::string& target, std::string& name)
 }
 }  // namespace
 
+void HoldReplaceFileForTest(void (*hold)(const std::string& temporary))
+{
+    g_holdBeforeReplace = hold;
+}
+
 bool ReplaceFileWhole(const std::string& path, const std::string& bytes, const char** step)
 {
+    // A quit signal's forced end waits for this save rather than cut it.
+    SaveUnderWay saving;
+    RemoveStaleTemporaries(path);
     const char* failed = nullptr;
     std::string temporary;
     int fd = CreateTemporary(path, temporary);
+    bool written = fd >= 0 && WriteWhole(fd, bytes);
+    if (written && g_holdBeforeReplace) g_holdBeforeReplace(temporary);
     if (fd < 0) {
         failed = "open";
-    } else if (!WriteWhole(fd, bytes) || ::fsync(fd) != 0) {
+    } else if (!written || ::fsync(fd) != 0) {
         failed = "write";
         int saved = errno;
         ::close(fd);

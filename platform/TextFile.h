@@ -15,4 +15,10 @@ TextLineResult ReadTextLine(FILE* fp, std::string& line);
 // on a full disk or an unwritable folder. On failure the new file is removed,
 // errno tells the failing step and *step (when given) names it: "open",
 // "write", "close" or "rename".
+// A quit signal's forced end waits for it (SaveUnderWay). Temporaries of the
+// same file left by a process that has ended are removed first.
 bool ReplaceFileWhole(const std::string& path, const std::string& bytes, const char** step = nullptr);
+
+// For tests: called with the temporary's name once its bytes are written and
+// before it replaces the file, so a save can be held in progress.
+void HoldReplaceFileForTest(void (*hold)(const std::string& temporary));

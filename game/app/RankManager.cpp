@@ -4,6 +4,7 @@
 #include "game/app/GameRules.h"
 #include "media/input/DIControl.h"
 #include "platform/Path.h"
+#include "platform/TextFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,7 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
-#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,11 +74,6 @@ bool MatchesPattern(const char* name, const char* pattern)
     const char* suffix = pattern[0] == '*' ? pattern + 1 : pattern;
     size_t n = std::strlen(name), s = std::strlen(suffix);
     return n > s && strcasecmp(name + n - s, suffix) == 0;
-}
-
-bool WriteAll(FILE* fp, const void* data, size_t size)
-{
-    return size == 0 || std::fwrite(data, 1, size, fp) == size;
 }
 
 bool MakeFolder(const std::string& path)
@@ -356,36 +351,26 @@ int CGRankManager::CreateRankDataFile(int32_t character, RankData* header)
     FILE* replay = OpenResolved(kReplayFile, "rb");
     header->records = replay ? 1 : 0;
 
-    // Written beside its final name and renamed once complete.
-    std::string temporary = path + ".tmp" + std::to_string(::getpid());
-    FILE* out = OpenRegularFile(temporary.c_str(), "wb");
-    if (!out) {
-        PrintError("CGRankManager::CreateRankDataFile : ファイル[%s]を開けませんでした。\n", path.c_str());
-        if (replay) std::fclose(replay);
-        return 0;
-    }
+    // The header and the replay go into the file in one whole replacement.
     uint8_t bytes[RANK_HEADER_BYTES];
     EncodeRankHeader(*header, bytes);
-    bool ok = WriteAll(out, bytes, sizeof bytes);
+    std::string content(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    bool read = true;
     if (replay) {
-        uint8_t block[1024];
-        while (ok) {
-            size_t n = std::fread(block, 1, sizeof block, replay);
-            if (n == 0) {
-                ok = !std::ferror(replay);
-                break;
-            }
-            ok = WriteAll(out, block, n);
-        }
+        char block[4096];
+        size_t n = 0;
+        while ((n = std::fread(block, 1, sizeof block, replay)) > 0) content.append(block, n);
+        read = !std::ferror(replay);
         std::fclose(replay);
     }
-    ok = ok && std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
-    int closeFailed = std::fclose(out);
-    ok = ok && closeFailed == 0 && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        PrintError("CGRankManager::CreateRankDataFile : ファイル[%s]を書き込めませんでした。(%s)\n", path.c_str(),
-                   std::strerror(errno));
-        std::remove(temporary.c_str());
+    const char* step = nullptr;
+    if (!read || !ReplaceFileWhole(path, content, &step)) {
+        if (read && std::strcmp(step, "open") == 0) {
+            PrintError("CGRankManager::CreateRankDataFile : ファイル[%s]を開けませんでした。\n", path.c_str());
+        } else {
+            PrintError("CGRankManager::CreateRankDataFile : ファイル[%s]を書き込めませんでした。(%s)\n", path.c_str(),
+                       std::strerror(errno));
+        }
         header->path.clear();
         return 0;
     }

@@ -136,7 +136,7 @@ int CDShowInterface::ReadyContents(const char* file)
 int CDShowInterface::ReadyMovie(const char* file)
 {
     if (!ReadyGraph(file, kKindWindow)) {
-        PrintError("CDShowInterface::ReadyMovie : ファイル pFilename の再生準備に失敗しました。\n");
+        PrintError("CDShowInterface::ReadyMovie : ファイル %s の再生準備に失敗しました。\n", file ? file : "");
         return 0;
     }
     RECT client;
@@ -156,7 +156,7 @@ int CDShowInterface::ReadyMovie(const char* file)
 int CDShowInterface::ReadyAudio(const char* file)
 {
     if (!ReadyGraph(file, kKindAudio)) {
-        PrintError("CDShowInterface::ReadyAudio : ファイル pFilename の再生準備に失敗しました。\n");
+        PrintError("CDShowInterface::ReadyAudio : ファイル %s の再生準備に失敗しました。\n", file ? file : "");
         return 0;
     }
     return 1;

@@ -53,7 +53,22 @@ struct RunResult {
     std::string stderrText;
     long signalledAtMs = -1;       // after the start
     long endedAfterSignalMs = -1;  // from the signal to the end
+    bool atMoment = false;         // the signal went when `moment` held
 };
+
+// The game's main thread blocked in a wait while a media pipeline has its
+// streaming threads: from a stage's start, its music and movies being prepared.
+bool WaitingOnMedia(pid_t pid)
+{
+    const fs::path tasks = fs::path("/proc") / std::to_string(pid) / "task";
+    std::error_code ec;
+    bool streaming = false;
+    for (const auto& t : fs::directory_iterator(tasks, ec)) {
+        const std::string name = ReadAll(t.path() / "comm");
+        if (name.find(":sink") != std::string::npos || name.find(":src") != std::string::npos) streaming = true;
+    }
+    return streaming && ReadAll(tasks / std::to_string(pid) / "wchan").find("futex") != std::string::npos;
+}
 
 class GameProgram : public ::testing::Test {
 protected:
@@ -100,8 +115,10 @@ protected:
     // `sig`. The loop's start is seen in the per-frame input lines that "/T" writes,
     // so a slow start-up on a loaded machine is not mistaken for a hang (`mark`, when
     // given, is another text of debug.log to wait for). Waits at most 60 s.
+    // `moment`, when given, is looked for from the mark on; the signal goes at once
+    // when it holds.
     RunResult Start(std::vector<std::string> args, int stopAfterMs = -1, int sig = SIGINT,
-                    const char* mark = "DIControl :")
+                    const char* mark = "DIControl :", std::function<bool(pid_t)> moment = nullptr)
     {
         std::string exe = std::string(MZ_RUN_DIR) + "/Marzolet";
         std::vector<char*> argv{exe.data()};
@@ -128,6 +145,12 @@ protected:
             if (stopAfterMs >= 0 && running < 0 && mztest::ReadLog(dir / "debug.log").find(mark) != std::string::npos) {
                 running = ms;
             }
+            if (!signalled && running >= 0 && moment) {
+                siginfo_t ended{};
+                while (!(r.atMoment = moment(pid)) && NowMs() - start < 60000 &&
+                       waitid(P_PID, pid, &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == 0) {
+                }
+            }
             if (!signalled && running >= 0 && ms - running >= stopAfterMs) {
                 kill(pid, sig);
                 signalled = true;
@@ -147,6 +170,16 @@ protected:
         const std::string text = ReadAll(dir / "stderr.txt");
         if (!Utf8ToCp932(text, r.stderrText)) r.stderrText = text;
         return r;
+    }
+    // The shipped content with rules that start the game at stage 6.
+    void StartAtStage6()
+    {
+        fs::remove(dir / "Resource");
+        fs::create_directories(dir / "Resource");
+        for (const auto& e : fs::directory_iterator(fs::path(MZ_RUN_DIR) / "Resource"))
+            if (e.path().filename() != "system.dat") fs::create_symlink(e.path(), dir / "Resource" / e.path().filename());
+        std::ofstream(dir / "Resource/system.dat") << ReadAll(fs::path(MZ_RUN_DIR) / "Resource/system.dat")
+                                                   << "\nSTARTING_STAGE STAGE6\n";
     }
     fs::path dir;
 };
@@ -206,12 +239,7 @@ TEST_F(GameProgram, TerminateEndsCleanlyToo)
 // loaded machine; the figure is printed.
 TEST_F(GameProgram, TerminateWhileAStageLoadsEndsTheGamePromptly)
 {
-    fs::remove(dir / "Resource");
-    fs::create_directories(dir / "Resource");
-    for (const auto& e : fs::directory_iterator(fs::path(MZ_RUN_DIR) / "Resource"))
-        if (e.path().filename() != "system.dat") fs::create_symlink(e.path(), dir / "Resource" / e.path().filename());
-    std::ofstream(dir / "Resource/system.dat") << ReadAll(fs::path(MZ_RUN_DIR) / "Resource/system.dat")
-                                               << "\nSTARTING_STAGE STAGE6\n";
+    StartAtStage6();
     for (int sig : {SIGTERM, SIGINT}) {
         fs::remove(dir / "debug.log");  // the mark is this run's
         RunResult r = Start({"/T"}, 0, sig, "Initializing Stage6.");
@@ -219,6 +247,33 @@ TEST_F(GameProgram, TerminateWhileAStageLoadsEndsTheGamePromptly)
         ASSERT_GE(r.endedAfterSignalMs, 0) << "the stage never began to load";
         EXPECT_LT(r.endedAfterSignalMs, 10000);
         std::printf("signal %d while stage 6 loads: ended %ld ms after it\n", sig, r.endedAfterSignalMs);
+    }
+}
+
+// A quit that comes while the stage's music is prepared (the main thread
+// waiting on the media pipeline) is a quit, not a content failure: status 0
+// and nothing in error.log. The signal goes at the first, third or sixth such
+// wait after the stage began to load.
+TEST_F(GameProgram, AQuitWhileTheStageMediaLoadsBlamesNothing)
+{
+    StartAtStage6();
+    for (int sig : {SIGTERM, SIGINT}) {
+        for (int skipped : {0, 2, 5}) {
+            fs::remove(dir / "debug.log");
+            fs::remove(dir / "error.log");
+            bool was = false;
+            int seen = 0;
+            auto moment = [&](pid_t pid) {
+                const bool now = WaitingOnMedia(pid);
+                if (now && !was) ++seen;
+                was = now;
+                return now && seen > skipped;
+            };
+            RunResult r = Start({"/T"}, 0, sig, "Initializing Stage6.", moment);
+            EXPECT_TRUE(r.atMoment) << "signal " << sig << ": the stage's media never loaded";
+            EXPECT_EQ(r.exitCode, 0) << "signal " << sig << ", wait " << skipped + 1;
+            EXPECT_EQ(mztest::ReadLog(dir / "error.log"), "") << "signal " << sig << ", wait " << skipped + 1;
+        }
     }
 }
 

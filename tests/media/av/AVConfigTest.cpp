@@ -126,7 +126,7 @@ TEST_F(AVConfigTest, BrokenScripts)
          "[error] CGAVConfig::OnAVResourceWav : script.cfg(1):WAVの追加に失敗しました。[sound/none.wav]\n" + execFailed, 0},
         {"missing music", "AVResource { Audio( BGM ) = ( 'none.ogg' , TRUE ) }", 0,
          "[error] CDShowInterface::ReadyContents : ファイル none.ogg を RenderFile できませんでした。\n"
-         "[error] CDShowInterface::ReadyAudio : ファイル pFilename の再生準備に失敗しました。\n"
+         "[error] CDShowInterface::ReadyAudio : ファイル none.ogg の再生準備に失敗しました。\n"
          "[error] CDShowControl::AddAudio : ファイル再生の準備に失敗しました。\n"
          "[error] CGAVConfig::OnAVResourceAudio : Audioの追加に失敗しました。\n" + execFailed, 0},
         {"flag in the wrong case", "AVResource\n{\n Movie( OP ) = ( 'movie.ogv' , True )\n}", 0,

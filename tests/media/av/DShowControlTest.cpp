@@ -47,18 +47,18 @@ TEST_F(DShowTest, FilesThatCannotBePlayed)
     } cases[] = {
         {"missing music", [](CDShowControl& c, const char* f) { return c.AddAudio(f, 0); }, "no-such.ogg",
          "[error] CDShowInterface::ReadyContents : ファイル no-such.ogg を RenderFile できませんでした。\n"
-         "[error] CDShowInterface::ReadyAudio : ファイル pFilename の再生準備に失敗しました。\n"
+         "[error] CDShowInterface::ReadyAudio : ファイル no-such.ogg の再生準備に失敗しました。\n"
          "[error] CDShowControl::AddAudio : ファイル再生の準備に失敗しました。\n"},
         {"undecodable movie", [](CDShowControl& c, const char* f) { return c.AddMovie(f, 0); }, "garbage.ogg",
          "[error] CDShowInterface::ReadyContents : ファイル garbage.ogg を RenderFile できませんでした。\n"
-         "[error] CDShowInterface::ReadyMovie : ファイル pFilename の再生準備に失敗しました。\n"
+         "[error] CDShowInterface::ReadyMovie : ファイル garbage.ogg の再生準備に失敗しました。\n"
          "[error] CDShowControl::AddMovie : ファイル再生の準備に失敗しました。\n"},
         {"movie without a picture", [](CDShowControl& c, const char* f) { return c.AddMovie(f, 0); }, "music.ogg",
          "[error] CDShowInterface::Ready : オーナー設定に失敗しました。\n"
          "[error] CDShowControl::AddMovie : ファイル再生の準備に失敗しました。\n"},
         {"name longer than 259 bytes", [](CDShowControl& c, const char* f) { return c.AddAudio(f, 0); }, longName,
          "[error] CDShowInterface::ReadyContents : ファイル " + longName + " を RenderFile できませんでした。\n"
-         "[error] CDShowInterface::ReadyAudio : ファイル pFilename の再生準備に失敗しました。\n"
+         "[error] CDShowInterface::ReadyAudio : ファイル " + longName + " の再生準備に失敗しました。\n"
          "[error] CDShowControl::AddAudio : ファイル再生の準備に失敗しました。\n"},
     };
     for (const auto& c : cases) {
