@@ -14,7 +14,8 @@ const DlgTemplate kNewDirTemplate = {
         {1015, DLG_EDIT, 10, 17, 166, 14, "", 0},
         {IDOK, DLG_DEFBUTTON, 184, 7, 50, 14, "OK", 0},
         {IDCANCEL, DLG_BUTTON, 184, 24, 50, 14, "ｷｬﾝｾﾙ", 0},
-    }};
+    },
+    kInstallerFace};
 
 // The drive and folder lists become one folder tree; the root button goes to "/".
 const DlgTemplate kDirSelectTemplate = {
@@ -28,7 +29,8 @@ const DlgTemplate kDirSelectTemplate = {
         {CDirSelectDlg::IDC_NEW_FOLDER, DLG_BUTTON, 134, 91, 50, 14, "新規DIR作成", 0},
         {-1, DLG_STATIC, 7, 112, 80, 8, "現在選択中のパス", 0},
         {CDirSelectDlg::IDC_CHOSEN, DLG_STATIC, 8, 123, 176, 13, nullptr, DLG_SUNKEN},
-    }};
+    },
+    kInstallerFace};
 
 const DlgTemplate kShortcutTemplate = {
     "ｼｮｰﾄｶｯﾄ登録", 139, 89,
@@ -39,7 +41,8 @@ const DlgTemplate kShortcutTemplate = {
         {CShortcutDlg::IDC_STARTUP, DLG_CHECKBOX, 10, 52, 70, 10, "ｽﾀｰﾄｱｯﾌﾟ", DLG_DISABLED},
         {IDOK, DLG_DEFBUTTON, 30, 70, 50, 14, "OK", 0},
         {IDCANCEL, DLG_BUTTON, 85, 70, 50, 14, "ｷｬﾝｾﾙ", 0},
-    }};
+    },
+    kInstallerFace};
 
 bool isFolder(const std::string& path)
 {

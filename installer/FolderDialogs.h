@@ -4,6 +4,10 @@
 
 #include <string>
 
+// The face every template of the installer names (its texts are measured for
+// a proportional Gothic).
+constexpr const char* kInstallerFace = "ＭＳ Ｐゴシック";
+
 // Asks for the name of a new folder.
 class CNewDirDlg : public CDialog {
 public:

@@ -3,6 +3,8 @@
 #include "installer/FolderDialogs.h"
 #include "installer/Text.h"
 #include "platform/Path.h"
+#include "platform/ui/AboutDlg.h"
+#include "platform/ui/ProgramIcon.h"
 
 namespace {
 
@@ -19,7 +21,8 @@ const DlgTemplate kInstallerTemplate = {
         {-1, DLG_STATIC, 180, 114, 8, 8, "%", 0},
         {CInstallerDlg::IDC_CHANGE_TARGET, DLG_BUTTON, 7, 130, 88, 14, "Install先変更", 0},
         {CInstallerDlg::IDC_INSTALL, DLG_DEFBUTTON, 100, 130, 88, 14, "Install開始", 0},
-    }};
+    },
+    kInstallerFace};
 
 const char kMakerMistake[] = "制作者サイドのミス";
 
@@ -28,6 +31,7 @@ const char kMakerMistake[] = "制作者サイドのミス";
 CInstallerDlg::CInstallerDlg(const std::string& programFolder, CWnd* parent)
     : CDialog(kInstallerTemplate, parent)
 {
+    m_icon.LoadPng(g_programIcon, g_programIconSize);
     if (!ReadConfig(programFolder)) {
         MessageBox(U8("installer.cfgの読み込みに失敗しました。\nファイルが存在しないか、記述が足りません。"),
                    U8(kMakerMistake), MB_OK);
@@ -50,6 +54,12 @@ int CInstallerDlg::ReadConfig(const std::string& programFolder)
 BOOL CInstallerDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    if (CMenu* menu = GetSystemMenu(FALSE); menu && *kAboutMenu) {
+        menu->AppendMenu(MF_SEPARATOR);
+        menu->AppendMenu(MF_STRING, IDM_ABOUTBOX, kAboutMenu);
+    }
+    SetIcon(&m_icon, TRUE);
+    SetIcon(&m_icon, FALSE);
     m_picture.Load(ResolvePath(m_config.picturePath.c_str())); // without a picture the dialog simply has none
     m_progress.SetRange(0, 100);
     m_percent = std::to_string(0);
@@ -80,6 +90,16 @@ void CInstallerDlg::OnCommand(int id, int code)
 }
 
 void CInstallerDlg::OnPaint(CDC& dc) { m_picture.Draw(10, 10, dc); }
+
+void CInstallerDlg::OnSysCommand(UINT id, LPARAM lParam)
+{
+    if ((id & 0xFFF0) == IDM_ABOUTBOX) {
+        CAboutDlg about("Installer", kInstallerFace, this);
+        about.DoModal();
+        return;
+    }
+    CDialog::OnSysCommand(id, lParam);
+}
 
 void CInstallerDlg::OnChangeTarget()
 {

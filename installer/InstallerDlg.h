@@ -27,6 +27,9 @@ public:
         IDC_PROGRESS = 1018,
         IDC_PERCENT = 1019,
     };
+    // The About entry of the system menu: string 101 and its command.
+    enum { IDM_ABOUTBOX = 16 };
+    static constexpr const char* kAboutMenu = "Installer のﾊﾞｰｼﾞｮﾝ情報(&A)...";
 
     const CInstallConfig& GetConfig() const { return m_config; }
     const std::string& GetTargetFolder() const { return m_targetFolder; }
@@ -37,6 +40,8 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnCommand(int id, int code) override;
     void OnPaint(CDC& dc) override;
+    void OnSysCommand(UINT id, LPARAM lParam) override;
+    const CUiImage* OnQueryDragIcon() override { return &m_icon; }
 
     void OnChangeTarget();
     void OnInstall();
@@ -54,6 +59,7 @@ private:
     bool AskShortcuts(int& programs, int& desktop, int& startup) override;
     void Quit(int exitCode) override;
 
+    CUiImage m_icon;
     CInstallConfig m_config;
     CDIBitmap m_picture;
     CWnd m_percentCtrl;

@@ -10,6 +10,7 @@
 #include "editor/preview/StageVLX.h"
 #include "media/av/SoundUnit.h"
 #include "media/graphics/DGControl.h"
+#include "media/graphics/ScreenMode.h"
 #include "media/input/DIConfig.h"
 #include "media/input/DIControl.h"
 #include "platform/d3dx/FontFace.h"
@@ -115,7 +116,7 @@ const DlgTemplate kTemplate = {"Vostrel", 637, 469, {
     {D::IDC_JIKI_RX, DLG_EDIT, 495, 444, 42, 12, "", 0},
     {D::IDC_JIKI_RY, DLG_EDIT, 540, 444, 42, 12, "", 0},
     {D::IDC_JIKI_RZ, DLG_EDIT, 585, 444, 42, 12, "", 0},
-}};
+}, "ＭＳ ゴシック", 9};
 
 const MenuTemplate kMenu = {
     {"ファイル", {
@@ -155,6 +156,7 @@ BOOL CVostrelDlg::OnInitDialog()
 {
     m_play = CPlayRequest();
     CDialog::OnInitDialog();
+    SetUpSystemMenuAndIcon();
     CreateEventPages();
     FillComSetCodeCombo(*this, IDC_FRAME_CODE);
 
@@ -200,6 +202,9 @@ int CVostrelDlg::StartPreview()
     if (window && config) {
         RECT rc{};
         GetClientRect(window, &rc);
+        // The device draws on the whole pane: the screen mode's destination
+        // (the game's screen, 640 x 480 unless set) would not fit a smaller one.
+        if (CGScreenMode* mode = GetScreenMode()) mode->SetDestRect(0, 0, rc.right, rc.bottom);
         GetDGControl()->Initialize(window, FALSE, rc.right, rc.bottom, 0, 0, config->GetForce16bit(),
                                    config->GetGDIText(), config->GetStencilDepth16bit(), nullptr);
     }

@@ -55,6 +55,9 @@ public:
         ID_FILE_OPEN = 32001, ID_LOAD_DGCONTROL, ID_FILE_SAVE, ID_FILE_OVERWRITE, ID_FILE_CLOSE,
         ID_REFER_CUBE, ID_CLIP_AREA, ID_ROTATION, ID_ROT_ORDER, ID_HIT_AREA,
     };
+    // The About entry of the system menu: string 101 and its command.
+    enum { IDM_ABOUTBOX = 16 };
+    static constexpr const char* kAboutMenu = "Vostrel のﾊﾞｰｼﾞｮﾝ情報(&A)...";
     static constexpr const char* kSettingsFile = "Vostrel.cfg";
     // Loaded before the chosen resource script, as the game loads it before a stage's.
     static constexpr const char* kCommonScript = "Resource/Common/StageCommon.cfg";
@@ -169,8 +172,13 @@ protected:
     void OnCanvasMouseMove(int id, UINT flags, int x, int y) override;
     void OnCanvasReady(int id) override;
     void OnDestroy() override;
+    // The About entry opens the About box (VostrelDlgSystem.cpp).
+    void OnSysCommand(UINT id, LPARAM lParam) override;
+    const CUiImage* OnQueryDragIcon() override { return &m_icon; }
 
 private:
+    // The system menu's About entry and the window's icons (icon 128).
+    void SetUpSystemMenuAndIcon();
     int StartPreview();
     void SetUpInput();
     void ReleaseEngine();
@@ -228,6 +236,7 @@ private:
     int Message(const char* cp932, const char* caption = nullptr, UINT type = MB_OK);
 
     CVostrelDocument m_doc;
+    CUiImage m_icon;
     std::unique_ptr<CGStageVLX> m_stage;
     std::unique_ptr<CEventComSetPage> m_pages[3];
     CPlayRequest m_play;

@@ -11,14 +11,14 @@ const DlgTemplate& CComSetToTargetAccDlg::Template()
     static const DlgTemplate tpl = [] {
         DlgTemplate t = BaseTemplate();
         t.caption = "ﾀﾞｲｱﾛｸﾞ";
-        t.cy += 32;
+        t.cy += 26;
         for (DlgItem& it : t.items) {
             if (it.id == -1 && std::strcmp(it.text, "増分値") == 0) it.text = "加速値";
             if (it.id == IDOK || it.id == IDCANCEL) it.y += 26;
         }
-        t.items.push_back({-1, DLG_STATIC, 7, 86, 120, 10, "値到達時に移動を停止する", 0});
-        t.items.push_back({D::IDC_STOP, DLG_COMBO, 130, 84, 60, 60, "", 0});
-        t.items.push_back({D::IDC_STOP_RANDOM, DLG_CHECKBOX, 195, 85, 50, 10, "ランダムにする", 0});
+        t.items.push_back({-1, DLG_STATIC, 7, 86, 100, 10, "値到達時に移動を停止する", 0});
+        t.items.push_back({D::IDC_STOP, DLG_COMBO, 110, 84, 60, 60, "", 0});
+        t.items.push_back({D::IDC_STOP_RANDOM, DLG_CHECKBOX, 175, 85, 68, 10, "ランダムにする", 0});
         return t;
     }();
     return tpl;

@@ -5,7 +5,7 @@
 using D = CComSetToTargetDlg;
 
 namespace {
-const DlgTemplate kTemplate = {"コマンドセット編集", 250, 96, {
+const DlgTemplate kTemplate = {"コマンドセット編集", 250, 103, {
     {D::IDC_LABEL, DLG_STATIC, 7, 7, 236, 10, "設定項目名", 0},
     {-1, DLG_STATIC, 7, 24, 40, 10, "軸", 0},
     {D::IDC_AXIS, DLG_COMBO, 50, 22, 60, 60, "", 0},

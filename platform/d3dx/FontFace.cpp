@@ -1,10 +1,8 @@
 #include "platform/d3dx/FontFace.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
@@ -13,90 +11,6 @@
 #include "platform/Cp932.h"
 
 namespace {
-
-// Windows face names the data may ask for, and the kind of face that stands in.
-struct KnownFace {
-    const char* name; // CP932, like the names the data gives
-    const char* generic;
-};
-
-const KnownFace kKnownFaces[] = {
-    {"ＭＳ ゴシック", "monospace"},   {"MS Gothic", "monospace"},   {"ＭＳ Ｐゴシック", "sans-serif"},
-    {"MS PGothic", "sans-serif"},     {"MS UI Gothic", "sans-serif"}, {"ＭＳ 明朝", "serif"},
-    {"MS Mincho", "serif"},           {"ＭＳ Ｐ明朝", "serif"},     {"MS PMincho", "serif"},
-    {"FixedSys", "monospace"},        {"Terminal", "monospace"},    {"Courier New", "monospace"},
-    {"Courier", "monospace"},         {"System", "sans-serif"},     {"MS Sans Serif", "sans-serif"},
-    {"Arial", "sans-serif"},          {"Times New Roman", "serif"},
-};
-
-bool SameNameNoCase(const std::string& a, const char* b)
-{
-    size_t n = std::strlen(b);
-    if (a.size() != n) return false;
-    bool trail = false; // the byte after a lead byte is compared exactly
-    for (size_t i = 0; i < n; ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (!trail && x < 0x80 && y < 0x80) {
-            if (std::tolower(x) != std::tolower(y)) return false;
-        } else if (x != y) {
-            return false;
-        }
-        trail = !trail && IsCp932LeadByte(x);
-    }
-    return true;
-}
-
-bool g_sharedFontconfig = false;
-
-FcConfig* Fontconfig()
-{
-    static FcConfig* config = [] {
-        FcInit();
-        if (!g_sharedFontconfig) std::atexit(FcFini); // its caches go with the process, not leaked past it
-        return FcConfigGetCurrent();
-    }();
-    return config;
-}
-
-// Matches one family name (or generic alias) with Japanese preferred; the
-// returned pattern belongs to the caller.
-FcPattern* MatchFamily(const char* family, int weight, bool italic)
-{
-    FcPattern* p = FcPatternCreate();
-    if (family && *family) FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    FcPatternAddString(p, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
-    FcPatternAddInteger(p, FC_WEIGHT, weight >= 600 ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(p, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(Fontconfig(), p, FcMatchPattern);
-    FcDefaultSubstitute(p);
-    FcResult r;
-    FcPattern* m = FcFontMatch(Fontconfig(), p, &r);
-    FcPatternDestroy(p);
-    return m;
-}
-
-bool Describe(FcPattern* m, FontMatch& out)
-{
-    FcChar8* s = nullptr;
-    if (!m || FcPatternGetString(m, FC_FILE, 0, &s) != FcResultMatch) return false;
-    out.file = reinterpret_cast<const char*>(s);
-    int v = 0;
-    out.index = FcPatternGetInteger(m, FC_INDEX, 0, &v) == FcResultMatch ? v : 0;
-    out.family = FcPatternGetString(m, FC_FAMILY, 0, &s) == FcResultMatch ? reinterpret_cast<const char*>(s) : "";
-    out.monospace = FcPatternGetInteger(m, FC_SPACING, 0, &v) == FcResultMatch && v >= FC_DUAL;
-    FcCharSet* cs = nullptr;
-    out.japanese = FcPatternGetCharSet(m, FC_CHARSET, 0, &cs) == FcResultMatch && FcCharSetHasChar(cs, 0x3042) &&
-                   FcCharSetHasChar(cs, 0x6F22) && FcCharSetHasChar(cs, 0xFF71);
-    return true;
-}
-
-bool HasFamily(FcPattern* m, const std::string& name)
-{
-    FcChar8* s = nullptr;
-    for (int i = 0; m && FcPatternGetString(m, FC_FAMILY, i, &s) == FcResultMatch; ++i)
-        if (SameNameNoCase(name, reinterpret_cast<const char*>(s))) return true;
-    return false;
-}
 
 FT_Library FreeType()
 {
@@ -126,33 +40,6 @@ char32_t CodeToUnicode(uint32_t code)
 }
 
 } // namespace
-
-bool ResolveFontFace(const char* faceNameCp932, int weight, bool italic, FontMatch& out)
-{
-    std::string raw = faceNameCp932 ? faceNameCp932 : "";
-    while (!raw.empty() && raw.back() == ' ') raw.pop_back();
-    const char* generic = nullptr;
-    for (const KnownFace& k : kKnownFaces)
-        if (SameNameNoCase(raw, k.name)) generic = k.generic;
-    std::string name = Cp932ToUtf8(raw); // fontconfig speaks UTF-8
-
-    if (!generic && !name.empty()) {
-        FcPattern* m = MatchFamily(name.c_str(), weight, italic);
-        FontMatch found;
-        bool ok = Describe(m, found) && HasFamily(m, name);
-        FcPatternDestroy(m);
-        if (ok && found.japanese) {
-            out = found;
-            return true;
-        }
-        generic = ok && found.monospace ? "monospace" : "sans-serif";
-    }
-    if (!generic) generic = "sans-serif";
-    FcPattern* m = MatchFamily(generic, weight, italic);
-    bool ok = Describe(m, out);
-    if (m) FcPatternDestroy(m);
-    return ok;
-}
 
 void CopyFaceName(char (&dst)[32], const char* src)
 {
@@ -349,9 +236,4 @@ int CFontRaster::MeasureWidth(const char* text, size_t len)
     size_t pos = 0;
     while (pos < len && text[pos]) w += NextGlyph(text, len, pos).advance;
     return w;
-}
-
-void ShareFontconfigWithToolkit()
-{
-    g_sharedFontconfig = true;
 }

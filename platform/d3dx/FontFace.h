@@ -8,26 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-// The installed face a requested face name ends on.
-struct FontMatch {
-    std::string file;
-    int index = 0;            // face index inside the file
-    std::string family;       // UTF-8
-    bool monospace = false;   // fixed pitch (mono, or half and full width)
-    bool japanese = false;    // has kana and kanji
-    bool boldFace = false;    // the face itself is bold (known once opened)
-    bool italicFace = false;  // the face itself is slanted (known once opened)
-};
-
-// Face names are CP932 ("ＭＳ ゴシック", "FixedSys", ...). Windows names map to a
-// Japanese face of the same kind (Gothic fixed pitch, Gothic, Mincho); a name
-// installed here is used when it can show Japanese; anything else falls back
-// to a Japanese Gothic. False only when fontconfig finds no face at all.
-bool ResolveFontFace(const char* faceNameCp932, int weight, bool italic, FontMatch& out);
-// For a program whose widget toolkit uses fontconfig too (the editor), before
-// the first font: fontconfig is then left to the end of the process, since
-// finishing it under the toolkit's feet aborts.
-void ShareFontconfigWithToolkit();
+#include "platform/FontMatch.h"
 
 // Alpha pages the glyph bitmaps are packed into.
 class CGlyphAtlas {

@@ -1,6 +1,6 @@
 // Modal dialogs built from templates: the controls are laid out from the
-// templates' dialog units in the font the toolkit draws with (UiLayout.cpp
-// says how), members are exchanged through DoDataExchange, and control
+// templates' dialog units in the face each template names (UiLayout.cpp says
+// how), members are exchanged through DoDataExchange, and control
 // notifications arrive in OnCommand.
 //
 // A dialog given a menu runs as a program's main window instead: a frame with
@@ -67,6 +67,11 @@ struct DlgTemplate {
     const char* caption; // code page 932
     int cx, cy;          // client size in dialog units
     std::vector<DlgItem> items;
+    // The face (code page 932) and size in points the template names; the
+    // nearest installed face stands in for it. The programs' templates are
+    // all in the one their main windows name.
+    const char* face = "ＭＳ ゴシック";
+    int points = 9;
 };
 
 // A menu bar: its menus, each with items; an item with id 0 is a separator.
@@ -79,6 +84,34 @@ struct MenuDef {
     std::vector<MenuItemDef> items;
 };
 using MenuTemplate = std::vector<MenuDef>;
+
+// Menu item flags, with their Windows values.
+enum : UINT { MF_STRING = 0x0, MF_SEPARATOR = 0x800 };
+
+class CDialog;
+
+// A window's system menu. This desktop gives a program no system menu to
+// extend, so the items a program appends go where its users look for them: the
+// last menu of a main window's menu bar, "ヘルプ(&H)"; in a dialog, the
+// context menu of its client area (right button, the Menu key, Shift+F10).
+// Their commands reach OnSysCommand.
+class CMenu {
+public:
+    explicit CMenu(CDialog& owner) : m_owner(owner) {}
+    // An item (MF_STRING, text in code page 932, "&" before the mnemonic) or
+    // a separator (MF_SEPARATOR).
+    BOOL AppendMenu(UINT flags, UINT id = 0, const char* text = nullptr);
+    struct Item {
+        UINT id; // 0 for a separator
+        std::string text; // UTF-8
+    };
+    const std::vector<Item>& GetItems() const { return m_items; }
+    void RemoveAll() { m_items.clear(); }
+
+private:
+    CDialog& m_owner;
+    std::vector<Item> m_items;
+};
 
 class CDialog : public CWnd, public CDataExchangeHost {
 public:
@@ -94,6 +127,12 @@ public:
 
     // Makes DoModal run a main window with this menu bar (before DoModal).
     void SetMenu(const MenuTemplate* menu) { m_menu = menu; }
+    // The system menu (while the window runs, from OnInitDialog on); revert
+    // empties it first.
+    CMenu* GetSystemMenu(BOOL revert);
+    // The picture the window shows as its big (task switcher) or small (title
+    // bar) icon; it stays the caller's and must outlive the window.
+    void SetIcon(const CUiImage* icon, BOOL bigIcon);
     // While the window runs: page is created on a new tab of the tab control
     // tabId, titled title (UTF-8). The page's controls notify the page.
     BOOL CreatePage(int tabId, CDialog& page, const std::string& title);
@@ -188,10 +227,19 @@ protected:
     virtual void OnCanvasReady(int id) {}
     // The window is about to go, its controls still there (after the loop ended).
     virtual void OnDestroy() {}
+    // A command of the system menu (an item a program appended). The window's
+    // own commands (move, size, close) are the window manager's and never come.
+    virtual void OnSysCommand(UINT id, LPARAM lParam) {}
+    // The icon the minimised window shows (null: the icons SetIcon gave).
+    virtual const CUiImage* OnQueryDragIcon() { return nullptr; }
 
 private:
     friend class CDialogWindow;
     friend struct CDialogAccess;
+    friend class CMenu;
+    // Puts the system menu where this desktop shows it (CMenu).
+    void ShowSystemMenu();
+    void ApplyIcons(bool minimised);
     void Dispatch(int id, int code);
     void Paint(wxDC* dc);
     wxWindow* Find(int id) const;
@@ -217,6 +265,9 @@ private:
     bool m_inExchange = false;
     std::map<int, std::vector<int>> m_radioGroups; // first id -> the group's ids
     std::vector<int> m_canvases;                   // canvas items not yet reported ready
+    CMenu m_systemMenu{*this};
+    const CUiImage* m_bigIcon = nullptr;
+    const CUiImage* m_smallIcon = nullptr;
 };
 
 // Lets templates hold DLG_GLCANVAS items (the graphics programs call it once

@@ -1,5 +1,6 @@
 // Pictures drawn in dialogs, and the drawing context a dialog paints with.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +18,8 @@ public:
     // Reads a BMP file (any header version, bottom-up or top-down). The caller
     // checks the size first: the toolkit allocates whatever the header asks.
     bool LoadBmp(const std::string& path);
+    // Reads a PNG picture held in memory (an icon built into the program).
+    bool LoadPng(const unsigned char* data, size_t size);
     // Takes pixels decoded by the caller: 0xRRGGBB, rows top first.
     bool SetPixels(int width, int height, const std::vector<uint32_t>& rgb);
     void Free();
@@ -28,6 +31,7 @@ public:
 
 private:
     friend class CDC;
+    friend class CDialog;
     struct Data;
     std::unique_ptr<Data> m_data;
 };

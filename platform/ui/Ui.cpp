@@ -16,6 +16,8 @@
 #include <wx/filename.h>
 #include <wx/gauge.h>
 #include <wx/imagbmp.h>
+#include <wx/imagpng.h>
+#include <wx/mstream.h>
 
 #include <algorithm>
 #include <clocale>
@@ -241,11 +243,6 @@ void CFolderTree::Refresh()
 // ---------------------------------------------------------------------------
 // Pictures
 
-struct CUiImage::Data {
-    wxImage image;
-    wxBitmap bitmap; // made at the first draw, when the display is there
-};
-
 CUiImage::CUiImage() = default;
 CUiImage::~CUiImage() = default;
 
@@ -256,6 +253,18 @@ bool CUiImage::LoadBmp(const std::string& path)
     auto d = std::make_unique<Data>();
     wxLogNull quiet; // a failure is the caller's to report, not a log window's
     if (!d->image.LoadFile(W(path), wxBITMAP_TYPE_BMP) || !d->image.IsOk()) return false;
+    m_data = std::move(d);
+    return true;
+}
+
+bool CUiImage::LoadPng(const unsigned char* data, size_t size)
+{
+    Free();
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    auto d = std::make_unique<Data>();
+    wxLogNull quiet;
+    wxMemoryInputStream in(data, size);
+    if (!d->image.LoadFile(in, wxBITMAP_TYPE_PNG) || !d->image.IsOk()) return false;
     m_data = std::move(d);
     return true;
 }

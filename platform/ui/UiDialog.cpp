@@ -47,6 +47,38 @@ struct CDialogAccess {
     {
         if (!d->m_inExchange) d->OnSpinDelta(id, delta);
     }
+    // A menu command: an item of the system menu goes to OnSysCommand.
+    static void menu(CDialog* d, int id)
+    {
+        for (const CMenu::Item& item : d->m_systemMenu.GetItems())
+            if (item.id != 0 && static_cast<int>(item.id) == id) return d->OnSysCommand(item.id, 0);
+        d->Dispatch(id, BN_CLICKED);
+    }
+    // The system menu of a dialog as a context menu of its client area.
+    static bool popUpSystemMenu(CDialog* d, wxWindow* area, const wxPoint& at)
+    {
+        wxMenu popup;
+        return fillMenu(popup, d->m_systemMenu) && area->PopupMenu(&popup, at);
+    }
+    static bool hasSystemMenu(CDialog* d) { return !d->m_systemMenu.GetItems().empty(); }
+    static void iconize(CDialog* d, bool minimised) { d->ApplyIcons(minimised); }
+    // The items of a system menu into menu, without leading or doubled
+    // separators; false when it has none to show.
+    static bool fillMenu(wxMenu& menu, const CMenu& items)
+    {
+        bool any = false, separate = false;
+        for (const CMenu::Item& item : items.GetItems()) {
+            if (item.id == 0) {
+                separate = any;
+                continue;
+            }
+            if (separate) menu.AppendSeparator();
+            separate = false;
+            menu.Append(static_cast<int>(item.id), W(item.text));
+            any = true;
+        }
+        return any;
+    }
     static void canvasPaint(CDialog* d, int id) { d->OnCanvasPaint(id); }
     static void canvasMove(CDialog* d, int id, UINT flags, int x, int y) { d->OnCanvasMouseMove(id, flags, x, y); }
 };
@@ -63,6 +95,18 @@ public:
             if (e.CanVeto()) e.Veto();
             CDialogAccess::dispatch(owner, IDCANCEL, BN_CLICKED);
         });
+        Bind(wxEVT_ICONIZE, [owner](wxIconizeEvent& e) { CDialogAccess::iconize(owner, e.IsIconized()); });
+        // The keys that open a context menu open the system menu, wherever the focus is.
+        Bind(wxEVT_CHAR_HOOK, [this, owner](wxKeyEvent& e) {
+            const bool menuKey = e.GetKeyCode() == WXK_WINDOWS_MENU || (e.GetKeyCode() == WXK_F10 && e.ShiftDown());
+            if (!menuKey || !CDialogAccess::hasSystemMenu(owner) || GetChildren().empty()) return e.Skip();
+            wxWindow* area = GetChildren().front();
+            wxWindow* focus = FindFocus();
+            wxPoint at(0, 0);
+            if (focus && focus != area && area->IsDescendant(focus))
+                at = area->ScreenToClient(focus->GetScreenPosition()) + wxPoint(0, focus->GetSize().y);
+            CDialogAccess::popUpSystemMenu(owner, area, at);
+        });
     }
 };
 
@@ -73,7 +117,8 @@ public:
     CFrameWindow(CDialog* owner, const wxString& title)
         : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE)
     {
-        Bind(wxEVT_MENU, [owner](wxCommandEvent& e) { CDialogAccess::dispatch(owner, e.GetId(), BN_CLICKED); });
+        Bind(wxEVT_MENU, [owner](wxCommandEvent& e) { CDialogAccess::menu(owner, e.GetId()); });
+        Bind(wxEVT_ICONIZE, [owner](wxIconizeEvent& e) { CDialogAccess::iconize(owner, e.IsIconized()); });
         Bind(wxEVT_CLOSE_WINDOW, [owner](wxCloseEvent& e) {
             if (e.CanVeto()) e.Veto();
             CDialogAccess::close(owner);
@@ -94,13 +139,21 @@ public:
 wxScrolledWindow* makeArea(wxWindow* top, CDialog* owner)
 {
     auto* area = new wxScrolledWindow(top, wxID_ANY);
-    prepareArea(area);
+    prepareArea(area, owner->GetTemplate());
     CDialogAccess::bind(area, owner);
     area->Bind(wxEVT_PAINT, [area, owner](wxPaintEvent&) {
         wxPaintDC dc(area);
         area->DoPrepareDC(dc);
         CDialogAccess::paint(owner, &dc);
     });
+    if (dynamic_cast<wxDialog*>(top)) {
+        area->Bind(wxEVT_CONTEXT_MENU, [area, owner](wxContextMenuEvent& e) {
+            const wxPoint at = e.GetPosition() == wxDefaultPosition ? wxPoint(0, 0) : area->ScreenToClient(e.GetPosition());
+            // Without a system menu a control keeps its own (an edit's).
+            if (!CDialogAccess::popUpSystemMenu(owner, area, at)) e.Skip();
+        });
+        area->Bind(wxEVT_MENU, [owner](wxCommandEvent& e) { CDialogAccess::menu(owner, e.GetId()); });
+    }
     return area;
 }
 
@@ -129,6 +182,7 @@ void CDialog::BuildItems(wxWindow* parent, double scaleX, double scaleY)
     m_itemWindows.assign(m_template.items.size(), nullptr);
     std::vector<BuiltItem> built;
     const DluScale base{scaleX, scaleY};
+    const TemplateFont font = templateFont(m_template);
     int groupFirst = -1;
     for (const DlgItem& it : m_template.items) {
         const wxRect r = toPixels(it, base);
@@ -168,9 +222,14 @@ void CDialog::BuildItems(wxWindow* parent, double scaleX, double scaleY)
             break;
         }
         case DLG_PROGRESS: w = new wxGauge(parent, id, 100, pos, size, wxGA_HORIZONTAL | wxGA_SMOOTH); break;
-        case DLG_FOLDERTREE:
-            w = new wxGenericDirCtrl(parent, id, wxEmptyString, pos, size, wxDIRCTRL_DIR_ONLY | wxDIRCTRL_3D_INTERNAL);
+        case DLG_FOLDERTREE: {
+            auto* folders =
+                new wxGenericDirCtrl(parent, id, wxEmptyString, pos, size, wxDIRCTRL_DIR_ONLY | wxDIRCTRL_3D_INTERNAL);
+            // The toolkit's own tree draws with its window's font, not the theme's.
+            folders->GetTreeCtrl()->SetFont(toWxFont(font));
+            w = folders;
             break;
+        }
         case DLG_COMBO: w = new wxChoice(parent, id, pos, size); break;
         case DLG_LIST: w = new wxListBox(parent, id, pos, size, 0, nullptr, wxLB_SINGLE | wxLB_HSCROLL); break;
         case DLG_RADIO: {
@@ -210,10 +269,8 @@ void CDialog::BuildItems(wxWindow* parent, double scaleX, double scaleY)
         if (!w) continue;
         m_itemWindows[&it - m_template.items.data()] = w;
         built.push_back({&it, w, frame});
-        if (it.style & DLG_MONO) {
-            wxFont mono(wxFontInfo(w->GetFont().GetPointSize()).Family(wxFONTFAMILY_TELETYPE));
-            w->SetFont(mono);
-        }
+        if ((it.style & DLG_MONO) && !font.monospace)
+            w->SetFont(wxFont(wxFontInfo(font.points).Family(wxFONTFAMILY_TELETYPE)));
         if (it.kind != DLG_STATIC && it.kind != DLG_GROUPBOX && it.kind != DLG_TAB) {
             // Focus is a notification of its own (a list that takes the focus).
             const int itemId = it.id;
@@ -245,7 +302,7 @@ int CDialog::DoModal()
     m_window = area;
     m_top = &win;
     Attach(&win);
-    const DluScale base = fontScale(area);
+    const DluScale base = fontScale(area, m_template);
     BuildItems(area, base.x, base.y);
     fitToDisplay(&win, parent, area, templateSize(m_template, {m_scaleX, m_scaleY}));
 
@@ -285,7 +342,8 @@ int CDialog::RunFrame()
     m_window = area;
     m_top = frame;
     Attach(frame);
-    const DluScale base = fontScale(area);
+    ShowSystemMenu();
+    const DluScale base = fontScale(area, m_template);
     BuildItems(area, base.x, base.y);
     fitToDisplay(frame, nullptr, area, templateSize(m_template, {m_scaleX, m_scaleY}));
 
@@ -348,8 +406,9 @@ BOOL CDialog::CreatePage(int tabId, CDialog& page, const std::string& title)
     page.m_window = panel;
     page.m_top = nullptr;
     page.Attach(panel);
+    useTemplateFont(panel, page.m_template);
     // The page takes the window's scale, so it fills the tab as the template does.
-    const DluScale base = m_scaleX > 0 ? DluScale{m_scaleX, m_scaleY} : fontScale(panel);
+    const DluScale base = m_scaleX > 0 ? DluScale{m_scaleX, m_scaleY} : fontScale(panel, page.m_template);
     page.BuildItems(panel, base.x, base.y);
     CDialogAccess::bind(panel, &page);
     book->AddPage(panel, W(title), false);
@@ -459,6 +518,78 @@ void CDialog::Paint(wxDC* dc)
 {
     CDC cdc(dc);
     OnPaint(cdc);
+}
+
+BOOL CMenu::AppendMenu(UINT flags, UINT id, const char* text)
+{
+    if (flags & MF_SEPARATOR)
+        m_items.push_back({0, std::string()});
+    else
+        m_items.push_back({id, Cp932ToUtf8(text ? text : "")});
+    m_owner.ShowSystemMenu();
+    return TRUE;
+}
+
+CMenu* CDialog::GetSystemMenu(BOOL revert)
+{
+    if (revert) {
+        m_systemMenu.RemoveAll();
+        ShowSystemMenu();
+    }
+    return &m_systemMenu;
+}
+
+void CDialog::ShowSystemMenu()
+{
+    // A dialog shows it as a context menu, made when it opens.
+    auto* frame = dynamic_cast<wxFrame*>(m_top);
+    wxMenuBar* bar = frame ? frame->GetMenuBar() : nullptr;
+    if (!bar) return;
+    const wxString title = W(Cp932ToUtf8("ヘルプ(&H)"));
+    int at = bar->FindMenu(wxMenuItem::GetLabelText(title));
+    if (at == wxNOT_FOUND) {
+        bar->Append(new wxMenu, title);
+        at = static_cast<int>(bar->GetMenuCount()) - 1;
+    }
+    wxMenu* menu = bar->GetMenu(static_cast<size_t>(at));
+    while (menu->GetMenuItemCount() > 0) menu->Destroy(menu->FindItemByPosition(0));
+    if (!CDialogAccess::fillMenu(*menu, m_systemMenu)) delete bar->Remove(static_cast<size_t>(at));
+}
+
+namespace {
+
+wxIcon iconOf(const wxImage& image, int size)
+{
+    wxIcon icon;
+    icon.CopyFromBitmap(wxBitmap(image.Scale(size, size, wxIMAGE_QUALITY_HIGH)));
+    return icon;
+}
+
+}  // namespace
+
+void CDialog::SetIcon(const CUiImage* icon, BOOL bigIcon)
+{
+    (bigIcon ? m_bigIcon : m_smallIcon) = icon && icon->IsLoaded() ? icon : nullptr;
+    ApplyIcons(false);
+}
+
+void CDialog::ApplyIcons(bool minimised)
+{
+    auto* top = dynamic_cast<wxTopLevelWindow*>(m_top);
+    if (!top) return;
+    // The platform's big icon is 32 pixels, its small one 16; the picture's
+    // own size serves the desktops that show larger ones.
+    wxIconBundle icons;
+    const CUiImage* drag = minimised ? OnQueryDragIcon() : nullptr;
+    const CUiImage* big = drag ? drag : m_bigIcon;
+    const CUiImage* small = drag ? drag : m_smallIcon;
+    if (big) {
+        const wxImage& image = big->m_data->image;
+        icons.AddIcon(iconOf(image, 32));
+        if (image.GetWidth() > 32) icons.AddIcon(iconOf(image, image.GetWidth()));
+    }
+    if (small) icons.AddIcon(iconOf(small->m_data->image, 16));
+    if (!icons.IsEmpty()) top->SetIcons(icons);
 }
 
 // ---------------------------------------------------------------------------

@@ -10,6 +10,11 @@
 #include <string>
 #include <vector>
 
+struct CUiImage::Data {
+    wxImage image;
+    wxBitmap bitmap; // made at the first draw, when the display is there
+};
+
 namespace ui {
 
 inline wxString W(const std::string& utf8) { return wxString::FromUTF8(utf8.data(), utf8.size()); }
@@ -76,8 +81,19 @@ struct BuiltItem {
     wxWindow* control;
     wxWindow* frame;
 };
-// The base units of the font w's controls draw with.
-DluScale fontScale(wxWindow* w);
+// The face a template names as the nearest installed one (UTF-8 family; empty
+// when none was found), and its size.
+struct TemplateFont {
+    std::string family;
+    bool monospace = false;
+    int points = 9;
+};
+TemplateFont templateFont(const DlgTemplate& t);
+wxFont toWxFont(const TemplateFont& font);
+// The base units of the template's face, measured on w's display.
+DluScale fontScale(wxWindow* w, const DlgTemplate& t);
+// The controls below w draw their texts in the template's face.
+void useTemplateFont(wxWindow* w, const DlgTemplate& t);
 wxRect toPixels(const DlgItem& it, DluScale scale);
 wxSize templateSize(const DlgTemplate& t, DluScale scale);
 // Whether a static's text wraps (it is two lines tall or more).
@@ -101,8 +117,9 @@ void fitToDisplay(wxTopLevelWindow* top, wxWindow* parent, wxScrolledWindow* are
 // The same for a dialog the toolkit builds (a file chooser), once it maps.
 void fitNativeDialog(wxDialog* dialog, wxWindow* parent);
 // Makes a window's client area the place of template items: controls drawn
-// as tall as their templates allow, scroll bars that show when it scrolls.
-void prepareArea(wxScrolledWindow* area);
+// in the template's face and as tall as its rows allow, scroll bars that
+// show when it scrolls.
+void prepareArea(wxScrolledWindow* area, const DlgTemplate& t);
 // The up-down control (UiUpDown.cpp): step gets +1 or -1.
 wxWindow* makeUpDown(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size,
                      std::function<void(int)> step);

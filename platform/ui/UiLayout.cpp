@@ -1,39 +1,44 @@
 // Templates in pixels, and windows that fit the display.
 //
-// The rule. A template's dialog units turn into pixels of the font the
-// controls draw with (the toolkit's), as on the platform the templates were
-// made for: 4 units across are the average width of the Latin letters, 8
-// units down the height of a line (the taller of a Latin and a Japanese one,
-// which the toolkit may draw in another font). Edges are rounded, not sizes,
-// so items that touch in the template touch in pixels and never overlap.
+// The rule. A template's dialog units turn into pixels of the face and size
+// the template names (the nearest installed face: a Japanese Gothic for
+// "ＭＳ ゴシック"), as on the platform the templates were made for: 4 units
+// across are the average width of the Latin letters, 8 units down the height
+// of a line (the taller of a Latin and a Japanese one). Every control of the
+// window draws its text in that face. Edges are rounded, not sizes, so items
+// that touch in the template touch in pixels and never overlap.
 //
-// The templates were laid out for another font, so a text can need more room
-// here than its rectangle gives: wrapped lines of a static cut off at the
-// bottom, a label wider than its button. The whole window then grows, in
+// The theme draws its controls for a larger font, with room around the text
+// that the template's rows do not have: a line and a half for a one-line edit,
+// a button or a closed drop-down, a line and a quarter for a check box. Inside
+// template windows a compact style gives them small margins instead, and tabs
+// and spin buttons keep to the font's size.
+//
+// Should a text still need more room than its rectangle gives (a face with
+// other metrics than the template's): wrapped lines of a static cut off at
+// the bottom, a label wider than its button, the whole window grows, in
 // steps, until every text of the template fits; the items keep their places
 // relative to each other. Where two controls still meet that the template
-// keeps apart (rows closer than the toolkit draws them), the rows move apart. A static less than two lines tall does not wrap: a text too long for
-// it (a path) loses its middle to an ellipsis instead of showing the tops of
-// a second line.
+// keeps apart, the rows move apart. A static less than two lines tall does
+// not wrap: a text too long for it (a path) loses its middle to an ellipsis
+// instead of showing the tops of a second line.
 //
-// The theme draws one-line edits, buttons and closed drop-downs twice as tall
-// as their text; the templates give them a line and a half, in rows that
-// close. Inside template windows these are drawn with small margins instead.
-// Controls that the toolkit still draws taller than their template (check
-// boxes, radio buttons) grow about their middle. A drop-down combo's template
-// height is its open list's; the closed control is as tall as the toolkit
-// draws it, about the middle of a one-line field of the template (12 units),
-// where the templates align it with the buttons beside.
+// Controls that the toolkit still draws taller than their template grow about
+// their middle. A drop-down combo's template height is its open list's; the
+// closed control is as tall as the toolkit draws it, about the middle of a
+// one-line field of the template (12 units), where the templates align it
+// with the buttons beside.
 //
-// A window taller than the display brings its rows closer when that makes it
-// fit with every text whole and no two controls meeting. One that still does
-// not fit may be resized: it opens as large as the display allows and its
-// content scrolls, with scroll bars that show. One that fits keeps its size,
-// as a dialog does. The toolkit's file chooser is fitted to the display the
-// same way once it shows.
+// A window taller than the display (less room for a title bar above it) brings
+// its rows closer when that makes it fit with every text whole and no two
+// controls meeting. One that still does not fit may be resized: it opens as
+// large as the display allows and its content scrolls, with scroll bars that
+// show. One that fits keeps its size, as a dialog does. The toolkit's file
+// chooser is fitted to the display the same way once it shows.
 #include "platform/ui/UiInternal.h"
 
 #include "platform/Cp932.h"
+#include "platform/FontMatch.h"
 
 #include <wx/display.h>
 #include <wx/scrolwin.h>
@@ -42,6 +47,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace ui {
 
@@ -167,11 +173,19 @@ void place(const BuiltItem& b, DluScale scale)
     }
 }
 
+// Room above a window for the title bar a window manager adds, which the
+// toolkit cannot know before the window shows.
+constexpr int kTitleBarRoom = 48;
+
+// Where windows go: the display's work area below a title bar's room.
 wxRect displayArea(wxWindow* w)
 {
     int index = w ? wxDisplay::GetFromWindow(w) : wxNOT_FOUND;
     if (index == wxNOT_FOUND) index = 0;
-    return wxDisplay(static_cast<unsigned>(index)).GetClientArea();
+    wxRect area = wxDisplay(static_cast<unsigned>(index)).GetClientArea();
+    area.y += kTitleBarRoom;
+    area.height -= kTitleBarRoom;
+    return area;
 }
 
 // Where a window of size opens: centred on around (its parent, or the
@@ -180,19 +194,48 @@ wxPoint placeInside(const wxRect& around, const wxSize& size, const wxRect& area
 {
     const int x = around.x + (around.width - size.x) / 2;
     const int y = around.y + (around.height - size.y) / 2;
+    // Below the room for a title bar where the height allows, whole on the display in any case.
     return wxPoint(std::max(area.x, std::min(x, area.GetRight() + 1 - size.x)),
-                   std::max(area.y, std::min(y, area.GetBottom() + 1 - size.y)));
+                   std::min(std::max(area.y, y), area.GetBottom() + 1 - size.y));
 }
 
 wxRect around(wxWindow* parent, const wxRect& area) { return parent ? parent->GetScreenRect() : area; }
 
 }  // namespace
 
-DluScale fontScale(wxWindow* w)
+TemplateFont templateFont(const DlgTemplate& t)
 {
+    // Resolved once per face: fontconfig is asked for each distinct name only.
+    static std::map<std::string, FontMatch> faces;
+    const std::string face = t.face ? t.face : "";
+    auto it = faces.find(face);
+    if (it == faces.end()) {
+        ShareFontconfigWithToolkit();
+        FontMatch match;
+        if (!ResolveTemplateFace(face.c_str(), match)) match = FontMatch();
+        it = faces.emplace(face, match).first;
+    }
+    TemplateFont font;
+    font.family = it->second.family;
+    font.monospace = it->second.monospace;
+    font.points = t.points > 0 ? t.points : 9;
+    return font;
+}
+
+wxFont toWxFont(const TemplateFont& font)
+{
+    wxFontInfo info(font.points);
+    if (!font.family.empty()) info.FaceName(W(font.family));
+    return wxFont(info);
+}
+
+DluScale fontScale(wxWindow* w, const DlgTemplate& t)
+{
+    const wxFont font = toWxFont(templateFont(t));
     int latinWidth = 0, latinHeight = 0, width = 0, japaneseHeight = 0;
-    w->GetTextExtent("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", &latinWidth, &latinHeight);
-    w->GetTextExtent(W(Cp932ToUtf8("漢字かなカナ")), &width, &japaneseHeight);
+    w->GetTextExtent("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", &latinWidth, &latinHeight, nullptr,
+                     nullptr, &font);
+    w->GetTextExtent(W(Cp932ToUtf8("漢字かなカナ")), &width, &japaneseHeight, nullptr, nullptr, &font);
     const int average = (latinWidth / 26 + 1) / 2; // the platform's rounding of the average
     return {average / 4.0, std::max(latinHeight, japaneseHeight) / 8.0};
 }
@@ -274,10 +317,26 @@ void fitToDisplay(wxTopLevelWindow* top, wxWindow* parent, wxScrolledWindow* are
     const wxSize natural = top->GetSize(); // with the menu bar and, where known, the frame
     const wxRect screen = displayArea(parent ? parent : top);
     if (natural.x <= screen.width && natural.y <= screen.height) {
+        // Nothing scrolls: a scroll bar shown while the window was still
+        // smaller would stay and hide a strip of it.
+        area->ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_NEVER);
         top->SetSizeHints(natural, natural);
         top->Move(placeInside(around(parent, screen), natural, screen));
+        // The frame around the content (a menu bar) has its true height only
+        // once it shows: the window then takes the difference.
+        const wxRect from = around(parent, screen);
+        area->Bind(wxEVT_SIZE, [top, area, content, from, screen](wxSizeEvent& e) {
+            e.Skip();
+            const wxSize shown = area->GetSize();
+            if (shown == content) return;
+            const wxSize size = top->GetSize() + (content - shown);
+            top->SetSizeHints(size, size);
+            top->SetSize(size);
+            top->Move(placeInside(from, size, screen));
+        });
         return;
     }
+    area->ShowScrollbars(wxSHOW_SB_DEFAULT, wxSHOW_SB_DEFAULT);
     // A scroll bar takes room from the other direction.
     wxSize size = natural;
     if (natural.y > screen.height) size.x += wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, top);
@@ -289,21 +348,58 @@ void fitToDisplay(wxTopLevelWindow* top, wxWindow* parent, wxScrolledWindow* are
     top->Move(placeInside(around(parent, screen), size, screen));
 }
 
-void prepareArea(wxScrolledWindow* area)
+namespace {
+
+// The compact style of template windows (the class mz-template): the theme's
+// margins cut down so that its controls keep to the template's rows.
+constexpr char kCompact[] = R"(
+.mz-template entry { min-height: 0; padding-top: 1px; padding-bottom: 1px; }
+.mz-template button { min-height: 0; min-width: 0; padding: 1px 4px; }
+.mz-template combobox button { padding: 0 4px; }
+.mz-template checkbutton, .mz-template radiobutton { min-height: 0; padding: 0; }
+.mz-template check, .mz-template radio { min-width: 12px; min-height: 12px; margin: 0 4px 0 0; }
+.mz-template spinbutton button { padding: 0 2px; }
+.mz-template notebook > header > tabs > tab { min-height: 0; padding: 2px 8px; }
+)";
+
+void addScreenStyle(const std::string& css)
 {
-    static const char kCompact[] =
-        "#mz-template entry, #mz-template button { min-height: 0; padding-top: 2px; padding-bottom: 2px; }";
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
+    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(provider);
+}
+
+}  // namespace
+
+void useTemplateFont(wxWindow* w, const DlgTemplate& t)
+{
+    // One style class per face and size, made the first time a template asks
+    // for it; the controls below the window take the face from it.
+    static std::map<std::pair<std::string, int>, std::string> classes;
+    const TemplateFont font = templateFont(t);
+    auto it = classes.find({font.family, font.points});
+    if (it == classes.end()) {
+        const std::string name = "mz-font-" + std::to_string(classes.size());
+        std::string rule = "." + name + " { font-size: " + std::to_string(font.points) + "pt;";
+        if (!font.family.empty()) rule += " font-family: \"" + font.family + "\";";
+        addScreenStyle(rule + " }");
+        it = classes.emplace(std::pair(font.family, font.points), name).first;
+    }
+    gtk_style_context_add_class(gtk_widget_get_style_context(widgetOf(w)), it->second.c_str());
+}
+
+void prepareArea(wxScrolledWindow* area, const DlgTemplate& t)
+{
     static bool installed = false;
     if (!installed) {
-        GtkCssProvider* css = gtk_css_provider_new();
-        gtk_css_provider_load_from_data(css, kCompact, -1, nullptr);
-        gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
-                                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-        g_object_unref(css);
+        addScreenStyle(kCompact);
         installed = true;
     }
     GtkWidget* widget = widgetOf(area);
-    gtk_widget_set_name(widget, "mz-template");
+    gtk_style_context_add_class(gtk_widget_get_style_context(widget), "mz-template");
+    useTemplateFont(area, t);
     if (GTK_IS_SCROLLED_WINDOW(widget)) gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(widget), FALSE);
 }
 

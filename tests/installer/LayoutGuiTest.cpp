@@ -1,10 +1,12 @@
 // Every window of the installer as a user sees it (Xvfb): the main dialog on
-// the shipped distribution, the folder chooser, the new-folder dialog and the
-// shortcut dialog. Each is checked from the toolkit (tests/support/UiLayout.h)
-// and saved as a picture under build/screens.
+// the shipped distribution, the folder chooser, the new-folder dialog, the
+// shortcut dialog and the About box. Each is checked from the toolkit
+// (tests/support/UiLayout.h), saved as a picture under build/screens and
+// compared with its reviewed picture in tests/installer/screens.
 #include "installer/FolderDialogs.h"
 #include "installer/InstallerDlg.h"
 #include "platform/Cp932.h"
+#include "platform/ui/AboutDlg.h"
 #include "tests/support/UiDriver.h"
 #include "tests/support/UiLayout.h"
 
@@ -23,6 +25,8 @@ std::string J(const char* cp932) { return Cp932ToUtf8(cp932); }
 struct Window {
     const char* shot;
     const char* title; // code page 932
+    // Controls showing this machine's folders, left out of the picture's comparison.
+    std::vector<int> paths;
     // Runs the window; the dialog to inspect once it shows.
     std::function<void(std::function<CDialog*()>&)> run;
 };
@@ -30,33 +34,42 @@ struct Window {
 void PrintTo(const Window& window, std::ostream* out) { *out << window.shot; }
 
 const Window kWindows[] = {
-    {"installer-main", "Installer",
+    {"installer-main", "Installer", {CInstallerDlg::IDC_TARGET},
      [](std::function<CDialog*()>& shown) {
          shown = [] { return dynamic_cast<CDialog*>(AfxGetApp()->m_pMainWnd); };
          CInstallerApp app(std::filesystem::path(MZ_RUN_DIR).parent_path() / "dist");
          app.InitInstance();
      }},
-    {"installer-folder", "ディレクトリ選択",
+    {"installer-folder", "ディレクトリ選択", {CDirSelectDlg::IDC_FOLDERS, CDirSelectDlg::IDC_CHOSEN},
      [](std::function<CDialog*()>& shown) {
          CDirSelectDlg dlg(std::filesystem::current_path().string());
          shown = [&dlg] { return &dlg; };
          dlg.DoModal();
      }},
-    {"installer-new-folder", "ディレクトリ名入力",
+    {"installer-new-folder", "ディレクトリ名入力", {},
      [](std::function<CDialog*()>& shown) {
          CNewDirDlg dlg;
          shown = [&dlg] { return &dlg; };
          dlg.DoModal();
      }},
-    {"installer-shortcuts", "ｼｮｰﾄｶｯﾄ登録",
+    {"installer-shortcuts", "ｼｮｰﾄｶｯﾄ登録", {},
      [](std::function<CDialog*()>& shown) {
          CShortcutDlg dlg;
          shown = [&dlg] { return &dlg; };
          dlg.DoModal();
      }},
+    {"installer-about", "Installer のﾊﾞｰｼﾞｮﾝ情報", {},
+     [](std::function<CDialog*()>& shown) {
+         CAboutDlg dlg("Installer", kInstallerFace);
+         shown = [&dlg] { return &dlg; };
+         dlg.DoModal();
+     }},
 };
 
-class InstallerLayout : public testing::TestWithParam<Window> {};
+class InstallerLayout : public testing::TestWithParam<Window> {
+protected:
+    InstallerLayout() { uilayout::SetReferenceFolder(MZ_SOURCE_DIR "/tests/installer/screens"); }
+};
 
 }  // namespace
 
@@ -69,7 +82,7 @@ TEST_P(InstallerLayout, EveryControlFitsItsWindowAndItsText)
     std::vector<std::string> faults;
     bool inspected = false;
     driver.actions[J(w.title)] = [&](wxDialog* d) {
-        faults = uilayout::Inspect(*shown(), w.shot);
+        faults = uilayout::Inspect(*shown(), w.shot, w.paths);
         inspected = true;
         d->Close();
     };
@@ -85,3 +98,36 @@ INSTANTIATE_TEST_SUITE_P(Windows, InstallerLayout, testing::ValuesIn(kWindows),
                                  if (c == '-') c = '_';
                              return name;
                          });
+
+// This desktop gives the dialog no system menu: its About entry is the
+// dialog's context menu, opened by the right button or, as here, by the keys
+// that open a context menu (Shift+F10, the Menu key); A picks the entry and
+// the About box opens. The dialog shows the game's icon, big and small.
+TEST(InstallerAbout, TheContextMenuHoldsTheAboutEntryAndTheDialogTheGamesIcon)
+{
+    ASSERT_TRUE(ensureUi());
+    DialogDriver driver;
+    std::string version;
+    int shown = 0;
+    std::vector<std::string> iconFaults = {"the dialog never showed"};
+    driver.actions[J("Installer のﾊﾞｰｼﾞｮﾝ情報")] = [&](wxDialog* d) {
+        ++shown;
+        version = label(d, CAboutDlg::IDC_VERSION);
+        EXPECT_TRUE(click(d, wxID_OK));
+    };
+    driver.actions["Installer"] = [&](wxDialog* d) {
+        iconFaults = uilayout::IconFaults(d, MZ_RUN_DIR "/Marzolet.png");
+        EXPECT_TRUE(uilayout::WaitShown(d));
+        for (const char* opens : {"shift+F10", "Menu"}) {
+            const int before = shown;
+            EXPECT_TRUE(uilayout::PressKeys(d, {opens, "a"}));
+            EXPECT_TRUE(uilayout::WaitFor([&] { return shown > before; })) << opens << " opened no About box";
+        }
+        d->Close();
+    };
+    CInstallerApp app(std::filesystem::path(MZ_RUN_DIR).parent_path() / "dist");
+    app.InitInstance();
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(version, J("Installer Version 1.0"));
+    for (const std::string& f : iconFaults) ADD_FAILURE() << f;
+}

@@ -11,7 +11,10 @@
 #include <wx/scrolwin.h>
 
 #include <gtk/gtk.h>
+#include <gdk/gdkx.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -74,6 +77,18 @@ wxRect unscrolledRect(wxWindow* w)
     return r;
 }
 
+// The height a wrapping label's lines take at width: a line break at the end
+// of its text adds an empty line, which shows nothing.
+int visibleHeight(wxWindow* label, const std::string& text, int width)
+{
+    const int height = ui::labelHeightForWidth(label, width);
+    const size_t end = text.find_last_not_of('\n');
+    const int empty = static_cast<int>(end == std::string::npos ? text.size() : text.size() - 1 - end);
+    const int lines = pango_layout_get_line_count(gtk_label_get_layout(GTK_LABEL(widgetOf(label))));
+    if (empty == 0 || lines <= empty) return height;
+    return height - empty * height / lines; // the lines of one face are equally tall
+}
+
 void checkText(const Placed& p, std::vector<std::string>& faults)
 {
     const DlgItem& it = *p.item;
@@ -82,7 +97,7 @@ void checkText(const Placed& p, std::vector<std::string>& faults)
         const std::string text = utf8(static_cast<wxStaticText*>(p.control)->GetLabel());
         if (text.empty()) return;
         const bool oneLine = gtk_label_get_ellipsize(GTK_LABEL(widgetOf(p.control))) != PANGO_ELLIPSIZE_NONE;
-        const int height = oneLine ? ui::naturalHeight(p.control) : ui::labelHeightForWidth(p.control, size.x);
+        const int height = oneLine ? ui::naturalHeight(p.control) : visibleHeight(p.control, text, size.x);
         if (height > size.y)
             faults.push_back(describe(it) + " shows \"" + text + "\" " + std::to_string(height) +
                              " pixels tall in a rectangle of " + std::to_string(size.y));
@@ -140,6 +155,17 @@ bool WaitShown(wxWindow* top)
     // The theme's transitions (a check mark fading in, a control coming
     // back from grey) would show half done in a picture.
     g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
+    // The caret shows or not as the focus happens to arrive: the pictures
+    // leave it out, so that two runs give the same pixels.
+    static bool noCaret = false;
+    if (!noCaret) {
+        GtkCssProvider* css = gtk_css_provider_new();
+        gtk_css_provider_load_from_data(css, "entry, text { caret-color: transparent; }", -1, nullptr);
+        gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
+                                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+        g_object_unref(css);
+        noCaret = true;
+    }
     auto ready = [top] {
         GtkWidget* w = widgetOf(top);
         return gtk_widget_get_mapped(w) && gtk_widget_get_window(w) && gdk_window_is_viewable(gtk_widget_get_window(w));
@@ -219,6 +245,75 @@ std::vector<std::string> WindowFaults(wxTopLevelWindow* top, int width, int heig
 
 namespace {
 
+// The programs' limits on the 1024 x 768 screen.
+constexpr int kDialogHeight = 720;
+constexpr int kMainWindowWidth = 1024, kMainWindowHeight = 740;
+
+}  // namespace
+
+std::vector<std::string> ProgramWindowFaults(wxTopLevelWindow* top)
+{
+    std::vector<std::string> faults;
+    GdkWindow* window = gtk_widget_get_window(widgetOf(top));
+    if (!window) return {"the window is not on the display"};
+    GdkRectangle frame{};
+    gdk_window_get_frame_extents(window, &frame);
+    const std::string name = "\"" + utf8(top->GetTitle()) + "\"";
+    auto* mainWindow = dynamic_cast<wxFrame*>(top);
+    if (mainWindow && (frame.width > kMainWindowWidth || frame.height > kMainWindowHeight))
+        faults.push_back(name + " is " + std::to_string(frame.width) + "x" + std::to_string(frame.height) +
+                         " with its menu bar, larger than " + std::to_string(kMainWindowWidth) + "x" +
+                         std::to_string(kMainWindowHeight));
+    if (!mainWindow && frame.height > kDialogHeight)
+        faults.push_back(name + " is " + std::to_string(frame.height) + " pixels tall, more than " +
+                         std::to_string(kDialogHeight) + " (no room for a title bar)");
+    for (wxWindow* child : top->GetChildren()) {
+        auto* area = dynamic_cast<wxScrolledWindow*>(child);
+        if (!area) continue;
+        const wxSize content = area->GetVirtualSize(), shown = area->GetClientSize();
+        if (content.x > shown.x || content.y > shown.y)
+            faults.push_back(name + " scrolls: its content is " + std::to_string(content.x) + "x" +
+                             std::to_string(content.y) + " in a client area of " + std::to_string(shown.x) + "x" +
+                             std::to_string(shown.y));
+    }
+    return faults;
+}
+
+std::vector<std::string> IconFaults(wxTopLevelWindow* top, const std::string& picture)
+{
+    wxImage painted;
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    if (!painted.LoadFile(wxString::FromUTF8(picture.c_str()), wxBITMAP_TYPE_PNG)) return {"no picture " + picture};
+    std::vector<std::string> faults;
+    const wxIconBundle icons = top->GetIcons();
+    for (int size : {16, 32}) {
+        const wxIcon icon = icons.GetIcon(wxSize(size, size), wxIconBundle::FALLBACK_NONE);
+        if (!icon.IsOk()) {
+            faults.push_back("no icon of " + std::to_string(size) + " pixels");
+            continue;
+        }
+        wxBitmap bitmap;
+        bitmap.CopyFromIcon(icon);
+        const wxImage shown = bitmap.ConvertToImage();
+        const wxImage want = painted.Scale(shown.GetWidth(), shown.GetHeight(), wxIMAGE_QUALITY_HIGH);
+        int differ = 0;
+        for (int y = 0; y < shown.GetHeight(); ++y)
+            for (int x = 0; x < shown.GetWidth(); ++x) {
+                if (want.HasAlpha() && want.GetAlpha(x, y) < 255) continue; // blended edges round differently
+                if (std::abs(shown.GetRed(x, y) - want.GetRed(x, y)) > 2 ||
+                    std::abs(shown.GetGreen(x, y) - want.GetGreen(x, y)) > 2 ||
+                    std::abs(shown.GetBlue(x, y) - want.GetBlue(x, y)) > 2)
+                    ++differ;
+            }
+        if (differ > 0)
+            faults.push_back("the icon of " + std::to_string(size) + " pixels is not " + picture + " (" +
+                             std::to_string(differ) + " pixels differ)");
+    }
+    return faults;
+}
+
+namespace {
+
 gboolean countDraw(GtkWidget*, cairo_t*, gpointer draws)
 {
     ++*static_cast<int*>(draws);
@@ -266,14 +361,89 @@ std::string SaveShot(wxWindow* top, const std::string& name)
     return image.SaveFile(wxString::FromUTF8(path.c_str()), wxBITMAP_TYPE_PNG) ? path : "";
 }
 
+namespace {
+
+std::string g_references;
+
+// A channel may differ by this much (the pictures are cut down to 32 colours,
+// and a palette chosen for slightly other pixels shifts them a little)...
+constexpr int kChannelTolerance = 16;
+// ...and this share of a picture's pixels may differ beyond it. Under Xvfb the
+// same fonts render the same pixels run after run (no animation, no caret):
+// two runs of every window give the same picture. The share leaves room for a
+// few stray pixels and still catches one character more or less (some forty
+// pixels of a glyph) in the smallest window, the About box.
+constexpr double kShareTolerance = 0.0005;
+
+bool readPng(const std::string& path, wxImage& image)
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    wxLogNull quiet;
+    return std::filesystem::exists(path) && image.LoadFile(wxString::FromUTF8(path.c_str()), wxBITMAP_TYPE_PNG);
+}
+
+}  // namespace
+
+void SetReferenceFolder(const std::string& folder) { g_references = folder; }
+
+std::vector<std::string> CompareWithReference(const std::string& path, const std::string& name,
+                                              const std::vector<wxRect>& leftOut)
+{
+    const std::string reference = g_references + "/" + name + ".png";
+    wxImage want, got;
+    if (!readPng(path, got)) return {"no picture of \"" + name + "\" at " + path};
+    const std::string leave = "; the new picture is " + path + ", the reviewed one " + reference;
+    if (!readPng(reference, want)) return {"\"" + name + "\" has no reviewed picture" + leave};
+    if (want.GetSize() != got.GetSize())
+        return {"\"" + name + "\" is " + std::to_string(got.GetWidth()) + "x" + std::to_string(got.GetHeight()) +
+                ", its reviewed picture " + std::to_string(want.GetWidth()) + "x" + std::to_string(want.GetHeight()) +
+                leave};
+    const unsigned char* a = got.GetData();
+    const unsigned char* b = want.GetData();
+    const size_t pixels = static_cast<size_t>(got.GetWidth()) * static_cast<size_t>(got.GetHeight());
+    size_t differ = 0;
+    const int width = got.GetWidth();
+    auto compared = [&leftOut, width](size_t i) {
+        const wxPoint at(static_cast<int>(i % width), static_cast<int>(i / width));
+        return std::none_of(leftOut.begin(), leftOut.end(), [&at](const wxRect& r) { return r.Contains(at); });
+    };
+    for (size_t i = 0; i < pixels; ++i)
+        for (int c = 0; c < 3 && compared(i); ++c)
+            if (std::abs(int(a[i * 3 + c]) - int(b[i * 3 + c])) > kChannelTolerance) {
+                ++differ;
+                break;
+            }
+    const double share = static_cast<double>(differ) / static_cast<double>(pixels);
+    if (share <= kShareTolerance) return {};
+    return {"\"" + name + "\": " + std::to_string(share * 100.0) + "% of the pixels differ from its reviewed picture" +
+            leave};
+}
+
+bool PressKeys(wxWindow* top, const std::vector<std::string>& keys)
+{
+    GdkWindow* window = gtk_widget_get_window(widgetOf(top));
+    if (!window || !GDK_IS_X11_WINDOW(window)) return false;
+    std::string command = "xdotool windowfocus --sync " + std::to_string(GDK_WINDOW_XID(window));
+    for (const std::string& key : keys) command += " keydown " + key + " sleep 0.05 keyup " + key;
+    return std::system(command.c_str()) == 0;
+}
+
 CDialog* Innermost() { return ui::running().empty() ? nullptr : ui::running().back(); }
 
 namespace {
 
-std::vector<std::string> inspectShown(wxTopLevelWindow* top, const std::string& name)
+// compare: whether the picture is compared, and without which rectangles.
+std::vector<std::string> inspectShown(wxTopLevelWindow* top, const std::string& name, bool compare,
+                                      const std::vector<wxRect>& leftOut = {})
 {
     std::vector<std::string> faults = WindowFaults(top);
-    if (SaveShot(top, name).empty()) faults.push_back("no picture of \"" + name + "\"");
+    for (std::string& f : ProgramWindowFaults(top)) faults.push_back(std::move(f));
+    const std::string path = SaveShot(top, name);
+    if (path.empty()) {
+        faults.push_back("no picture of \"" + name + "\"");
+    } else if (compare && !g_references.empty()) {
+        for (std::string& f : CompareWithReference(path, name, leftOut)) faults.push_back(std::move(f));
+    }
     return faults;
 }
 
@@ -284,16 +454,20 @@ std::vector<std::string> InspectNative(wxTopLevelWindow* top, const std::string&
     if (!WaitShown(top)) return {"\"" + name + "\" never showed"};
     // The toolkit sizes its own windows as they map, and the layer fits them
     // to the display afterwards, one layout later: a fault is what remains.
-    WaitFor([top] { return WindowFaults(top).empty(); });
-    return inspectShown(top, name);
+    WaitFor([top] { return WindowFaults(top).empty() && ProgramWindowFaults(top).empty(); });
+    return inspectShown(top, name, false);
 }
 
-std::vector<std::string> Inspect(CDialog& dlg, const std::string& name)
+std::vector<std::string> Inspect(CDialog& dlg, const std::string& name, const std::vector<int>& varying)
 {
     auto* top = dynamic_cast<wxTopLevelWindow*>(dlg.GetSafeWnd());
     if (!top) return {"\"" + name + "\" has no window"};
     if (!WaitShown(top)) return {"\"" + name + "\" never showed"};
-    std::vector<std::string> faults = inspectShown(top, name);
+    std::vector<wxRect> leftOut;
+    for (int id : varying)
+        if (wxWindow* w = top->FindWindow(id))
+            leftOut.push_back(wxRect(w->GetScreenPosition() - top->GetScreenPosition(), w->GetSize()));
+    std::vector<std::string> faults = inspectShown(top, name, true, leftOut);
     for (std::string& f : ControlFaults(dlg)) faults.push_back(std::move(f));
     return faults;
 }

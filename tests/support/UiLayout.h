@@ -10,13 +10,16 @@
 // - a one-line control is shorter than the toolkit needs, or a drop-down
 //   with entries is not as tall closed as the toolkit draws it;
 // - the window is larger than the display or lies partly outside it.
-// And the window as a picture: a PNG under build/screens for review.
+// And the window as a picture: a PNG under build/screens, compared with its
+// reviewed reference as the screen gallery compares its screens.
 #pragma once
 #include "platform/ui/Dialog.h"
 
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <wx/gdicmn.h>
 
 class wxTopLevelWindow;
 class wxWindow;
@@ -38,19 +41,49 @@ std::vector<std::string> ControlFaults(CDialog& dlg);
 // width x height (the size the programs must work on).
 std::vector<std::string> WindowFaults(wxTopLevelWindow* top, int width = 1024, int height = 768);
 
+// The faults of a window of the editor or the installer against the sizes
+// they must keep on a 1024 x 768 screen: a dialog at most 720 pixels tall
+// (room for a title bar), a main window at most 1024 x 740 with its menu bar,
+// and no window whose content scrolls, so that every control shows whole.
+std::vector<std::string> ProgramWindowFaults(wxTopLevelWindow* top);
+
+// The faults of a window's icons: the platform's small (16 pixels) and big
+// (32 pixels) icon, each the PNG picture at path cut down to its size.
+std::vector<std::string> IconFaults(wxTopLevelWindow* top, const std::string& picture);
+
 // Saves what the window shows as build/screens/<name>.png; the path, or ""
 // when it could not be saved.
 std::string SaveShot(wxWindow* top, const std::string& name);
+
+// Where the reviewed pictures of the program under test are kept; Inspect and
+// InspectNative compare each picture with the one of its name there.
+void SetReferenceFolder(const std::string& folder);
+
+// The faults of the picture at path against the reviewed one named name: no
+// reference, another size, or more than a small share of the pixels differing
+// outside the rectangles left out (controls that show this machine's folders).
+std::vector<std::string> CompareWithReference(const std::string& path, const std::string& name,
+                                              const std::vector<wxRect>& leftOut = {});
+
+// Gives top-level window top the keyboard focus and presses each key of keys
+// (xdotool's names, "alt+h", "shift+F10", "a") through the X server as a
+// person does: down, a pause of tens of milliseconds, up. The keys wait in
+// the X server's queue for the program to read them. False when xdotool failed.
+bool PressKeys(wxWindow* top, const std::vector<std::string>& keys);
 
 // The innermost dialog or main window that runs (null for none).
 CDialog* Innermost();
 
 // The faults of a window the toolkit builds itself (a file chooser) against
-// the display, and its picture.
+// the display and the programs' sizes, and its picture. It lists this
+// machine's folders and their times: its picture is not compared.
 std::vector<std::string> InspectNative(wxTopLevelWindow* top, const std::string& name);
 
-// All of it for a running dialog or main window: waits for it, saves its
-// picture as name, and returns the faults of the window and its controls.
-std::vector<std::string> Inspect(CDialog& dlg, const std::string& name);
+// All of it for a running dialog or main window of the programs: waits for
+// it, saves its picture as name, and returns the faults of the window, its
+// sizes, its controls and its picture. The controls of the ids in varying
+// show what differs from machine to machine (a path): the picture is compared
+// without them.
+std::vector<std::string> Inspect(CDialog& dlg, const std::string& name, const std::vector<int>& varying = {});
 
 }  // namespace uilayout

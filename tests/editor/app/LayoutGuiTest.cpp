@@ -1,9 +1,10 @@
 // Every window of the editor as an author meets it (Xvfb): the main window on
 // the shipped stage 1 property script with its three event pages, and each
 // dialog opened the way an author opens it (a menu, a button, a double click
-// on a command), the file chooser behind "参照" included. Each window is
-// checked from the toolkit (tests/support/UiLayout.h) and saved as a picture
-// under build/screens, named by its dialog class.
+// on a command), the file chooser behind "参照" and the About box included.
+// Each window is checked from the toolkit (tests/support/UiLayout.h), saved as
+// a picture under build/screens, named by its dialog class, and compared with
+// its reviewed picture in tests/editor/app/screens.
 #include <gtest/gtest.h>
 
 #include <cxxabi.h>
@@ -19,6 +20,7 @@
 #include "editor/dialogs/MoverDescDlg.h"
 #include "editor/dialogs/OpenFilesDlg.h"
 #include "platform/Cp932.h"
+#include "platform/ui/AboutDlg.h"
 #include "platform/ui/App.h"
 #include "scene/script/PropManager.h"
 #include "tests/editor/app/WindowKit.h"
@@ -29,7 +31,7 @@
 #include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
-#include <wx/scrolwin.h>
+#include <wx/menu.h>
 
 namespace fs = std::filesystem;
 using namespace uidriver;
@@ -104,10 +106,12 @@ const Way kWays[] = {
     {"to_target_command", EditNewCommand("目標値へ移動")},
     {"to_target_by_acceleration_command", EditNewCommand("目標値へ加速移動")},
     {"sound_command", EditNewCommand("効果音再生")},
+    {"about", MenuItem(CVostrelDlg::IDM_ABOUTBOX)},
 };
 
 class EditorLayout : public StageOneCase<testing::TestWithParam<Way>> {
 protected:
+    EditorLayout() { uilayout::SetReferenceFolder(MZ_SOURCE_DIR "/tests/editor/app/screens"); }
 
     // Inspects the innermost running dialog (or a file chooser) and closes it.
     void InspectAndClose(wxDialog* d, int inside)
@@ -120,7 +124,10 @@ protected:
         CDialog* dlg = uilayout::Innermost();
         ASSERT_NE(dlg, nullptr);
         const std::string name = ShotName(*dlg);
-        Record(name, uilayout::Inspect(*dlg, name));
+        // The open dialog shows the case's paths, which differ from checkout to checkout.
+        std::vector<int> paths;
+        if (dynamic_cast<COpenFilesDlg*>(dlg)) paths = {COpenFilesDlg::IDC_RESOURCE, COpenFilesDlg::IDC_DATA};
+        Record(name, uilayout::Inspect(*dlg, name, paths));
         if (inside) {
             EXPECT_TRUE(click(d, inside)) << name;
         }
@@ -165,12 +172,6 @@ TEST_P(EditorLayout, EveryControlFitsItsWindowAndItsText)
         EXPECT_TRUE(Select(f, CVostrelDlg::IDC_PROP, "Laser"));
         if (std::string(way.name) == "main_window") {
             Record("editor-main", uilayout::Inspect(d, "editor-main"));
-            // Larger than the screen, it scrolls: the far corner as a second picture.
-            auto* area = dynamic_cast<wxScrolledWindow*>(d.GetItemWindow(0)->GetParent());
-            ASSERT_NE(area, nullptr);
-            area->Scroll(area->GetVirtualSize().x, area->GetVirtualSize().y);
-            EXPECT_TRUE(uilayout::WaitShown(f));
-            EXPECT_NE(uilayout::SaveShot(f, "editor-main-scrolled"), "");
             for (int tab = 0; tab < 3; ++tab) {
                 ShowPage(f, tab);
                 for (const std::string& fault : uilayout::ControlFaults(*d.GetEventPage(tab)))
@@ -188,3 +189,47 @@ TEST_P(EditorLayout, EveryControlFitsItsWindowAndItsText)
 
 INSTANTIATE_TEST_SUITE_P(Windows, EditorLayout, testing::ValuesIn(kWays),
                          [](const testing::TestParamInfo<Way>& info) { return std::string(info.param.name); });
+
+namespace {
+
+class EditorAbout : public StageOneCase<> {
+protected:
+    mztest::LogCapture logs{"vostrel"};
+    TestApp app;
+    DialogDriver driver;
+};
+
+}  // namespace
+
+// This desktop gives the window no system menu: its About entry is the last
+// menu of the menu bar, where programs here keep it, and Alt+H, A open the
+// About box from the keyboard. The window shows the editor's icon, big and small.
+TEST_F(EditorAbout, TheHelpMenuHoldsTheAboutEntryAndTheWindowTheEditorsIcon)
+{
+    std::string version;
+    int shown = 0;
+    driver.actions[J("Vostrel のﾊﾞｰｼﾞｮﾝ情報")] = [&](wxDialog* d) {
+        ++shown;
+        version = label(d, CAboutDlg::IDC_VERSION);
+        EXPECT_TRUE(click(d, wxID_OK));
+    };
+    ScriptedDlg dlg;
+    dlg.script = [&](ScriptedDlg&, wxFrame* f) {
+        wxMenuBar* bar = f->GetMenuBar();
+        ASSERT_EQ(bar->GetMenuCount(), 3u);
+        EXPECT_EQ(U(bar->GetMenuLabel(2)), J("ヘルプ(&H)"));
+        wxMenu* help = bar->GetMenu(2);
+        ASSERT_EQ(help->GetMenuItemCount(), 1u);
+        wxMenuItem* item = help->FindItemByPosition(0);
+        EXPECT_EQ(item->GetId(), CVostrelDlg::IDM_ABOUTBOX);
+        EXPECT_EQ(U(item->GetItemLabel()), J("Vostrel のﾊﾞｰｼﾞｮﾝ情報(&A)..."));
+        for (const std::string& fault : uilayout::IconFaults(f, MZ_RUN_DIR "/Vostrel.png")) ADD_FAILURE() << fault;
+        EXPECT_TRUE(uilayout::WaitShown(f));
+        EXPECT_TRUE(uilayout::PressKeys(f, {"alt+h", "a"}));
+        EXPECT_TRUE(uilayout::WaitFor([&] { return shown > 0; })) << "no About box";
+        f->Close();
+    };
+    dlg.DoModal();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(version, J("Vostrel Version 1.0"));
+}
