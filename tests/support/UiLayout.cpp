@@ -258,7 +258,7 @@ std::vector<std::string> ProgramWindowFaults(wxTopLevelWindow* top)
     if (!window) return {"the window is not on the display"};
     GdkRectangle frame{};
     gdk_window_get_frame_extents(window, &frame);
-    const std::string name = "\"" + utf8(top->GetTitle()) + "\"";
+    const std::string name = quoted(utf8(top->GetTitle()));
     auto* mainWindow = dynamic_cast<wxFrame*>(top);
     if (mainWindow && (frame.width > kMainWindowWidth || frame.height > kMainWindowHeight))
         faults.push_back(name + " is " + std::to_string(frame.width) + "x" + std::to_string(frame.height) +
