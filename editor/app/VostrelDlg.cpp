@@ -203,8 +203,14 @@ int CVostrelDlg::StartPreview()
         RECT rc{};
         GetClientRect(window, &rc);
         // The device draws on the whole pane: the screen mode's destination
-        // (the game's screen, 640 x 480 unless set) would not fit a smaller one.
-        if (CGScreenMode* mode = GetScreenMode()) mode->SetDestRect(0, 0, rc.right, rc.bottom);
+        // (the game's screen, 640 x 480 unless set) would not fit a smaller one,
+        // and texts and the axes are projected onto its surface, so both are
+        // the pane.
+        if (CGScreenMode* mode = GetScreenMode()) {
+            mode->SetSurfaceWidth(rc.right);
+            mode->SetSurfaceHeight(rc.bottom);
+            mode->SetDestRect(0, 0, rc.right, rc.bottom);
+        }
         GetDGControl()->Initialize(window, FALSE, rc.right, rc.bottom, 0, 0, config->GetForce16bit(),
                                    config->GetGDIText(), config->GetStencilDepth16bit(), nullptr);
     }
