@@ -7,7 +7,6 @@
 
 #include <wx/wx.h>
 #include <wx/display.h>
-#include <wx/quantize.h>
 #include <wx/scrolwin.h>
 
 #include <gtk/gtk.h>
@@ -351,10 +350,9 @@ std::string SaveShot(wxWindow* top, const std::string& name)
             image.SetRGB(x, y, px[0], px[1], px[2]);
         }
     g_object_unref(pixbuf);
-    // 32 colours keep the reviewed references small and every text readable.
-    wxImage reduced;
-    if (wxQuantize::Quantize(image, reduced, 32, nullptr, wxQUANTIZE_FILL_DESTINATION_IMAGE)) image = reduced;
-    image.SetOption(wxIMAGE_OPTION_PNG_FORMAT, wxPNG_TYPE_PALETTE);
+    // Kept in full colour: a palette chosen for the whole picture would let a
+    // part left out of the comparison (this machine's folders) shift the
+    // colours everywhere else.
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     std::filesystem::create_directories(MZ_SHOT_DIR);
     const std::string path = std::string(MZ_SHOT_DIR) + "/" + name + ".png";
@@ -365,8 +363,7 @@ namespace {
 
 std::string g_references;
 
-// A channel may differ by this much (the pictures are cut down to 32 colours,
-// and a palette chosen for slightly other pixels shifts them a little)...
+// A channel may differ by this much (text drawn a shade lighter or darker)...
 constexpr int kChannelTolerance = 16;
 // ...and this share of a picture's pixels may differ beyond it. Under Xvfb the
 // same fonts render the same pixels run after run (no animation, no caret):
