@@ -298,13 +298,20 @@ void CVostrelDlg::OnFileClose()
     EndDialog(IDOK);
 }
 
-BOOL CVostrelDlg::PreTranslateKey(int vk, BOOL ctrl)
+BOOL CVostrelDlg::PreTranslateKey(int vk, BOOL ctrl, BOOL repeat)
 {
     if (vk == 0x0D || vk == 0x1B) return TRUE;
-    // During a play the arrow keys steer the dummy ship (the input controller
-    // reads them as key state) and nothing else: no control moves the focus
-    // or scrolls the window on them.
-    if (m_play.playing && (vk == VK_LEFT || vk == VK_UP || vk == VK_RIGHT || vk == VK_DOWN)) return TRUE;
+    if (vk >= VK_LEFT && vk <= VK_DOWN) {
+        // During a play the arrow keys steer the dummy ship (the input controller
+        // reads them as key state) and nothing else: no control moves the focus
+        // or scrolls the window on them.
+        if (m_play.playing) return TRUE;
+        // A key still held from the play steers no control either: its repeats
+        // would move the focus on through the form and step a combo's choice.
+        bool& fromPlay = m_arrowFromPlay[vk - VK_LEFT];
+        if (!repeat) fromPlay = false;
+        if (fromPlay) return TRUE;
+    }
     if (vk == 'S' && ctrl) {
         m_doc.Overwrite();
         return TRUE;

@@ -167,7 +167,7 @@ protected:
     void OnOK() override {}
     void OnCancel() override {}
     void OnClose() override;
-    BOOL PreTranslateKey(int vk, BOOL ctrl) override;
+    BOOL PreTranslateKey(int vk, BOOL ctrl, BOOL repeat) override;
     void OnCanvasPaint(int id) override;
     void OnCanvasMouseMove(int id, UINT flags, int x, int y) override;
     void OnCanvasReady(int id) override;
@@ -241,6 +241,9 @@ private:
     std::unique_ptr<CEventComSetPage> m_pages[3];
     CPlayRequest m_play;
     int32_t m_framesPlayed = 0;
+    // Per arrow key (left, up, right, down): set when a play ends, cleared by
+    // the key's next press; while set, the key's repeats are dropped.
+    bool m_arrowFromPlay[4] = {};
     int m_busy = 0;
     int m_lastX = 0, m_lastY = 0;
     bool m_released = false;

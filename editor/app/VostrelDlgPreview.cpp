@@ -92,6 +92,10 @@ int CVostrelDlg::OnPlay()
     // The flag first: the groups' enabling after the play asks whether one runs.
     m_play.playing = 0;
     EnableControlsForPlay(false);
+    // The focus goes back to Play, where the play took it from: left on the
+    // preview, the next arrow key would carry it on into the form.
+    FocusItem(IDC_PLAY);
+    for (bool& fromPlay : m_arrowFromPlay) fromPlay = true;
     Redraw();
     return 1;
 }

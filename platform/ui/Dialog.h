@@ -216,8 +216,9 @@ protected:
     // A main window's close box; the default is OnCancel.
     virtual void OnClose() { OnCancel(); }
     // A key pressed anywhere in a main window, before the control with the
-    // focus gets it (virtual-key code, Ctrl held). TRUE consumes it.
-    virtual BOOL PreTranslateKey(int vk, BOOL ctrl) { return FALSE; }
+    // focus gets it (virtual-key code, Ctrl held, and whether it is the
+    // keyboard repeating a key held down). TRUE consumes it.
+    virtual BOOL PreTranslateKey(int vk, BOOL ctrl, BOOL repeat) { return FALSE; }
     // A spin button stepped by delta (+1 up, -1 down).
     virtual void OnSpinDelta(int id, int delta) {}
     // A canvas item: its paint, the mouse moving over it (MK_ flags, client

@@ -25,6 +25,7 @@
 #include <cstring>
 #include <langinfo.h>
 #include <memory>
+#include <set>
 
 using namespace ui;
 
@@ -56,6 +57,27 @@ public:
 };
 std::unique_ptr<QuitSignalWatch> g_quitWatch;
 
+// The keys down as the program's windows heard them (toolkit key codes), so
+// that a press can tell a held key's repeat from a new press: the toolkit
+// sends both alike. A key let go while no window of ours had the keyboard is
+// never heard going up: every key counts as up once our windows lose it.
+std::set<int> g_keysDown;
+bool g_pressRepeats = false;
+
+void noteKeyEvent(wxEvent& event)
+{
+    const wxEventType t = event.GetEventType();
+    if (t == wxEVT_CHAR_HOOK || t == wxEVT_KEY_DOWN || t == wxEVT_KEY_UP) {
+        const int code = static_cast<wxKeyEvent&>(event).GetKeyCode();
+        // A press comes to the frame first (wxEVT_CHAR_HOOK), then as a key-down.
+        if (t == wxEVT_CHAR_HOOK) g_pressRepeats = !g_keysDown.insert(code).second;
+        else if (t == wxEVT_KEY_DOWN) g_keysDown.insert(code);
+        else g_keysDown.erase(code);
+    } else if (t == wxEVT_ACTIVATE && !static_cast<wxActivateEvent&>(event).GetActive()) {
+        g_keysDown.clear();
+    }
+}
+
 // The toolkit's application object; the dialogs run their own modal loops.
 class UiApp : public wxApp {
 public:
@@ -63,6 +85,7 @@ public:
     int FilterEvent(wxEvent& event) override
     {
         const wxEventType t = event.GetEventType();
+        noteKeyEvent(event);
         // The window's key handling comes first (wxEVT_CHAR_HOOK) and may
         // consume the press, so that no key-down follows: the hook hears it there.
         if (g_keyHook && (t == wxEVT_CHAR_HOOK || t == wxEVT_KEY_DOWN || t == wxEVT_KEY_UP)) {
@@ -142,6 +165,8 @@ bool quitPosted() { return g_quit.posted; }
 void setCanvasFactory(CanvasFactory factory) { g_canvasFactory = factory; }
 
 CanvasFactory canvasFactory() { return g_canvasFactory; }
+
+bool keyPressRepeats() { return g_pressRepeats; }
 
 int virtualKeyOf(int k)
 {

@@ -42,7 +42,7 @@ struct CDialogAccess {
     {
         if (!d->m_inExchange) d->OnClose();
     }
-    static BOOL key(CDialog* d, int vk, BOOL ctrl) { return d->PreTranslateKey(vk, ctrl); }
+    static BOOL key(CDialog* d, int vk, BOOL ctrl, BOOL repeat) { return d->PreTranslateKey(vk, ctrl, repeat); }
     static void spin(CDialog* d, int id, int delta)
     {
         if (!d->m_inExchange) d->OnSpinDelta(id, delta);
@@ -127,7 +127,8 @@ public:
         // would otherwise be a double click, Esc would end nothing useful.
         Bind(wxEVT_CHAR_HOOK, [owner](wxKeyEvent& e) {
             const int vk = virtualKeyOf(e.GetKeyCode());
-            if (vk && CDialogAccess::key(owner, vk, e.RawControlDown() ? TRUE : FALSE)) return;
+            if (vk && CDialogAccess::key(owner, vk, e.RawControlDown() ? TRUE : FALSE, keyPressRepeats() ? TRUE : FALSE))
+                return;
             e.Skip();
         });
     }

@@ -69,6 +69,9 @@ CanvasFactory canvasFactory();
 
 // Virtual-key code of a toolkit key code, 0 for keys the programs never ask about.
 int virtualKeyOf(int wxKey);
+// While a key press is handled: whether the key was down already (the
+// keyboard repeating a held key) rather than pressed anew.
+bool keyPressRepeats();
 
 // Templates in pixels (UiLayout.cpp, which states the rule).
 struct DluScale {

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <condition_variable>
@@ -38,9 +39,22 @@ const int kArrows[4] = {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN};
 const char* const kArrowNames[4] = {"Left", "Up", "Right", "Down"};
 enum Arrow { LEFT, UP, RIGHT, DOWN };
 
+// Presses of each arrow the program's windows heard, through the key-state
+// hook the program installs (a press is heard once or twice: before the
+// controls and, unless the window took it, by the control with the focus).
+std::atomic<int> g_arrowPresses[4];
+void CountingKeyHook(int vk, bool down)
+{
+    SetForcedKeyState(vk, down);
+    for (int k = 0; k < 4; ++k)
+        if (down && vk == kArrows[k]) ++g_arrowPresses[k];
+}
+
 // What the window shows, read on its own thread a few times a frame.
 struct Seen {
-    bool active = false, playing = false;
+    bool active = false, playing = false, stopAsked = false;
+    int modified = 0;
+    std::string title, drawer;
     wxWindow* focus = nullptr;
     wxPoint view;  // the window's scroll position
     float shipX = 0, shipY = 0;
@@ -101,6 +115,10 @@ protected:
         std::lock_guard<std::mutex> lock(mutex);
         seen.active = f->IsActive();
         seen.playing = d.GetPlayRequest().playing != 0;
+        seen.stopAsked = seen.playing && d.GetPlayRequest().stop != 0;
+        seen.modified = d.Document().IsModified();
+        seen.title = U(f->GetTitle());
+        seen.drawer = Chosen(f, CVostrelDlg::IDC_DRAWER);
         seen.focus = wxWindow::FindFocus();
         if (wxScrolledWindow* area = ScrolledArea(f)) seen.view = area->GetViewStart();
         if (auto* t = dynamic_cast<wxTextCtrl*>(f->FindWindow(CVostrelDlg::IDC_JIKI_X)))
@@ -163,6 +181,27 @@ protected:
         std::unique_lock<std::mutex> lock(m);
         cv.wait(lock, [&] { return done; });
     }
+    // The window on the screen given the keyboard; false when it never takes it.
+    bool TakeKeyboard()
+    {
+        std::string window;
+        mztest::Xdo({"search", "--onlyvisible", "--pid", std::to_string(getpid())}, &window);
+        window = window.substr(0, window.find('\n'));
+        return WaitFor([&](const Seen& s) {
+            mztest::Xdo({"windowfocus", window});
+            return s.active;
+        });
+    }
+    // Whatever failed, the play and the window end.
+    void EndWindow(ScriptedDlg& d, wxFrame* f, Sampler& sampler)
+    {
+        OnWindow([&] { d.OnStop(); });
+        WaitFor([](const Seen& s) { return !s.playing; });
+        OnWindow([&] {
+            sampler.Stop();
+            Close(f);
+        });
+    }
 
     TestApp app;
     DialogDriver driver;
@@ -196,25 +235,12 @@ TEST_F(PlayKeys, DuringAPlayTheArrowsSteerTheShipWhateverHasTheFocusAndMoveNoFoc
         sampler.Start(5);
         person = std::thread([&, f] {
             steps();
-            // Whatever failed, the window ends.
-            OnWindow([&] { dlg.OnStop(); });
-            WaitFor([](const Seen& s) { return !s.playing; });
-            OnWindow([&] {
-                sampler.Stop();
-                Close(f);
-            });
+            EndWindow(dlg, f, sampler);
         });
     };
     steps = [&] {
         ScriptedDlg& d = dlg;
-        // The window on the screen with the keyboard.
-        std::string window;
-        mztest::Xdo({"search", "--onlyvisible", "--pid", std::to_string(getpid())}, &window);
-        window = window.substr(0, window.find('\n'));
-        EXPECT_TRUE(WaitFor([&](const Seen& s) {
-            mztest::Xdo({"windowfocus", window});
-            return s.active;
-        })) << "the window does not take the keyboard";
+        EXPECT_TRUE(TakeKeyboard()) << "the window does not take the keyboard";
 
         // Play pressed from the keyboard: the button with the focus is disabled by it.
         OnWindow([&] { play->SetFocus(); });
@@ -231,6 +257,9 @@ TEST_F(PlayKeys, DuringAPlayTheArrowsSteerTheShipWhateverHasTheFocusAndMoveNoFoc
             {"Up tapped 80 ms", UP, 80, 0, 0, 1},
             {"Down tapped 120 ms", DOWN, 120, 0, 0, -1},
             {"Right held", RIGHT, 0, 12, 1, 0},
+            // Back again: a busy machine lets a hold run on, and two of them
+            // one way could leave the ship against the edge of its area.
+            {"Left held", LEFT, 0, 12, -1, 0},
         };
         // Whatever has the focus: where the play left it, then an edit box.
         for (wxWindow* focus : {static_cast<wxWindow*>(nullptr), jikiX}) {
@@ -263,6 +292,160 @@ TEST_F(PlayKeys, DuringAPlayTheArrowsSteerTheShipWhateverHasTheFocusAndMoveNoFoc
         EXPECT_TRUE(WaitFor([&](const Seen& s) { return s.focus == preview; }));
         EXPECT_EQ(mztest::Xdo(mztest::TapArgs("Down", 80)), 0);
         EXPECT_TRUE(WaitFor([&](const Seen& s) { return s.focus != preview; })) << "Down moved no focus after the play";
+    };
+    dlg.DoModal();
+    if (person.joinable()) person.join();
+}
+
+// The play ends by itself while the author still holds an arrow, then by
+// Stop clicked with the mouse while another is held: the focus goes back to
+// Play, the held key's repeats and its release change nothing, and a new
+// press from Play does what it did before any play (the toolkit's own
+// navigation) and edits nothing either. Left on the preview, the focus went
+// on into the form on the repeats, as far as the drawer combo, whose choice
+// the next Down changed.
+TEST_F(PlayKeys, AnArrowHeldAcrossThePlaysEndEditsNothingAndTheFocusGoesBackToPlay)
+{
+    // Stage 1's properties, as the author opens them; a copy to save over.
+    const fs::path resource = fs::absolute("Resource/Stage1/Stage1.cfg");
+    const fs::path props = fs::absolute("stage1prop.cfg");
+    fs::copy_file(fs::path(MZ_RUN_DIR) / "Resource/Stage1/Stage1Prop.cfg", props);
+    driver.actions[J("ファイルオープン")] = [resource, props](wxDialog* d) {
+        type(d, COpenFilesDlg::IDC_RESOURCE, resource.string());
+        type(d, COpenFilesDlg::IDC_DATA, props.string());
+        EXPECT_TRUE(click(d, wxID_OK));
+    };
+    UiSetKeyStateHook(CountingKeyHook);
+    // Frames of a play: it ends by itself at the last one. Its last frames
+    // wait until the person has done what comes before the end, however slow
+    // the machine.
+    const int kFrames = 30;
+    std::atomic<bool> mayEnd{false};
+
+    ScriptedDlg dlg;
+    Sampler sampler;
+    std::thread person;
+    wxWindow* play = nullptr;
+    wxWindow* stop = nullptr;
+    std::function<void()> steps;
+    dlg.onPlayPump = [&] {
+        Sample(dlg, dlg.Frame(), true);
+        if (dlg.GetFramesPlayed() < kFrames - 10) return;
+        mztest::WaitUntil([&] { return mayEnd.load(); }, [] {
+            UiPumpMessages();
+            timespec t{0, 1000000};
+            nanosleep(&t, nullptr);
+        });
+    };
+    dlg.script = [&](ScriptedDlg& d, wxFrame* f) {
+        Menu(f, CVostrelDlg::ID_FILE_OPEN);
+        ASSERT_TRUE(Select(f, CVostrelDlg::IDC_PROP, "Dart"));
+        ASSERT_EQ(Chosen(f, CVostrelDlg::IDC_DRAWER), "DartBody");
+        type(f, CVostrelDlg::IDC_MIN_FRAME, std::to_string(kFrames));
+        type(f, CVostrelDlg::IDC_MAX_FRAME, std::to_string(kFrames));
+        Menu(f, CVostrelDlg::ID_FILE_OVERWRITE);  // the frames saved: nothing left unsaved
+        ASSERT_EQ(d.Document().IsModified(), 0);
+        play = f->FindWindow(CVostrelDlg::IDC_PLAY);
+        stop = f->FindWindow(CVostrelDlg::IDC_STOP);
+        sampler.sample = [&d, f, this] { Sample(d, f, false); };
+        sampler.Start(5);
+        person = std::thread([&, f] {
+            steps();
+            mayEnd = true;
+            EndWindow(dlg, f, sampler);
+        });
+    };
+    steps = [&] {
+        ASSERT_TRUE(TakeKeyboard()) << "the window does not take the keyboard";
+        const Seen start = Now();
+        ASSERT_EQ(start.modified, 0);
+        const std::string title = start.title;
+        // The document as it was: nothing the keys do may change it.
+        auto unchanged = [&](const Seen& s) {
+            EXPECT_EQ(s.modified, 0);
+            EXPECT_EQ(s.title, title);
+            EXPECT_EQ(s.drawer, "DartBody");
+        };
+        auto focusPlay = [&] {
+            OnWindow([&] { play->SetFocus(); });
+            return WaitFor([&](const Seen& s) { return s.focus == play; });
+        };
+        // A tap of an arrow from Play: where the focus goes.
+        auto tapFromPlay = [&](int k) -> wxWindow* {
+            if (!focusPlay()) return nullptr;
+            const int before = g_arrowPresses[k];
+            EXPECT_EQ(mztest::Xdo(mztest::TapArgs(kArrowNames[k], 80)), 0);
+            EXPECT_TRUE(WaitFor([&](const Seen& s) { return g_arrowPresses[k] > before && !s.held[k]; }));
+            return Now().focus;
+        };
+        // What the toolkit does with each arrow from Play, before any play.
+        wxWindow* reached[4] = {};
+        for (int k = 0; k < 4; ++k) reached[k] = tapFromPlay(k);
+        EXPECT_TRUE(reached[DOWN] && reached[DOWN] != play) << "from Play, Down moved no focus";
+        unchanged(Now());
+
+        // Play pressed from the keyboard; a key held down when the play ends.
+        auto playHolding = [&](int k) {
+            mayEnd = false;
+            if (!focusPlay()) return false;
+            EXPECT_EQ(mztest::Xdo(mztest::TapArgs("space", 60)), 0);
+            if (!WaitFor([](const Seen& s) { return s.playing; })) return false;
+            EXPECT_EQ(mztest::Xdo({"keydown", kArrowNames[k]}), 0);
+            return WaitFor([&](const Seen& s) { return s.held[k]; });
+        };
+        // Held on after the end until the keyboard has repeated it, then let go.
+        auto holdOnAfterTheEnd = [&](int k) {
+            EXPECT_TRUE(WaitFor([](const Seen& s) { return !s.playing; })) << "the play does not end";
+            const int atEnd = g_arrowPresses[k];
+            EXPECT_TRUE(WaitFor([&](const Seen&) { return g_arrowPresses[k] >= atEnd + 30; }))
+                << "the held key does not repeat";
+            EXPECT_EQ(mztest::Xdo({"keyup", kArrowNames[k]}), 0);
+            EXPECT_TRUE(WaitFor([&](const Seen& s) { return !s.held[k]; }));
+            const Seen after = Now();
+            EXPECT_EQ(after.focus, play) << "the focus is not back on Play";
+            unchanged(after);
+        };
+
+        {
+            // Left carried the focus from the preview into the drawer combo,
+            // and Down then stepped its choice.
+            SCOPED_TRACE("Left held across the play's own end, then Down tapped");
+            ASSERT_TRUE(playHolding(LEFT)) << "the play does not start or the ship never sees the key";
+            mayEnd = true;
+            holdOnAfterTheEnd(LEFT);
+            EXPECT_GE(dlg.GetFramesPlayed(), kFrames) << "the play ended before its last frame";
+            wxWindow* from = play;
+            for (int tap = 0; tap < 2; ++tap) {
+                const int before = g_arrowPresses[DOWN];
+                EXPECT_EQ(mztest::Xdo(mztest::TapArgs("Down", 80)), 0);
+                EXPECT_TRUE(WaitFor([&](const Seen& s) { return g_arrowPresses[DOWN] > before && !s.held[DOWN]; }));
+                const Seen after = Now();
+                if (from == play) {
+                    EXPECT_EQ(after.focus, reached[DOWN]) << "Down from Play after the play";
+                }
+                EXPECT_NE(after.focus, from) << "Down moved no focus";
+                unchanged(after);
+                from = after.focus;
+            }
+        }
+        if (testing::Test::HasFailure()) return;  // the rest would repeat the one fault
+        // New presses after the end: the toolkit's, as before the play.
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE(std::string(kArrowNames[k]) + " tapped from Play after the play");
+            EXPECT_EQ(tapFromPlay(k), reached[k]);
+            unchanged(Now());
+        }
+        {
+            SCOPED_TRACE("Up held while Stop is clicked");
+            ASSERT_TRUE(playHolding(UP));
+            wxPoint at;
+            OnWindow([&] { at = stop->GetScreenRect().GetPosition() + stop->GetSize() / 2; });
+            EXPECT_EQ(mztest::Xdo({"mousemove", std::to_string(at.x), std::to_string(at.y), "click", "1"}), 0);
+            EXPECT_TRUE(WaitFor([](const Seen& s) { return s.stopAsked || !s.playing; })) << "Stop was not clicked";
+            mayEnd = true;
+            holdOnAfterTheEnd(UP);
+            EXPECT_LT(dlg.GetFramesPlayed(), kFrames) << "Stop did not end the play";
+        }
     };
     dlg.DoModal();
     if (person.joinable()) person.join();
