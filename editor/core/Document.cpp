@@ -1,12 +1,18 @@
 #include "editor/core/Document.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <locale.h>
 
+#include "base/LineRead.h"
+#include "base/Veltra2.h"
 #include "editor/core/DataFile.h"
 #include "editor/core/VLXSettingReader.h"
 #include "platform/Cp932.h"
+#include "platform/Path.h"
 #include "scene/script/PropManager.h"
 #include "scene/script/PropReader.h"
 
@@ -22,6 +28,28 @@ std::string Reason(int error)
     std::string reason;
     if (japanese && Utf8ToCp932(strerror_l(error, japanese), reason)) return reason;
     return plain ? strerror_l(error, plain) : std::to_string(error);
+}
+
+// Why a data file could not be read, told after the reader gave up (its
+// error.log lines say it at length): what the system says of the file, the
+// reader's own refusals, or the line where the reading stopped.
+std::string ReadFailure(const std::string& path)
+{
+    const std::string onDisk = ResolvePath(path.c_str());
+    struct stat st {};
+    if (::stat(onDisk.c_str(), &st) != 0) return Reason(errno);
+    if (S_ISDIR(st.st_mode)) return Reason(EISDIR);
+    if (!S_ISREG(st.st_mode)) return "通常のファイルではありません。";
+    if (st.st_size > CLineRead::kMaxScriptBytes)
+        return std::to_string(st.st_size) + " バイトあり、スクリプトとして読める大きさ(" +
+               std::to_string(CLineRead::kMaxScriptBytes) + " バイト)を超えています。";
+    if (FILE* file = OpenRegularFile(onDisk.c_str(), "r"))
+        std::fclose(file);
+    else
+        return Reason(errno);
+    const CScriptFault fault = LastScriptFault();
+    if (fault.file == path && fault.line > 0) return std::to_string(fault.line) + "行目から先を読み込めませんでした。";
+    return "ファイルを最後まで読み込めませんでした。";
 }
 
 }  // namespace
@@ -107,7 +135,8 @@ int CVostrelDocument::ReadDataFile(const std::string& dataPath)
     {
         CGPropReader reader;
         if (!reader.Initialize() || !reader.LoadFile(dataPath.c_str())) {
-            m_host.ShowMessage("設定ファイルの読み込みに失敗しました。", kAppName, vlxmsg::Ok);
+            m_host.ShowMessage("設定ファイルの読み込みに失敗しました。\n" + dataPath + "\n" + ReadFailure(dataPath), kAppName,
+                               vlxmsg::Ok);
             return 0;
         }
         if (!reader.Exec()) {
@@ -117,7 +146,8 @@ int CVostrelDocument::ReadDataFile(const std::string& dataPath)
     }
     CGVLXSettingReader settings;
     if (!settings.Initialize() || !settings.LoadFile(dataPath.c_str())) {
-        m_host.ShowMessage("タイムチャートデータの読み込みに失敗しました。\n", kAppName, vlxmsg::Ok);
+        m_host.ShowMessage("タイムチャートデータの読み込みに失敗しました。\n" + dataPath + "\n" + ReadFailure(dataPath),
+                           kAppName, vlxmsg::Ok);
         return 0;
     }
     if (!settings.Exec()) {

@@ -3,22 +3,28 @@
 // under its old name; the title and the rules for unnamed data.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fstream>
 #include <locale.h>
+#include <thread>
 #include <vector>
 
+#include "base/LineRead.h"
 #include "editor/core/Document.h"
 #include "scene/script/MTCData.h"
 #include "scene/script/MoverDesc.h"
 #include "scene/script/PropManager.h"
 #include "tests/support/Logs.h"
+#include "tests/support/Wait.h"
 #include "tests/editor/EditorTestKit.h"
 
 namespace fs = std::filesystem;
@@ -73,10 +79,10 @@ private:
     bool m_mounted = false;
 };
 
-// A failed save's box: its first line, the file, and why as the system words
-// it (in Japanese where that translation is installed, which it is not on
-// the machines this runs on).
-void ExpectSaveMessage(const std::string& text, const std::string& first, const fs::path& file, int error)
+// A box about a file that failed: its first line, the file, and why as the
+// system words it (in Japanese where that translation is installed, which it
+// is not on the machines this runs on).
+void ExpectFileMessage(const std::string& text, const std::string& first, const fs::path& file, int error)
 {
     const std::string head = first + "\n" + file.string() + "\n";
     ASSERT_EQ(text.substr(0, head.size()), head);
@@ -144,7 +150,7 @@ TEST_F(DocumentTest, AFullDiskLeavesTheOldFileAndTheDataUnsaved)
     doc.SetModified(1);
     EXPECT_EQ(doc.SaveFile(file.string()), 0);
     ExpectUnsaved(file, file.string());
-    ExpectSaveMessage(host.messages[0].text, "ファイルを保存できませんでした。", file, ENOSPC);
+    ExpectFileMessage(host.messages[0].text, "ファイルを保存できませんでした。", file, ENOSPC);
     EXPECT_EQ(host.title, "Vostrel [" + file.string() + "] *");
 }
 
@@ -161,7 +167,7 @@ TEST_F(DocumentTest, AReadOnlyFolderLeavesTheOldFileAndSaveAsKeepsTheOldName)
     host.answers = {file.string()};
     EXPECT_EQ(doc.SaveAs(), 0);
     ExpectUnsaved(file, named.string());
-    ExpectSaveMessage(host.messages[0].text, "ファイルを開けませんでした。", file, EROFS);
+    ExpectFileMessage(host.messages[0].text, "ファイルを開けませんでした。", file, EROFS);
 }
 
 TEST_F(DocumentTest, SavingNamesTheDataAndUnnamedDataAsksForAPath)
@@ -293,7 +299,7 @@ TEST_F(OpenTest, AFailedOpenNeverLeavesHalfADocumentToSaveOverTheOldFile)
         bool emptied;
     } cases[] = {
         {"graphics", "", false, "DGControlのリソース読み込みに失敗しました。", false, false},
-        {"no file", "missing.cfg", true, "設定ファイルの読み込みに失敗しました。", false, true},
+        {"no file", "missing.cfg", true, "設定ファイルの読み込みに失敗しました。\n", true, true},
         {"broken script", "MovTimeChart{ MTCData( C ){ Nonsense( 1 ) } }\nVostrelSetting{ }\n", true,
          "設定ファイルの解釈に失敗しました。\n", true, true},
         {"no settings block", "MoverDesc{ TimeChart( N ) = ( C ) }\nMovTimeChart{ MTCData( C ){ } }\n", true,
@@ -308,7 +314,10 @@ TEST_F(OpenTest, AFailedOpenNeverLeavesHalfADocumentToSaveOverTheOldFile)
         host.replies = {vlxmsg::IdNo};
         EXPECT_EQ(doc.Open(), 0);
         ASSERT_EQ(host.messages.size(), 2u);
-        EXPECT_EQ(host.messages[1].text, c.named ? c.message + host.data : std::string(c.message));
+        const std::string expected = c.named ? c.message + host.data : std::string(c.message);
+        // A file that cannot be read is followed by the reason (CannotReadBoxes).
+        const bool reasoned = c.data == "missing.cfg";
+        EXPECT_EQ(host.messages[1].text.substr(0, reasoned ? expected.size() : std::string::npos), expected);
         if (c.emptied) {
             EXPECT_EQ(doc.GetPath(), "");
             EXPECT_EQ(doc.IsModified(), 0);
@@ -326,5 +335,64 @@ TEST_F(OpenTest, AFailedOpenNeverLeavesHalfADocumentToSaveOverTheOldFile)
         }
         host.graphics = true;
         host.messages.clear();
+    }
+}
+
+// Files that cannot be read at all: the box names the file and says why, as
+// the system words it or as the reader refused it; a FIFO is refused at once.
+TEST_F(OpenTest, CannotReadBoxesNameTheFileAndTheReason)
+{
+    const fs::path fifo = dir / "pipe.cfg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0) << std::strerror(errno);
+    const fs::path folder = dir / "folder.cfg";
+    fs::create_directory(folder);
+    // Sparse: one byte over the bound takes no room on the disk.
+    const fs::path big = dir / "big.cfg";
+    File("big.cfg", "VostrelSetting{ }\n");
+    fs::resize_file(big, static_cast<uintmax_t>(CLineRead::kMaxScriptBytes) + 1);
+    const fs::path quote = File("quote.cfg", "MoverDesc{\n TimeChart( 'M ) = ( C )\n}\nVostrelSetting{ }\n");
+    const std::string tooBig = std::to_string(CLineRead::kMaxScriptBytes + 1) +
+                               " バイトあり、スクリプトとして読める大きさ(" +
+                               std::to_string(CLineRead::kMaxScriptBytes) + " バイト)を超えています。";
+    const struct {
+        const char* what;
+        fs::path file;
+        int error;            // the system's reason, or 0
+        std::string refusal;  // else the reader's
+    } cases[] = {
+        {"missing", dir / "missing.cfg", ENOENT, ""},
+        {"folder", folder, EISDIR, ""},
+        {"FIFO", fifo, 0, "通常のファイルではありません。"},
+        {"too big", big, 0, tooBig},
+        {"unclosed quote", quote, 0, "2行目から先を読み込めませんでした。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.messages.clear();
+        host.data = c.file.string();
+        // The open on a thread of its own: were the FIFO waited on, a writer
+        // would free it and the case fail instead of hanging.
+        std::atomic<bool> done{false};
+        int opened = -1;
+        std::thread opener([&] {
+            opened = doc.Open();
+            done = true;
+        });
+        const bool quick = mztest::WaitUntil([&] { return done.load(); }, {}, 10000);
+        if (!quick) {
+            const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) ::close(writer);
+        }
+        opener.join();
+        EXPECT_TRUE(quick) << "the open waited on the file";
+        EXPECT_EQ(opened, 0);
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].caption, "Vostrel");
+        const std::string first = "設定ファイルの読み込みに失敗しました。";
+        if (c.error)
+            ExpectFileMessage(host.messages[0].text, first, c.file, c.error);
+        else
+            EXPECT_EQ(host.messages[0].text, first + "\n" + c.file.string() + "\n" + c.refusal);
+        EXPECT_EQ(doc.GetPath(), "");
     }
 }
