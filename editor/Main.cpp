@@ -28,7 +28,7 @@ public:
     {
         UiEnableGLCanvas();
         // The dummy ship's arrow keys reach the input controller as the game's keys do.
-        UiSetKeyStateHook(SetForcedKeyState);
+        UiSetKeyStateHook(NoteHeardKey);
         CVostrelDlg dlg;
         m_pMainWnd = &dlg;
         // A signal ends a play and the window without asking; nothing is saved.

@@ -170,6 +170,13 @@ void SetForcedKeyState(int vk, bool down)
     if (vk > 0 && vk < 256) g_forced[vk].store(down);
 }
 
+void NoteHeardKey(int vk, bool down)
+{
+    if (vk <= 0 || vk >= 256) return;
+    g_forced[vk].store(down);
+    if (down) g_pressedSince[vk].store(true);
+}
+
 void ClearForcedKeys()
 {
     for (auto& k : g_forced) k.store(false);

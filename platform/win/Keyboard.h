@@ -129,5 +129,9 @@ int ScancodeToVirtualKey(int scancode);
 void NoteKeyDown(int scancode);
 // Tests drive the keyboard through this: a forced key reads as down until released.
 void SetForcedKeyState(int vk, bool down);
+// A key another toolkit's windows heard (the editor's): down until it is heard
+// released, and a press counts for the "pressed since" bit as the event pump's
+// do, so a tap that starts and ends within one stalled frame is still seen.
+void NoteHeardKey(int vk, bool down);
 // Releases every forced key and forgets pending key-downs.
 void ClearForcedKeys();

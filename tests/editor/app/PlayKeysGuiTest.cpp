@@ -42,12 +42,20 @@ enum Arrow { LEFT, UP, RIGHT, DOWN };
 // Presses of each arrow the program's windows heard, through the key-state
 // hook the program installs (a press is heard once or twice: before the
 // controls and, unless the window took it, by the control with the focus).
+// Kept here so that reading them takes no "pressed since" bit from the ship.
 std::atomic<int> g_arrowPresses[4];
+std::atomic<bool> g_arrowDown[4];
+std::atomic<bool> g_arrowPressedSince[4];  // since the last frame's sample
 void CountingKeyHook(int vk, bool down)
 {
-    SetForcedKeyState(vk, down);
-    for (int k = 0; k < 4; ++k)
-        if (down && vk == kArrows[k]) ++g_arrowPresses[k];
+    NoteHeardKey(vk, down);
+    for (int k = 0; k < 4; ++k) {
+        if (vk != kArrows[k]) continue;
+        g_arrowDown[k] = down;
+        if (!down) continue;
+        ++g_arrowPresses[k];
+        g_arrowPressedSince[k] = true;
+    }
 }
 
 // What the window shows, read on its own thread a few times a frame.
@@ -61,6 +69,7 @@ struct Seen {
     std::string jikiX;
     int frames = 0;        // frames of plays so far
     bool held[4] = {};     // the arrows as the input controller reads them
+    int presses[4] = {};   // presses heard up to this sample
     int heldFrames[4] = {};
     int lastHeld[4] = {};  // the frame each was last seen held in
 };
@@ -99,8 +108,8 @@ protected:
             EXPECT_TRUE(click(d, wxID_OK));
         };
         driver.answer = [](const Box&) { return int(wxID_YES); };  // "終了しますか？"
-        // As the program's start-up hooks them.
-        UiSetKeyStateHook(SetForcedKeyState);
+        // As the program's start-up hooks them, counted.
+        UiSetKeyStateHook(CountingKeyHook);
     }
     void TearDown() override
     {
@@ -130,8 +139,12 @@ protected:
             seen.shipY = ship->GetPos(AXIS_Y);
         }
         for (int k = 0; k < 4; ++k) {
-            seen.held[k] = (GetAsyncKeyState(kArrows[k]) & 0x8000) != 0;
-            if (seen.held[k] && frame) {
+            seen.held[k] = g_arrowDown[k];
+            seen.presses[k] = g_arrowPresses[k];
+            // A tap within one stalled frame counts for that frame, as the ship
+            // sees it; one outside a play counts for none.
+            if (!seen.playing) g_arrowPressedSince[k] = false;
+            if (frame && (g_arrowPressedSince[k].exchange(false) || seen.held[k])) {
                 ++seen.heldFrames[k];
                 seen.lastHeld[k] = seen.frames;
             }
@@ -315,7 +328,6 @@ TEST_F(PlayKeys, AnArrowHeldAcrossThePlaysEndEditsNothingAndTheFocusGoesBackToPl
         type(d, COpenFilesDlg::IDC_DATA, props.string());
         EXPECT_TRUE(click(d, wxID_OK));
     };
-    UiSetKeyStateHook(CountingKeyHook);
     // Frames of a play: it ends by itself at the last one. Its last frames
     // wait until the person has done what comes before the end, however slow
     // the machine.
@@ -375,7 +387,7 @@ TEST_F(PlayKeys, AnArrowHeldAcrossThePlaysEndEditsNothingAndTheFocusGoesBackToPl
             if (!focusPlay()) return nullptr;
             const int before = g_arrowPresses[k];
             EXPECT_EQ(mztest::Xdo(mztest::TapArgs(kArrowNames[k], 80)), 0);
-            EXPECT_TRUE(WaitFor([&](const Seen& s) { return g_arrowPresses[k] > before && !s.held[k]; }));
+            EXPECT_TRUE(WaitFor([&](const Seen& s) { return s.presses[k] > before && !s.held[k]; }));
             return Now().focus;
         };
         // What the toolkit does with each arrow from Play, before any play.
@@ -418,7 +430,7 @@ TEST_F(PlayKeys, AnArrowHeldAcrossThePlaysEndEditsNothingAndTheFocusGoesBackToPl
             for (int tap = 0; tap < 2; ++tap) {
                 const int before = g_arrowPresses[DOWN];
                 EXPECT_EQ(mztest::Xdo(mztest::TapArgs("Down", 80)), 0);
-                EXPECT_TRUE(WaitFor([&](const Seen& s) { return g_arrowPresses[DOWN] > before && !s.held[DOWN]; }));
+                EXPECT_TRUE(WaitFor([&](const Seen& s) { return s.presses[DOWN] > before && !s.held[DOWN]; }));
                 const Seen after = Now();
                 if (from == play) {
                     EXPECT_EQ(after.focus, reached[DOWN]) << "Down from Play after the play";

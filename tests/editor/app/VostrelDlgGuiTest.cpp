@@ -403,7 +403,7 @@ TEST_F(VostrelWindowTest, BlastDuringAPlayReportsNoFailureAndThePlayRunsToItsEnd
 TEST_F(VostrelWindowTest, DuringAPlayTheDummyShipFollowsTheArrowKeysAndTheJoystick)
 {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
-    UiSetKeyStateHook(SetForcedKeyState);
+    UiSetKeyStateHook(NoteHeardKey);
     const struct {
         const char* what;
         int key;              // wx key held during the play, 0 none

@@ -77,6 +77,20 @@ TEST_F(Keyboard, ForcedKeyIsDownUntilReleased)
     EXPECT_EQ(GetAsyncKeyState(VK_SPACE), 0);
 }
 
+TEST_F(Keyboard, AKeyHeardByTheToolkitIsDownUntilReleasedAndATapBetweenQueriesIsSeenOnce)
+{
+    NoteHeardKey(VK_LEFT, true);
+    EXPECT_EQ(GetAsyncKeyState(VK_LEFT), static_cast<SHORT>(0x8001));
+    EXPECT_EQ(GetAsyncKeyState(VK_LEFT), static_cast<SHORT>(0x8000));
+    NoteHeardKey(VK_LEFT, false);
+    EXPECT_EQ(GetAsyncKeyState(VK_LEFT), 0);
+    // Pressed and released within one frame, as on a machine that stalls.
+    NoteHeardKey(VK_DOWN, true);
+    NoteHeardKey(VK_DOWN, false);
+    EXPECT_EQ(GetAsyncKeyState(VK_DOWN), 0x0001);
+    EXPECT_EQ(GetAsyncKeyState(VK_DOWN), 0);
+}
+
 TEST_F(Keyboard, VirtualKeyTable)
 {
     struct Case {
