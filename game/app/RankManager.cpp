@@ -341,6 +341,9 @@ int CGRankManager::CreateRankDataFile(int32_t character, RankData* header)
                    std::strerror(errno));
         return 0;
     }
+    // Each run's file has a new name, so the temporary of a save cut off by
+    // the end of its process is found only by looking at the whole folder.
+    RemoveStaleTemporariesOfKind(folder, ".rnk");
     if (folder.back() != '/') folder += '/';
     char name[96];
     std::snprintf(name, sizeof name, "%s_%012" PRId64 "_%s.rnk", kFilePrefixes[header->character], header->score,
