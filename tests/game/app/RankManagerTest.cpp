@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -284,6 +285,8 @@ TEST_F(RankManagerTest, AFailedWriteLeavesNoFileAndReportsIt)
     RankData header = Entry("ABC", 5000, 2);
     EXPECT_EQ(manager.CreateRankDataFile(2, &header), 0);
     EXPECT_NE(Errors().find("CreateRankDataFile"), std::string::npos);
+    EXPECT_NE(Errors().find(std::string("(") + std::strerror(ENOTDIR) + ")"), std::string::npos)
+        << "the system's reason: " << Errors();
     EXPECT_EQ(mztest::ReadText("SaveData/Misaki"), "a file where the folder should be");
     EXPECT_EQ(std::distance(fs::directory_iterator("SaveData"), fs::directory_iterator{}), 1);
     RankData bad = Entry("ABC", 5000, 9);
