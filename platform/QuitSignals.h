@@ -7,7 +7,8 @@
 // SaveUnderWay) has finished, waited for up to `saveBoundMs`. The program's
 // files are written through new files renamed into place, so an end at any
 // moment leaves each old or new, never half (a save cut at that bound leaves
-// its temporary, which the file's next save removes). A signal the program
+// its temporary, which the file's next save removes; a ranking file's, the
+// next ranking saved into its folder). A signal the program
 // was started to ignore stays ignored.
 //
 // Only that thread takes the signals: call this first in main, before any

@@ -68,35 +68,52 @@ bool WriteWhole(int fd, const std::string& bytes)
 
 void (*g_holdBeforeReplace)(const std::string&) = nullptr;
 
-// The process a temporary's name "<file>.tmp<pid>_<n>" belongs to, or 0 when
-// the name is not of that form.
-pid_t TemporaryOwner(const char* name, const std::string& prefix)
+// The process a temporary's name belongs to, from the part after ".tmp":
+// "<pid>_<n>", or 0 when the tail is not of that form.
+pid_t TemporaryOwner(const char* tail)
 {
-    if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0) return 0;
-    const char* p = name + prefix.size();
+    const char* p = tail;
     if (*p == '0') return 0;  // never written with a leading zero
     long pid = 0;
     for (; *p >= '0' && *p <= '9'; ++p) {
         pid = pid * 10 + (*p - '0');
         if (pid > INT_MAX) return 0;
     }
-    if (*p != '_' || p == name + prefix.size()) return 0;
+    if (*p != '_' || p == tail) return 0;
     const char* n = ++p;
     while (*p >= '0' && *p <= '9') ++p;
     return (*p == '\0' && p != n) ? static_cast<pid_t>(pid) : 0;
 }
 
-// A save cut short by the end of its process leaves its temporary behind;
-// the next save of the same file removes those whose process is gone.
-void RemoveStaleTemporaries(const std::string& target)
+// The tail after "<file>.tmp" when the name is a temporary of that file.
+const char* OwnTail(const char* name, const std::string& file)
 {
-    const size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
-    const std::string prefix = target.substr(slash == std::string::npos ? 0 : slash + 1) + ".tmp";
+    return std::strncmp(name, file.c_str(), file.size()) == 0 && std::strncmp(name + file.size(), ".tmp", 4) == 0
+               ? name + file.size() + 4
+               : nullptr;
+}
+
+// The tail after ".tmp" when the name is a temporary of some "<name><suffix>".
+const char* SuffixTail(const char* name, const std::string& suffix)
+{
+    const std::string marked = suffix + ".tmp";
+    const char* at = std::strstr(name, marked.c_str());
+    if (!at || at == name) return nullptr;
+    while (const char* next = std::strstr(at + 1, marked.c_str())) at = next;
+    return at + marked.size();
+}
+
+// A save cut short by the end of its process leaves its temporary behind;
+// the files of the folder whose name `tail` turns into "<pid>_<n>" go when
+// that process is gone. Another process's live save keeps its temporary.
+template <class Tail>
+void RemoveStaleTemporaries(const std::string& folder, Tail tail)
+{
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
     while (const dirent* e = ::readdir(dir)) {
-        const pid_t owner = TemporaryOwner(e->d_name, prefix);
+        const char* rest = tail(e->d_name);
+        const pid_t owner = rest ? TemporaryOwner(rest) : 0;
         if (owner <= 0 || owner == ::getpid()) continue;
         if (::kill(owner, 0) == 0 || errno != ESRCH) continue;  // still running, or not ours to know
         struct stat st;
@@ -118,6 +135,11 @@ int CreateTemporary(const std::string& target, std::string& name)
 }
 }  // namespace
 
+void RemoveStaleTemporariesOfKind(const std::string& folder, const std::string& suffix)
+{
+    RemoveStaleTemporaries(folder, [&](const char* name) { return SuffixTail(name, suffix); });
+}
+
 void HoldReplaceFileForTest(void (*hold)(const std::string& temporary))
 {
     g_holdBeforeReplace = hold;
@@ -127,7 +149,10 @@ bool ReplaceFileWhole(const std::string& path, const std::string& bytes, const c
 {
     // A quit signal's forced end waits for this save rather than cut it.
     SaveUnderWay saving;
-    RemoveStaleTemporaries(path);
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string file = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    RemoveStaleTemporaries(folder, [&](const char* name) { return OwnTail(name, file); });
     const char* failed = nullptr;
     std::string temporary;
     int fd = CreateTemporary(path, temporary);

@@ -19,6 +19,12 @@ TextLineResult ReadTextLine(FILE* fp, std::string& line);
 // same file left by a process that has ended are removed first.
 bool ReplaceFileWhole(const std::string& path, const std::string& bytes, const char** step = nullptr);
 
+// For writers whose every save makes a file of a new name, so that no later
+// save of the same name would find an earlier one's temporary: removes, in
+// folder, the temporaries "<name><suffix>.tmp<pid>_<n>" of any file of the
+// kind whose process has ended. Other files and live saves' temporaries stay.
+void RemoveStaleTemporariesOfKind(const std::string& folder, const std::string& suffix);
+
 // For tests: called with the temporary's name once its bytes are written and
 // before it replaces the file, so a save can be held in progress.
 void HoldReplaceFileForTest(void (*hold)(const std::string& temporary));

@@ -341,6 +341,9 @@ int CGRankManager::CreateRankDataFile(int32_t character, RankData* header)
                    std::strerror(errno));
         return 0;
     }
+    // Each run's file has a new name, so the temporary of a save cut off by
+    // the end of its process is found only by looking at the whole folder.
+    RemoveStaleTemporariesOfKind(folder, ".rnk");
     if (folder.back() != '/') folder += '/';
     char name[96];
     std::snprintf(name, sizeof name, "%s_%012" PRId64 "_%s.rnk", kFilePrefixes[header->character], header->score,
@@ -355,22 +358,25 @@ int CGRankManager::CreateRankDataFile(int32_t character, RankData* header)
     uint8_t bytes[RANK_HEADER_BYTES];
     EncodeRankHeader(*header, bytes);
     std::string content(reinterpret_cast<const char*>(bytes), sizeof bytes);
-    bool read = true;
     if (replay) {
         char block[4096];
         size_t n = 0;
         while ((n = std::fread(block, 1, sizeof block, replay)) > 0) content.append(block, n);
-        read = !std::ferror(replay);
+        const bool failed = std::ferror(replay) != 0;
+        const int why = errno;
         std::fclose(replay);
+        if (failed) {
+            PrintError("CGRankManager::CreateRankDataFile : ファイル[%s]を読み込めませんでした。(%s)\n", kReplayFile,
+                       std::strerror(why));
+            header->path.clear();
+            return 0;
+        }
     }
     const char* step = nullptr;
-    if (!read || !ReplaceFileWhole(path, content, &step)) {
-        if (read && std::strcmp(step, "open") == 0) {
-            PrintError("CGRankManager::CreateRankDataFile : ファイル[%s]を開けませんでした。\n", path.c_str());
-        } else {
-            PrintError("CGRankManager::CreateRankDataFile : ファイル[%s]を書き込めませんでした。(%s)\n", path.c_str(),
-                       std::strerror(errno));
-        }
+    if (!ReplaceFileWhole(path, content, &step)) {
+        const char* what = std::strcmp(step, "open") == 0 ? "開けませんでした" : "書き込めませんでした";
+        PrintError("CGRankManager::CreateRankDataFile : ファイル[%s]を%s。(%s)\n", path.c_str(), what,
+                   std::strerror(errno));
         header->path.clear();
         return 0;
     }

@@ -77,7 +77,9 @@ public:
     RankData* GetTotalRankData(int32_t index);
     int DeleteRankDataFile(int32_t kind, int32_t place);
     // Writes a new file from a filled header (date, path and records flag are
-    // set here) and "SaveData/Replay.dat". The file appears whole or not at all.
+    // set here) and "SaveData/Replay.dat". The file appears whole or not at all;
+    // a failure is logged with the system's reason. Temporaries of ranking
+    // files that ended processes left in the folder are removed first.
     int CreateRankDataFile(int32_t character, RankData* header);
 
     static const char* GetFolder(int32_t kind);

@@ -62,6 +62,16 @@ public:
     // The credits setting last handed to SetReplay.
     int32_t GetCreditsSetting() const { return m_creditsSetting; }
 
+    // Set by the name entry when the run's ranking file could not be
+    // written; the ranking that follows takes it, which clears it.
+    void SetRecordUnsaved(bool unsaved) { m_recordUnsaved = unsaved; }
+    bool TakeRecordUnsaved()
+    {
+        const bool unsaved = m_recordUnsaved;
+        m_recordUnsaved = false;
+        return unsaved;
+    }
+
 private:
     int64_t m_score;
     int32_t m_jikiLeft;
@@ -77,4 +87,5 @@ private:
     int32_t m_optionCount;
     int32_t m_jikiLeftSetting;
     int32_t m_creditsSetting;
+    bool m_recordUnsaved = false;
 };

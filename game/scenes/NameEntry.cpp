@@ -428,11 +428,15 @@ int CGNameEntry::Move(uint32_t ms)
         g_DIControl.EndReplay();
         const int32_t type = CGTarvoState::GetInstance()->GetReplayType();
         switch (type) {
-        case REPLAY_NONE:
-            // A run that could not be saved is reported; the ranking follows all the same.
-            if (!UpdateRankingData()) PrintError("CGNameEntry::Move : ランキングデータの更新に失敗しました。\n");
+        case REPLAY_NONE: {
+            // A run that could not be saved is reported; the ranking follows
+            // all the same and tells the player.
+            const bool saved = UpdateRankingData() != 0;
+            if (!saved) PrintError("CGNameEntry::Move : ランキングデータの更新に失敗しました。\n");
+            CGTarvoState::GetInstance()->SetRecordUnsaved(!saved);
             SetNextStageCode(STAGE_RANKING);
             break;
+        }
         case REPLAY_DEMO: SetNextStageCode(STAGE_TITLE); break;
         case REPLAY_REPLAY: SetNextStageCode(STAGE_SELECT_REPLAY); break;
         default:

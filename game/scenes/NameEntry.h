@@ -7,7 +7,7 @@
 // is recorded and replayed like the buttons. The ranking is updated by writing
 // the new file first and deleting the displaced tenth place only once it is
 // on disk; a failed write is logged, keeps the old entry, and the ranking
-// still follows.
+// still follows and tells the player the run was not saved.
 #pragma once
 #include <cstdint>
 

@@ -13,9 +13,12 @@
 #include "media/graphics/ScreenMode.h"
 #include "media/input/DIControl.h"
 #include "platform/Random.h"
+#include "scene/core/CmpScript.h"
+#include "scene/core/SceneGraphics.h"
 #include "scene/kit/CmpCamera.h"
 #include "scene/kit/CmpSpriteEffect.h"
 #include "scene/kit/CmpSpriteText.h"
+#include "scene/kit/KitDraw.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -35,13 +38,41 @@ const char* const kSpriteNames[] = {"Background", "LineLeftEdge", "LineRightEdge
                                     "SAYUKI", "MISAKI", "HITOMI", "USERDATA", "ALL", "CursorArrow", "CursorNoData",
                                     "Mask"};
 
+// Told when the run just entered could not be written; right of the table's
+// label, above the line, clear of the rows.
+const char kUnsavedText[] = "記録を保存できませんでした。";
+constexpr int32_t kUnsavedX = 560, kUnsavedY = 46;
+constexpr uint32_t kUnsavedColour = 0xFF8080, kUnsavedShadow = 0x000000;
+
+// The notice, in one of the scene's fonts for the whole scene.
+class CGCmpUnsavedNotice : public CGCmpScript {
+public:
+    explicit CGCmpUnsavedNotice(int32_t font) : m_font(font) {}
+    int Move(uint32_t, float step) override
+    {
+        CalculateNextState(step);
+        CountUpFrame();
+        return 1;
+    }
+    int Draw(uint32_t, float, int32_t) override
+    {
+        CDGControl* dg = GetSceneDGControl();
+        return dg && dg->DrawStringShadow(m_font, kUnsavedText, KitX(this), KitY(this), KitColor(this, kUnsavedColour),
+                                          KitColor(this, kUnsavedShadow));
+    }
+    int DrawQueue() override { return GetStage() && GetStage()->RegistDrawQueue(20, this); }
+
+private:
+    int32_t m_font;
+};
+
 }  // namespace
 
 const int32_t* CGRanking::GetFont() { return g_font; }
 
 CGRanking::CGRanking()
     : m_mode(RANKING_TABLES), m_step(0), m_music{-1, -1}, m_wavRefuse(-1), m_rows{}, m_pLabel(nullptr),
-      m_pMask(nullptr), m_kind(0), m_place(0), m_pCursor(nullptr)
+      m_pMask(nullptr), m_kind(0), m_place(0), m_pCursor(nullptr), m_recordUnsaved(false)
 {
     for (int32_t& s : m_sprites) s = -1;
 }
@@ -66,6 +97,7 @@ int CGRanking::InitMembers()
     m_kind = 0;
     m_place = 0;
     m_pCursor = nullptr;
+    m_recordUnsaved = false;
     return 1;
 }
 
@@ -118,14 +150,16 @@ int CGRanking::Initialize()
     InitMembers();
     SetMode(mode);
     CGTarvoState* state = CGTarvoState::GetInstance();
+    m_recordUnsaved = state->TakeRecordUnsaved();
     state->InitializeToReplay(state->GetCharacter());
     if (!m_rankManager.Initialize()) {
         PrintError("CGRanking::Initialize : ランクマネージャの初期化に失敗しました。\n");
         return 0;
     }
     if (!m_rankManager.TakeInRankDataFile()) {
+        // A folder that cannot be read (a file in its place, no access) keeps
+        // its defaults: the ranking still shows, as the stages still play.
         PrintError("CGRanking::Initialize : ランク情報の取り込み中にエラーが発生しました。\n");
-        return 0;
     }
     if (!ReadCommonResources("Resource/Common/StageCommon.cfg")) {
         PrintError("CGRanking::Initialize : 共通データの読み込みに失敗しました。\n");
@@ -175,6 +209,7 @@ int CGRanking::FirstRequest()
         PrintError("CGRanking::FirstRequest : 指定キャラクタのランク情報の表示に失敗しました。CharacterCode=%d\n", m_kind);
         return 0;
     }
+    if (m_recordUnsaved && !RequestUnsavedNotice()) return 0;
     if (m_mode == RANKING_SELECT_REPLAY) {
         m_pCursor = menu::RequestSprite(this, m_sprites[CURSOR_ARROW], 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 20, MOVE_EFFECT);
         if (!m_pCursor || !UpdateCursorPos()) return 0;
@@ -192,6 +227,21 @@ int CGRanking::FirstRequest()
     const int32_t music = GetMusic();
     return menu::PrerollMusic(music, "CGRanking::FirstRequest : ＢＧＭの再生開始に失敗しました。\n",
                               "CGRanking::FirstRequest : ＢＧＭの再生準備に失敗しました。\n");
+}
+
+int CGRanking::RequestUnsavedNotice()
+{
+    const int32_t font = StageCommonResources.fontStandardFont;
+    if (font < 0) return 1;  // its lookup has said so; the log tells of the unsaved run
+    auto notice = std::make_unique<CGCmpUnsavedNotice>(font);
+    if (!notice->Initialize()) return 0;
+    notice->SetPos(static_cast<float>(kUnsavedX), static_cast<float>(kUnsavedY), 1.0f);
+    if (!Request(MOVE_EFFECT, notice.get())) {
+        PrintError("CGRanking::RequestUnsavedNotice : 保存できなかった旨の表示に失敗しました。\n");
+        return 0;
+    }
+    notice.release();
+    return 1;
 }
 
 int CGRanking::RequestRank(int32_t kind)

@@ -6,7 +6,9 @@
 // Steps: 0 music, 1 start the fade-in, 2 fading in, 3 interactive, 4 fading
 // out, 5 choose the next scene, 6 done; the steps run one after another in
 // one frame where their conditions hold. Escape leaves in either mode; it is
-// read through the input controller like everywhere in the menus.
+// read through the input controller like everywhere in the menus. After a
+// name entry whose run could not be written, a line in the standard font
+// says so for as long as the ranking shows.
 #pragma once
 #include <cstdint>
 
@@ -55,6 +57,7 @@ public:
 private:
     int ReadResources();
     int FirstRequest();
+    int RequestUnsavedNotice();
     // An entry that can be played: loaded, the magic, records behind it.
     static bool Playable(const RankData* entry);
 
@@ -73,4 +76,5 @@ private:
     int32_t m_kind;
     int32_t m_place;
     CGCmpSimpleESP* m_pCursor;
+    bool m_recordUnsaved;  // the run just entered could not be written
 };

@@ -135,4 +135,33 @@ FifoTrap::~FifoTrap()
     fs::remove(m_path, ignored);
 }
 
+pid_t EndedPid()
+{
+    const pid_t pid = fork();
+    if (pid == 0) _exit(0);
+    if (pid > 0) waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+WaitingChild::WaitingChild()
+{
+    int hold[2];
+    if (pipe(hold) != 0) return;
+    m_pid = fork();
+    if (m_pid == 0) {
+        char byte = 0;
+        close(hold[1]);
+        (void)!read(hold[0], &byte, 1);
+        _exit(0);
+    }
+    close(hold[0]);
+    m_release = hold[1];
+}
+
+WaitingChild::~WaitingChild()
+{
+    if (m_release >= 0) close(m_release);
+    if (m_pid > 0) waitpid(m_pid, nullptr, 0);
+}
+
 }  // namespace mztest

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include <sys/types.h>
+
 namespace mztest {
 
 namespace fs = std::filesystem;
@@ -55,6 +57,22 @@ private:
 // The child's exit code is body's result (keep it below 100); -1 when the child
 // ended otherwise (killed, or aborted on memory it could not get).
 int RunWithAddressLimit(size_t headroom, const std::function<int()>& body);
+
+// Temporaries named after a process: the pid of a child that has ended and
+// been reaped, and a child that lives, waiting, until the object goes.
+pid_t EndedPid();
+class WaitingChild {
+public:
+    WaitingChild();
+    ~WaitingChild();
+    WaitingChild(const WaitingChild&) = delete;
+    WaitingChild& operator=(const WaitingChild&) = delete;
+    pid_t Pid() const { return m_pid; }
+
+private:
+    pid_t m_pid = -1;
+    int m_release = -1;
+};
 
 // A FIFO in place of a file for the test's life. A reader that opens it and
 // waits for the other side would hang the test: after the patience the trap

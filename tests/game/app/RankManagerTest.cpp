@@ -2,11 +2,13 @@
 // damaged files, the entry order, lookups and writing a new entry.
 #include "game/app/GameRules.h"
 #include "game/app/RankManager.h"
+#include "tests/support/Files.h"
 #include "tests/support/Logs.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -283,10 +285,45 @@ TEST_F(RankManagerTest, AFailedWriteLeavesNoFileAndReportsIt)
     RankData header = Entry("ABC", 5000, 2);
     EXPECT_EQ(manager.CreateRankDataFile(2, &header), 0);
     EXPECT_NE(Errors().find("CreateRankDataFile"), std::string::npos);
+    EXPECT_NE(Errors().find(std::string("(") + std::strerror(ENOTDIR) + ")"), std::string::npos)
+        << "the system's reason: " << Errors();
     EXPECT_EQ(mztest::ReadText("SaveData/Misaki"), "a file where the folder should be");
     EXPECT_EQ(std::distance(fs::directory_iterator("SaveData"), fs::directory_iterator{}), 1);
     RankData bad = Entry("ABC", 5000, 9);
     EXPECT_EQ(manager.CreateRankDataFile(9, &bad), 0);
+}
+
+// Each run's file has a new name, so a save cut off by the end of its process
+// leaves a temporary no later save of that name would meet: the next save
+// into the folder removes the ranking temporaries of ended processes, and
+// only those.
+TEST_F(RankManagerTest, ASaveRemovesTheRankingTemporariesOfEndedProcessesInItsFolder)
+{
+    const pid_t dead = mztest::EndedPid();
+    ASSERT_GT(dead, 0);
+    mztest::WaitingChild live;
+    ASSERT_GT(live.Pid(), 0);
+    const std::string d = std::to_string(dead), l = std::to_string(live.Pid());
+    const std::string run = "SAYUKI_000000500000_20240101000000.rnk";
+    struct Case {
+        std::string name;
+        bool stays;
+    } cases[] = {
+        {run + ".tmp" + d + "_0", false},
+        {"SAYUKI_000000070000_20230101000000.rnk.tmp" + d + "_3", false},
+        {run + ".tmp" + l + "_0", true},        // a save under way
+        {run, true},                            // the ranking file itself
+        {run + ".tmp" + d, true},               // not the writer's form
+        {run + ".tmp" + d + "_0.rnk", true},
+        {".rnk.tmp" + d + "_0", true},
+        {"Replay.dat.tmp" + d + "_0", true},    // another kind of file's
+        {"SAYUKI_x.rnk.tmpx" + d + "_0", true},
+    };
+    for (const auto& c : cases) Put("SaveData/Sayuki/" + c.name, Bytes(Entry("OLD", 70000, 1)));
+    RankData header = Entry("NEW", 600000, 1);
+    ASSERT_EQ(manager.CreateRankDataFile(1, &header), 1) << Errors();
+    EXPECT_TRUE(fs::exists(header.path));
+    for (const auto& c : cases) EXPECT_EQ(fs::exists("SaveData/Sayuki/" + c.name), c.stays) << c.name;
 }
 
 }  // namespace

@@ -2,21 +2,33 @@
 // own, typed on as a person types: xdotool presses a key, waits tens of
 // milliseconds and lets it go, while the game runs its frames at its own
 // pace. What the game saw each frame is read from the input lines that "/T"
-// writes to debug.log; the name typed is read from the ranking file.
+// writes to debug.log; the name typed is read from the ranking file. A run
+// whose ranking file cannot be written goes on to the ranking, which says so
+// on the window (read back from the X server) and leaves the old files whole.
+#include "game/app/GameRules.h"
 #include "game/app/RankManager.h"
 #include "tests/support/Files.h"
 #include "tests/support/GameRun.h"
+#include "tests/support/Offscreen.h"
 #include "tests/support/Wait.h"
 #include "tests/support/XDisplay.h"
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -55,15 +67,20 @@ std::vector<PollLine> PollsAfter(const std::string& after)
 
 constexpr const char* kSceneUp = "CGNameEntry::Initialize : Initializing NameEntry.";
 
-class NameEntryKeys : public testing::Test {
+// The game program on the test's own X server.
+class GameWindow : public testing::Test {
 protected:
     void SetUp() override
     {
         std::string why;
         ASSERT_TRUE(display.Start(&why)) << why;
         ASSERT_EQ(Xdo({"version"}), 0) << "xdotool is missing (package xdotool)";
-        // A run that ranks, straight into the name entry.
-        LayOut(ScreenOnlyRules("STARTING_STAGE NAMEENTRY\r\nINITIAL_SCORE 500000\r\n"));
+    }
+    // Starts the game, windowed with "/T", in the working folder laid out
+    // before, and waits until the name entry takes input with the focus on
+    // its window.
+    void Launch()
+    {
         const std::string exe = std::string(MZ_RUN_DIR) + "/Marzolet";
         std::vector<std::string> args{exe, "/W", "/T"};
         std::vector<char*> argv;
@@ -78,7 +95,6 @@ protected:
         posix_spawn_file_actions_destroy(&fa);
 
         // The window on the screen with the keyboard's focus.
-        std::string window;
         ASSERT_TRUE(WaitUntil([&] {
             return Running() && Xdo({"search", "--onlyvisible", "--name", "Orbisel"}, &window) == 0 && !window.empty();
         })) << "no game window: " << ReadLog("error.log") << ReadText("stderr.txt");
@@ -89,11 +105,13 @@ protected:
             return Xdo({"getwindowfocus"}, &focus) == 0 && focus.substr(0, focus.find('\n')) == window;
         })) << "the game window does not take the focus";
         // The scene takes input from its first frame: some frames run.
-        ASSERT_TRUE(WaitUntil([&] { return !Running() || PollsAfter(kSceneUp).size() >= 10; }))
-            << "the name entry does not run: " << ReadLog("error.log");
-        ASSERT_TRUE(Running()) << ReadLog("error.log");
+        ASSERT_NO_FATAL_FAILURE(SceneFrames(kSceneUp, 10));
     }
     void TearDown() override
+    {
+        EndGame();
+    }
+    void EndGame()
     {
         if (game <= 0) return;
         int status = 0;
@@ -104,6 +122,7 @@ protected:
                 waitpid(game, &status, 0);
             }
         }
+        game = -1;
     }
 
     bool Running() { return waitpid(game, nullptr, WNOHANG) == 0; }
@@ -119,6 +138,14 @@ protected:
                 if (p[i].*key) lastDown = i + 1;
             return !Running() || (lastDown > 0 && p.size() >= lastDown + kSettleFrames);
         })) << "the game never saw the key";
+        ASSERT_TRUE(Running()) << ReadLog("error.log");
+    }
+
+    // Waits until the scene that logs `up` when it starts has run this many frames.
+    void SceneFrames(const char* up, size_t frames)
+    {
+        ASSERT_TRUE(WaitUntil([&] { return !Running() || PollsAfter(up).size() >= frames; }))
+            << "no " << frames << " frames after \"" << up << "\": " << ReadLog("error.log");
         ASSERT_TRUE(Running()) << ReadLog("error.log");
     }
 
@@ -149,6 +176,18 @@ protected:
 
     PrivateDisplay display;
     pid_t game = -1;
+    std::string window;
+};
+
+class NameEntryKeys : public GameWindow {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(GameWindow::SetUp());
+        // A run that ranks, straight into the name entry.
+        LayOut(ScreenOnlyRules("STARTING_STAGE NAMEENTRY\r\nINITIAL_SCORE 500000\r\n"));
+        ASSERT_NO_FATAL_FAILURE(Launch());
+    }
 };
 
 TEST_F(NameEntryKeys, ATapOfUpTo120MsMovesOneCellAndAHeldKeyGlidesOn)
@@ -177,5 +216,151 @@ TEST_F(NameEntryKeys, ATapOfUpTo120MsMovesOneCellAndAHeldKeyGlidesOn)
     ASSERT_EQ(ranks.ReadSingleRankDataFile(file.string().c_str(), &entry), 1);
     EXPECT_STREQ(entry.name, "BCJ") << "80 ms and 120 ms taps of Right, then Right held";
 }
+
+// ---- a ranking file that cannot be written ----
+
+// A small tmpfs over a folder for the test's life.
+class SmallDisk {
+public:
+    SmallDisk(const fs::path& at, const char* size) : m_at(at)
+    {
+        fs::create_directories(at);
+        m_mounted = ::mount("tmpfs", at.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted) ::umount2(m_at.c_str(), MNT_DETACH);
+    }
+    bool Mounted() const { return m_mounted; }
+
+private:
+    fs::path m_at;
+    bool m_mounted = false;
+};
+
+// The window's pixels as the X server holds them (0xFFRRGGBB, rows top first).
+bool ReadWindow(const std::string& id, int& w, int& h, std::vector<uint32_t>& px)
+{
+    Display* x = XOpenDisplay(nullptr);
+    if (!x) return false;
+    const Window win = static_cast<Window>(std::strtoul(id.c_str(), nullptr, 10));
+    XWindowAttributes a{};
+    XImage* image = XGetWindowAttributes(x, win, &a) ? XGetImage(x, win, 0, 0, static_cast<unsigned>(a.width),
+                                                                  static_cast<unsigned>(a.height), AllPlanes, ZPixmap)
+                                                     : nullptr;
+    if (image) {
+        w = a.width;
+        h = a.height;
+        px.resize(static_cast<size_t>(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int i = 0; i < w; ++i)
+                px[static_cast<size_t>(y) * w + i] = 0xFF000000u | (XGetPixel(image, i, y) & 0xFFFFFFu);
+        XDestroyImage(image);
+    }
+    XCloseDisplay(x);
+    return image != nullptr;
+}
+
+// The shipped screen: an 800 x 600 window showing the 800 x 480 picture at 0, 60.
+const char kShippedScreen[] =
+    "SCREEN_WIDTH 800\r\nSCREEN_HEIGHT 600\r\nVIEW_WIDTH 800\r\nVIEW_HEIGHT 480\r\n"
+    "SURFACE_WIDTH 800\r\nSURFACE_HEIGHT 480\r\n";
+constexpr int kPictureTop = 60;
+
+// The notice's light red, anti-aliased or not; nothing else on the ranking
+// (yellow names, white scores, lavender labels, the blue backdrop) is.
+bool NoticeRed(uint32_t c)
+{
+    const int r = Channel(c, 16), g = Channel(c, 8), b = Channel(c, 0);
+    return r >= 160 && r - g >= 60 && r - b >= 60;
+}
+
+// What the system answers the ranking file's save.
+class UnsavedRanking : public GameWindow, public testing::WithParamInterface<int> {
+protected:
+    void TearDown() override
+    {
+        EndGame();
+        disk.reset();
+    }
+    std::unique_ptr<SmallDisk> disk;
+};
+
+// The name entered, the run's file cannot be written (Sayuki's folder is a
+// file, or a full disk): the ranking still comes, says so above its rows in
+// the game's font, error.log gives the system's reason, and every file the
+// player had stays as it was, with no temporary beside them.
+TEST_P(UnsavedRanking, TheRankingSaysTheRunWasNotSavedAndTheOldFilesStayWhole)
+{
+    const int error = GetParam();
+    LayOut(ScreenOnlyRules(std::string(kShippedScreen) +
+                           "STARTING_STAGE NAMEENTRY\r\nSELECTED_CHARACTER SAYUKI\r\nINITIAL_SCORE 500000\r\n"));
+    // The blur buffers back at the virtual screen's size, as shipped.
+    for (const auto& e : fs::directory_iterator(fs::path(MZ_RUN_DIR) / "Resource/Common"))
+        fs::copy_file(e.path(), "Resource/Common" / e.path().filename(), fs::copy_options::overwrite_existing);
+    const fs::path folder = "SaveData/Sayuki";
+    std::map<std::string, std::string> kept;  // the player's files and their bytes
+    if (error == ENOTDIR) {
+        fs::remove_all(folder);
+        ASSERT_TRUE(WriteText(folder, "a file where the folder should be"));
+        kept[folder.string()] = ReadText(folder);
+    } else {
+        disk = std::make_unique<SmallDisk>(folder, "64k");
+        if (!disk->Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+        // A full table: the new score would push out the tenth.
+        for (int place = 0; place < RANK_PLACES; ++place) {
+            RankData d;
+            std::memcpy(d.magic, RANK_MAGIC, sizeof d.magic);
+            std::memcpy(d.name, "OLD", 4);
+            d.score = 10000 * (RANK_PLACES - place);
+            d.character = CHARACTER_SAYUKI;
+            std::snprintf(d.date, sizeof d.date, "2024010100000%d", place);
+            d.rank = place;
+            std::string bytes(RANK_HEADER_BYTES, '\0');
+            EncodeRankHeader(d, reinterpret_cast<uint8_t*>(bytes.data()));
+            ASSERT_TRUE(WriteText(folder / ("SAYUKI_old" + std::to_string(place) + ".rnk"), bytes));
+        }
+        std::ofstream filler(folder / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), block.size()) && filler.flush()) {
+        }
+        filler.close();
+        for (const auto& e : fs::directory_iterator(folder)) kept[e.path().string()] = ReadText(e.path());
+    }
+    ASSERT_NO_FATAL_FAILURE(Launch());
+
+    // "AAA" (the cursor then rests on END) and END.
+    for (int i = 0; i < 4; ++i) ASSERT_NO_FATAL_FAILURE(Tap("z", 60, &PollLine::button0));
+    // Well past the ranking's fade-in.
+    ASSERT_NO_FATAL_FAILURE(SceneFrames("CGRanking::Initialize : Initializing Ranking.", 120));
+
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    ASSERT_TRUE(ReadWindow(window, w, h, px));
+    ASSERT_EQ(w, 800);
+    ASSERT_EQ(h, 600);
+    EXPECT_TRUE(WritePng("ranking-unsaved.png", 800, 600, px, false));
+    // Right of the table's label, above the line under the title; none of it
+    // elsewhere, so it covers no row.
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 800; ++x) {
+            if (!NoticeRed(px[static_cast<size_t>(y + kPictureTop) * 800 + x])) continue;
+            (x >= 540 && y >= 30 && y < 68 ? inside : outside) += 1;
+        }
+    EXPECT_GT(inside, 300) << "no notice on the ranking (ranking-unsaved.png)";
+    EXPECT_EQ(outside, 0) << "ranking-unsaved.png";
+
+    const std::string log = ReadLog("error.log");
+    EXPECT_NE(log.find(std::string("(") + std::strerror(error) + ")"), std::string::npos) << log;
+    for (const auto& [path, bytes] : kept) EXPECT_EQ(ReadText(path), bytes) << path;
+    if (fs::is_directory(folder)) {
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}),
+                  static_cast<std::ptrdiff_t>(kept.size()))
+            << "a new file or a temporary was left";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, UnsavedRanking, testing::Values(ENOTDIR, ENOSPC));
 
 }  // namespace

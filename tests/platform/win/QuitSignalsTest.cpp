@@ -5,6 +5,7 @@
 #include "platform/QuitSignals.h"
 #include "platform/TextFile.h"
 #include "platform/win/Window.h"
+#include "tests/support/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -231,20 +232,11 @@ TEST(QuitSignals, TheForcedEndWaitsForASaveUnderWay)
 TEST(ReplaceFileWhole, RemovesOnlyTheStaleTemporariesOfItsFile)
 {
     const fs::path dir = FreshFolder();
-    const pid_t dead = fork();
-    if (dead == 0) _exit(0);
-    waitpid(dead, nullptr, 0);
-    int hold[2];
-    ASSERT_EQ(pipe(hold), 0);
-    const pid_t live = fork();
-    if (live == 0) {
-        char byte = 0;
-        close(hold[1]);
-        (void)!read(hold[0], &byte, 1);
-        _exit(0);
-    }
-    close(hold[0]);
-    const std::string d = std::to_string(dead), l = std::to_string(live);
+    const pid_t dead = mztest::EndedPid();
+    ASSERT_GT(dead, 0);
+    mztest::WaitingChild live;
+    ASSERT_GT(live.Pid(), 0);
+    const std::string d = std::to_string(dead), l = std::to_string(live.Pid());
     struct Case {
         std::string name;
         bool stays;
@@ -262,6 +254,4 @@ TEST(ReplaceFileWhole, RemovesOnlyTheStaleTemporariesOfItsFile)
     for (const auto& c : cases) std::ofstream(dir / c.name) << "partial";
     ASSERT_TRUE(ReplaceFileWhole((dir / "Stage1Prop.cfg").string(), "new"));
     for (const auto& c : cases) EXPECT_EQ(fs::exists(dir / c.name), c.stays) << c.name;
-    close(hold[1]);
-    waitpid(live, nullptr, 0);
 }
