@@ -124,8 +124,9 @@ int CGRanking::Initialize()
         return 0;
     }
     if (!m_rankManager.TakeInRankDataFile()) {
+        // A folder that cannot be listed keeps its default table and is named
+        // in the log; the tables read stay on show and their runs playable.
         PrintError("CGRanking::Initialize : ランク情報の取り込み中にエラーが発生しました。\n");
-        return 0;
     }
     if (!ReadCommonResources("Resource/Common/StageCommon.cfg")) {
         PrintError("CGRanking::Initialize : 共通データの読み込みに失敗しました。\n");
