@@ -3,6 +3,7 @@
 #include "base/Veltra2.h"
 #include "base/WaitFrame.h"
 #include "game/CommandLine.h"
+#include "game/ProgramEnd.h"
 #include "game/app/GameRules.h"
 #include "game/app/Tarvo.h"
 #include "game/app/TarvoConfig.h"
@@ -32,38 +33,12 @@
 
 namespace {
 
-// Exit status is 8 bits here, so every code stays below 256.
-enum ExitCode {
-    EXIT_NORMAL = 0,
-    EXIT_SETTINGS = 1,     // a log, "Tarvo.cfg" or a settings file could not be set up
-    EXIT_SCREEN_MODE = 159,
-    EXIT_WINDOW = 235,
-    EXIT_GAME_INIT = 25,   // 281 truncated to 8 bits
-    EXIT_FRAME_FAILED = 2, // a frame or the graphics driver failed during play
-};
-
 CLogFile g_messageLog;
 CLogFile g_errorLog;
 CGGame* g_game = nullptr;
 
 const char kClassName[] = "Marzolet";
 const char kWindowTitle[] = "Orbisel";
-
-void ErrorBox(HWND hwnd, const char* text)
-{
-    MessageBoxA(hwnd, text, "Error", MB_OK | MB_ICONERROR);
-}
-
-// A start that fails tells its user which file stopped it: the box's text,
-// then the place of the last script fault, or `file` when the fault was not
-// in a script the readers named (a file that cannot be opened).
-void StartFailedBox(const char* text, const char* file = nullptr)
-{
-    const CScriptFault fault = LastScriptFault();
-    std::string place = fault.Text();
-    if (file && fault.file != file) place = file;
-    ErrorBox(nullptr, place.empty() ? text : (std::string(text) + "\n" + place).c_str());
-}
 
 LRESULT WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -314,8 +289,8 @@ int WinMain(const char* cmdLine)
         CDGControl* dg = GetDGControl();
         if (dg->IsDeviceReady() == 1) {
             if (!g_game->OnOneFrame()) {
-                // A scene change to no scene ends the game normally through this path too.
-                if (!g_game->IsEnd()) exitCode = EXIT_FRAME_FAILED;
+                // The quit from the title ends normally through this path too.
+                exitCode = FailedFrameExit(*g_game, hwnd);
                 break;
             }
             if (!g_game->Present()) PrintError("::WinMain : Present()に失敗しました。\n");

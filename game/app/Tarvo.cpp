@@ -1,6 +1,7 @@
 #include "game/app/Tarvo.h"
 
 #include "base/LogFile.h"
+#include "base/Veltra2.h"
 #include "game/actors/CmpBlackMask.h"
 #include "game/app/GameRules.h"
 #include "game/app/RankManager.h"
@@ -119,6 +120,7 @@ int CGTarvo::Initialize(HWND window)
     CGTarvoState* state = CGTarvoState::GetInstance();
     if (!state || !state->Initialize(GameRules.SELECTED_CHARACTER)) return 0;
     CGCmpBlackMask::ResetCredits();
+    CGTitle::SetDemoRefused(0);
     if (GameRules.STARTING_STAGE != STAGE_1) state->SetShotLevel(3);
     RemoveOldReplay();
 
@@ -176,8 +178,29 @@ int CGTarvo::StartReplayAtSelect()
 
 CGStage* CGTarvo::PrepareNextStage(int32_t code)
 {
-    CGTarvoState* state = CGTarvoState::GetInstance();
     if (code == STAGE_NONE) return nullptr;
+    // The failure's box names what stopped this build, not a fault met and passed over before.
+    NoteScriptFault(nullptr, 0);
+    if (CGStage* scene = BuildScene(code)) return scene;
+
+    // The run cannot go on: what it recorded is written now, before anything is shown.
+    CGTarvoState* state = CGTarvoState::GetInstance();
+    const bool demo = state && state->GetReplayType() == REPLAY_DEMO;
+    g_DIControl.EndReplay();
+    if (demo && code != STAGE_TITLE) {
+        // Nobody asked for the demo: back to the title, which plays it no more.
+        PrintError("CGTarvo::PrepareNextStage : デモのシーン(ステージコード %d)を構築できませんでした。"
+                   "タイトルに戻ります。このあとデモは再生しません。\n",
+                   code);
+        CGTitle::SetDemoRefused(1);
+        return PrepareNextStage(STAGE_TITLE);
+    }
+    return nullptr;
+}
+
+CGStage* CGTarvo::BuildScene(int32_t code)
+{
+    CGTarvoState* state = CGTarvoState::GetInstance();
     if (code == STAGE_CONFIG || code < 0 || code > STAGE_SELECT_REPLAY) {
         PrintError("CGTarvo::PrepareNextStage : 認識できないステージコード %d が指定されました。\n", code);
         PrintError("CGTarvo::PrepareNextStage : ステージコード %d に対応するステージオブジェクトの構築に失敗しました。\n",

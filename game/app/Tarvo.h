@@ -18,7 +18,9 @@ public:
     int Initialize(HWND window) override;
     using CGGame::Initialize;
     // A new, initialised scene for the code (null for 0, for a refused code or
-    // a scene that could not be built).
+    // a scene that could not be built). A build that fails ends a recording
+    // (it is written out); during the demo it gives the title instead, and
+    // the title plays the demo no more while this application runs.
     CGStage* PrepareNextStage(int32_t code) override;
     // Escape never ends the game.
     int IsEscapePressed() override { return 0; }
@@ -48,6 +50,9 @@ public:
     static const char* GetReplayFileName();
 
 private:
+    // The scene of a code and its extra steps; null for a refused code or a
+    // scene that could not be built.
+    CGStage* BuildScene(int32_t code);
     // The factory of a code, with the code's replay steps; null for a refused code.
     CGStageCommon* CreateScene(int32_t code);
     // Starts recording or playback at the character select; 0 when a

@@ -157,8 +157,9 @@ int CGRanking::Initialize()
         return 0;
     }
     if (!m_rankManager.TakeInRankDataFile()) {
-        // A folder that cannot be read (a file in its place, no access) keeps
-        // its defaults: the ranking still shows, as the stages still play.
+        // A folder that cannot be read (a file in its place, a link loop, no
+        // access) keeps its default table and is named in the log; the tables
+        // read stay on show and their runs playable.
         PrintError("CGRanking::Initialize : ランク情報の取り込み中にエラーが発生しました。\n");
     }
     if (!ReadCommonResources("Resource/Common/StageCommon.cfg")) {

@@ -32,6 +32,8 @@ namespace {
 
 const char kTitleScript[] = "Resource/Title/Title.cfg";
 const char kDemoFile[] = "SaveData/DemoData.rnk";
+// Process-wide: every title of the run is a new scene.
+int32_t g_demoRefused = 0;
 constexpr float kPi = 3.14159265358979f;
 
 int32_t SurfaceW()
@@ -300,12 +302,19 @@ int CGTitle::ReadTitleResources()
     return 1;
 }
 
+void CGTitle::SetDemoRefused(int32_t refused)
+{
+    g_demoRefused = refused;
+}
+
 // A demo needs the magic, records flag 1 and at least one whole record:
 // without records the playback would end at once and leave the character
 // select waiting for a player who is not there.
 int CGTitle::CheckDemo()
 {
     m_demoAvailable = 0;
+    // Played again, it would fail again each time the title is left idle.
+    if (g_demoRefused) return 1;
     FILE* fp = OpenResolved(kDemoFile, "rb");
     if (!fp) return 1;
     uint8_t bytes[RANK_HEADER_BYTES + 20];

@@ -95,6 +95,10 @@ public:
     int InitMembers() override;
     int ExecEvent(int32_t) override { return 1; }
 
+    // Set when a scene of the demo could not be built: the title then plays
+    // no demo until it is cleared (the application's start clears it).
+    static void SetDemoRefused(int32_t refused);
+
     int32_t GetStep() const { return m_step; }
     int32_t GetIdleCountdown() const { return m_countdown; }
     int32_t IsDemoAvailable() const { return m_demoAvailable; }

@@ -132,7 +132,9 @@ int CGGame::ChangeStage()
     delete m_pStage;
     m_pStage = nullptr;
     m_pStage = PrepareNextStage(next);
-    if (!m_pStage) return 1;
+    // Only code 0 asks for no scene (the game ends); a scene that could not be
+    // built is a failure, which the frame reports with no scene left.
+    if (!m_pStage) return next == 0 ? 1 : 0;
     m_pStage->SetLinkCode(link);
     if (!m_pStage->SetForceDraw(1)) {
         PrintError("CGGame::OnOneFrame : 強制描画指定に失敗しました。\n");

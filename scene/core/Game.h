@@ -24,9 +24,15 @@ public:
     virtual int Move(uint32_t ms);
     virtual int DrawQueue();
     virtual int Draw(uint32_t ms);
+    // 0 when the frame failed or the game ended: the end flag tells the end
+    // (no next scene, Escape); a failure with no scene left is a scene that
+    // could not be built.
     virtual int OnOneFrame();
+    // 0 when the next scene could not be built (no scene is left then);
+    // code 0 gives no scene and 1.
     virtual int ChangeStage();
-    // A new, initialised scene for the stage code, or null when there is none.
+    // A new, initialised scene for the stage code, or null when there is none
+    // (code 0) or it could not be built.
     virtual CGStage* PrepareNextStage(int32_t code) = 0;
     virtual int IsEscapePressed();
     virtual int UpdateInput() = 0;

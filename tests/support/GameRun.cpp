@@ -1,6 +1,7 @@
 #include "tests/support/GameRun.h"
 
 #include "base/LogFile.h"
+#include "game/ProgramEnd.h"
 #include "game/ScreenSetup.h"
 #include "game/actors/CmpBlackMask.h"
 #include "game/actors/CmpReplayMark.h"
@@ -25,6 +26,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -165,6 +167,22 @@ void LayOut(const std::string& rules, bool demo)
     if (demo) fs::copy_file(run / "SaveData/DemoData.rnk", "SaveData/DemoData.rnk", fs::copy_options::overwrite_existing);
 }
 
+void CutInHalf(const fs::path& script)
+{
+    fs::path here;
+    for (const fs::path& part : script.parent_path()) {
+        here /= part;
+        if (!fs::is_symlink(here)) continue;
+        const fs::path target = fs::read_symlink(here);
+        fs::remove(here);
+        fs::create_directory(here);
+        for (const auto& e : fs::directory_iterator(target)) fs::create_symlink(e.path(), here / e.path().filename());
+    }
+    const std::string whole = Slurp(script);
+    fs::remove(script);
+    Spill(script, whole.substr(0, whole.size() / 2));
+}
+
 CGStage* RunTarvo::PrepareNextStage(int32_t code)
 {
     codes.push_back(code);
@@ -281,6 +299,7 @@ bool GameRun::Frame(const Keys& keys)
     if (dg->IsDeviceReady() == 1) {
         if (!m_game->OnOneFrame()) {
             ok = false;
+            m_exitCode = FailedFrameExit(*m_game, m_window);
         } else {
             if (beforePresent) beforePresent();
             if (!m_game->Present()) PrintError("::WinMain : Present()に失敗しました。\n");
@@ -289,6 +308,7 @@ bool GameRun::Frame(const Keys& keys)
         if (!dg->Reset()) PrintError("::Main : デバイスをリセットできませんでした。\n");
     } else if (dg->CanDeviceReset() < 0) {
         ok = false;
+        m_exitCode = EXIT_FRAME_FAILED;
     }
     m_lastCpuMs = CpuMs() - begin;
     MSG msg;
@@ -399,6 +419,24 @@ int FirstDifference(const std::vector<FrameSum>& a, const std::vector<FrameSum>&
     for (size_t i = 0; i < n; ++i)
         if (!(a[i] == b[i])) return static_cast<int>(i);
     return a.size() == b.size() ? -1 : static_cast<int>(n);
+}
+
+pid_t StartProgramOnDisplay()
+{
+    std::string exe = std::string(MZ_RUN_DIR) + "/Marzolet";
+    std::vector<std::string> args{exe, "/W", "/T"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 2, "stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    const bool started = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&fa);
+    return started ? pid : -1;
 }
 
 int RunChild(const std::string& filter, const std::vector<std::string>& env)

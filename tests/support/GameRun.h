@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 class CGStage;
 class CLogFile;
 
@@ -43,6 +45,10 @@ std::string ScreenOnlyRules(const std::string& extra = "");
 // empty save folders. With demo, the shipped attract demo
 // "SaveData/DemoData.rnk" too.
 void LayOut(const std::string& rules, bool demo = false);
+// A script of the working folder cut in half, as a broken copy leaves it: the
+// folders on the way that link to the built content become real ones of
+// links, and the script a cut copy.
+void CutInHalf(const fs::path& script);
 
 // Keys held in one frame (virtual-key codes).
 using Keys = std::vector<int>;
@@ -100,6 +106,9 @@ public:
     // CPU time of the last frame (the renderer's threads included), in ms.
     double LastCpuMs() const { return m_lastCpuMs; }
     bool Ended() const { return m_ended; }
+    // The status the program would end with after the last frame (0 until
+    // a frame fails); a failure's box, headless, goes to standard error.
+    int ExitCode() const { return m_exitCode; }
 
 private:
     std::unique_ptr<CLogFile> m_messages, m_errors;
@@ -107,6 +116,7 @@ private:
     HWND m_window = nullptr;
     bool m_started = false;
     bool m_ended = false;
+    int m_exitCode = 0;
     int m_frames = 0;
     int m_sceneFrames = 0;
     double m_lastCpuMs = 0.0;
@@ -127,6 +137,12 @@ std::vector<FrameSum> ParseSums(const std::string& text);
 // The first frame at which two runs differ (a frame present in one only
 // counts), or -1 when they are equal.
 int FirstDifference(const std::vector<FrameSum>& a, const std::vector<FrameSum>& b);
+
+// The game program of the build started in the working folder as a person
+// starts it on the display DISPLAY names: windowed, with the verbose logs
+// whose input lines tell each frame ("/W /T"), its standard error into
+// "stderr.txt". Its process id, or -1 when it could not start.
+pid_t StartProgramOnDisplay();
 
 // Runs this test program again, as a new process, on one test case with
 // extra environment; its exit status, or -1 when it could not run.

@@ -141,4 +141,20 @@ std::vector<std::string> TapArgs(const std::string& key, int ms)
     return {"keydown", key, "sleep", pause, "keyup", key};
 }
 
+std::string VisibleWindow(const std::string& name)
+{
+    std::string out;
+    if (Xdo({"search", "--onlyvisible", "--name", name}, &out) != 0) return "";
+    return out.substr(0, out.find('\n'));
+}
+
+bool Focus(const std::string& window)
+{
+    return WaitUntil([&] {
+        std::string focus;
+        Xdo({"windowfocus", window});
+        return Xdo({"getwindowfocus"}, &focus) == 0 && focus.substr(0, focus.find('\n')) == window;
+    });
+}
+
 }  // namespace mztest

@@ -44,4 +44,10 @@ int Xdo(const std::vector<std::string>& args, std::string* out = nullptr);
 // Arguments of a tap: key pressed, held ms, released.
 std::vector<std::string> TapArgs(const std::string& key, int ms);
 
+// The first visible window whose name matches (a regular expression), or "".
+std::string VisibleWindow(const std::string& name);
+// Gives the window the keyboard's focus, as a click on it would; false when
+// it still has not taken it after the patience.
+bool Focus(const std::string& window);
+
 }  // namespace mztest

@@ -17,9 +17,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 
@@ -31,8 +29,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -81,29 +77,13 @@ protected:
     // its window.
     void Launch()
     {
-        const std::string exe = std::string(MZ_RUN_DIR) + "/Marzolet";
-        std::vector<std::string> args{exe, "/W", "/T"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 2, "stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ASSERT_EQ(posix_spawn(&game, exe.c_str(), &fa, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&fa);
+        game = StartProgramOnDisplay();
+        ASSERT_GT(game, 0);
 
         // The window on the screen with the keyboard's focus.
-        ASSERT_TRUE(WaitUntil([&] {
-            return Running() && Xdo({"search", "--onlyvisible", "--name", "Orbisel"}, &window) == 0 && !window.empty();
-        })) << "no game window: " << ReadLog("error.log") << ReadText("stderr.txt");
-        window = window.substr(0, window.find('\n'));
-        std::string focus;
-        ASSERT_TRUE(WaitUntil([&] {
-            Xdo({"windowfocus", window});
-            return Xdo({"getwindowfocus"}, &focus) == 0 && focus.substr(0, focus.find('\n')) == window;
-        })) << "the game window does not take the focus";
+        ASSERT_TRUE(WaitUntil([&] { return Running() && !(window = VisibleWindow("Orbisel")).empty(); }))
+            << "no game window: " << ReadLog("error.log") << ReadText("stderr.txt");
+        ASSERT_TRUE(Focus(window)) << "the game window does not take the focus";
         // The scene takes input from its first frame: some frames run.
         ASSERT_NO_FATAL_FAILURE(SceneFrames(kSceneUp, 10));
     }

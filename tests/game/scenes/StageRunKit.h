@@ -73,14 +73,22 @@ inline void OwnStageFolder(int stage)
         fs::copy_file(e.path(), "Resource/" + name + "/" + e.path().filename().string());
 }
 
-// The application, ending the run where the next scene would be built.
+// The application, ending the run where the next scene would be built as the
+// game's own end does (code 0: no scene, the end flag, nothing logged).
 class RunTarvo : public CGTarvo {
 public:
     std::vector<int32_t> codes;  // the starting code, then the next one
     CGStage* PrepareNextStage(int32_t code) override
     {
+        if (!codes.empty()) return nullptr;  // the run is over: code 0
         codes.push_back(code);
-        return codes.size() > 1 ? nullptr : CGTarvo::PrepareNextStage(code);
+        return CGTarvo::PrepareNextStage(code);
+    }
+    int ChangeStage() override
+    {
+        codes.push_back(GetStage()->GetNextStageCode());
+        GetStage()->SetNextStageCode(STAGE_NONE);
+        return CGTarvo::ChangeStage();
     }
     CGStageBase* Stage() { return dynamic_cast<CGStageBase*>(GetStage()); }
 };

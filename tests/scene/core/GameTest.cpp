@@ -29,7 +29,7 @@ public:
     CGStage* PrepareNextStage(int32_t code) override
     {
         prepared.push_back(code);
-        if (code == 0) return nullptr;
+        if (code == 0 || code == unbuildable) return nullptr;
         ProbeStage* stage = new ProbeStage();
         stage->trace = trace;
         if (!stage->Initialize()) {
@@ -55,6 +55,7 @@ public:
     Probe* last = nullptr;
     int inputs = 0;
     int failInput = 0;
+    int32_t unbuildable = -1;  // a code whose scene cannot be built
 };
 
 class GameTest : public ::testing::Test {
@@ -151,6 +152,19 @@ TEST_F(GameTest, NoNextSceneEndsTheProgram)
     EXPECT_EQ(game.GetStage(), nullptr);
     EXPECT_EQ(game.OnOneFrame(), 0);
     EXPECT_NE(logs.Errors().find("CGGame::OnOneFrame : m_pStage が NULL になっています。\n"), std::string::npos);
+}
+
+// Only code 0 is the end; a scene that cannot be built fails the frame and
+// leaves no scene, which tells the program's loop it was no quit.
+TEST_F(GameTest, ASceneThatCannotBeBuiltFailsTheFrameWithoutEndingIt)
+{
+    game.unbuildable = 7;
+    game.GetStage()->SetNextStageCode(7);
+    EXPECT_EQ(game.OnOneFrame(), 0);
+    EXPECT_EQ(game.IsEnd(), 0);
+    EXPECT_EQ(game.GetStage(), nullptr);
+    EXPECT_EQ(game.prepared, (std::vector<int32_t>{1, 7}));
+    EXPECT_NE(logs.Errors().find("CGGame::OnOneFrame : ステージの組み替えに失敗しました。\n"), std::string::npos);
 }
 
 TEST_F(GameTest, EscapeEndsWithoutRunningTheFrame)

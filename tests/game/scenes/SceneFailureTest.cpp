@@ -1,0 +1,202 @@
+// A scene that cannot be built during play, through the application's real
+// frame loop: live play stops with the start's failure box and status and
+// keeps its replay; the attract demo goes back to the title and is not played
+// again; the replay select shows the tables it could read when a character's
+// ranking folder cannot be listed.
+#include "tests/game/scenes/MenuTestKit.h"
+#include "tests/support/Autopilot.h"
+#include "tests/support/Files.h"
+#include "tests/support/GameRun.h"
+
+#include "base/Veltra2.h"
+#include "game/ProgramEnd.h"
+#include "game/scenes/Ranking.h"
+#include "game/scenes/Title.h"
+#include "platform/Cp932.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace menutest;
+
+namespace {
+
+// Standard error into a file for the object's life: a headless box prints there.
+class StderrToFile {
+public:
+    explicit StderrToFile(const char* path)
+    {
+        std::fflush(stderr);
+        m_saved = dup(2);
+        const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(fd, 2);
+        close(fd);
+    }
+    ~StderrToFile()
+    {
+        std::fflush(stderr);
+        dup2(m_saved, 2);
+        close(m_saved);
+    }
+    StderrToFile(const StderrToFile&) = delete;
+    StderrToFile& operator=(const StderrToFile&) = delete;
+
+private:
+    int m_saved = -1;
+};
+
+// The boxes print UTF-8; the texts of the test are code page 932.
+std::string Boxes(const char* path)
+{
+    const std::string text = mztest::ReadText(path);
+    std::string out;
+    return Utf8ToCp932(text, out) ? out : text;
+}
+
+// START and a pilot, and stage 1's enemy map cut in half: the window must not
+// just vanish as a quit does.
+TEST(SceneFailure, ALiveRunWhoseStageCannotBeBuiltEndsWithTheStartsBoxAndKeepsItsReplay)
+{
+    using namespace mzgame;
+    LayOut(QuickRules());
+    CutInHalf("Resource/Stage1/EneMap.cfg");
+    GameRun run;
+    Autopilot pilot(CHARACTER_SAYUKI, "ABC");
+    {
+        StderrToFile box("stderr.txt");
+        ASSERT_TRUE(run.Start()) << mztest::ReadLog("error.log");
+        for (int i = 0; i < 2000 && run.Frame(pilot.Next(run)); ++i) {
+        }
+    }
+    ASSERT_TRUE(run.Ended());
+    EXPECT_EQ(run.Game()->codes, (std::vector<int32_t>{STAGE_TITLE, STAGE_CHARACTER_SELECT, STAGE_1}));
+    EXPECT_EQ(run.Game()->IsEnd(), 0) << "a failure, not a quit";
+    EXPECT_EQ(run.ExitCode(), EXIT_GAME_INIT);
+
+    // The box names the file and line where the reader stopped, as error.log does.
+    const std::string head = "[Error] ゲームの初期化に失敗しました。\n";
+    const std::string box = Boxes("stderr.txt");
+    ASSERT_EQ(box.rfind(head, 0), 0u) << box;
+    ASSERT_EQ(box.back(), '\n') << box;
+    const std::string place = box.substr(head.size(), box.size() - head.size() - 1);
+    EXPECT_EQ(place.rfind("Resource/Stage1/EneMap.cfg(", 0), 0u) << place;
+    EXPECT_EQ(place.back(), ')') << place;
+    EXPECT_NE(mztest::ReadLog("error.log").find(place + ":"), std::string::npos) << mztest::ReadLog("error.log");
+
+    // The select's frames are on disk before the program shuts down.
+    const std::string replay = mztest::ReadText("SaveData/Replay.dat");
+    EXPECT_GT(replay.size(), 20u * SINPUTFORMAT_BYTES);
+    EXPECT_EQ(replay.size() % SINPUTFORMAT_BYTES, 0u);
+    run.Stop();
+    EXPECT_TRUE(mztest::ReadText("SaveData/Replay.dat") == replay) << "the shut-down changed it";
+}
+
+// The one end that is no failure: QUIT on the title, status 0 and no box.
+TEST(SceneFailure, TheTitlesQuitStaysANormalEndWithoutABox)
+{
+    using namespace mzgame;
+    LayOut(QuickRules());
+    GameRun run;
+    {
+        StderrToFile box("stderr.txt");
+        ASSERT_TRUE(run.Start()) << mztest::ReadLog("error.log");
+        // Up from START wraps to QUIT.
+        for (int i = 0; i < 400; ++i) {
+            const Keys keys = i == 20 ? Keys{VK_UP} : i == 22 ? Keys{'Z'} : Keys{};
+            if (!run.Frame(keys)) break;
+        }
+    }
+    ASSERT_TRUE(run.Ended());
+    EXPECT_EQ(run.Game()->IsEnd(), 1);
+    EXPECT_EQ(run.ExitCode(), EXIT_NORMAL);
+    EXPECT_EQ(mztest::ReadText("stderr.txt"), "");
+    EXPECT_EQ(mztest::ReadLog("error.log"), "");
+}
+
+// The demo reaches a stage 2 whose enemy map is cut: back at the title, the
+// game goes on, the idle title plays no demo again, and START still starts.
+TEST_F(MenuTest, ADemoWhoseStageCannotBeBuiltGoesBackToTheTitleForGood)
+{
+    GameRules.DEMO_COUNT = 10;
+    std::vector<Held> frames(300);
+    frames[10] = Held{1, 0};  // the select's decide
+    WriteRankFile("SaveData/DemoData.rnk", CHARACTER_SAYUKI, 0, Records(frames));
+    game.stage1 = [](TestScene& s, int32_t) {
+        if (s.steps.size() == 30) s.SetNextStageCode(STAGE_2);
+        return 1;
+    };
+    mzgame::CutInHalf("Resource/Stage2/EneMap.cfg");
+    ASSERT_EQ(game.Initialize(window), 1) << Errors();
+    ASSERT_TRUE(Until([&] { return game.codes.size() >= 5; }, 400)) << Errors();
+    EXPECT_EQ(game.codes,
+              (std::vector<int32_t>{STAGE_TITLE, STAGE_CHARACTER_SELECT, STAGE_1, STAGE_2, STAGE_TITLE}));
+    CGTitle* title = SceneAs<CGTitle>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(game.IsEnd(), 0);
+    EXPECT_EQ(State()->GetReplayType(), REPLAY_NONE);
+    EXPECT_EQ(g_DIControl.IsPlaying(), 0);
+    EXPECT_NE(Errors().find("Resource/Stage2/EneMap.cfg("), std::string::npos) << Errors();
+    EXPECT_NE(Errors().find("CGTarvo::PrepareNextStage : デモのシーン(ステージコード 6)を構築できませんでした。"),
+              std::string::npos)
+        << Errors();
+    // Nor is the demo's fault left for a later failure's box to name.
+    EXPECT_EQ(LastScriptFault().Text(), "");
+
+    // Left idle many times the demo's wait: the title stays.
+    EXPECT_EQ(title->IsDemoAvailable(), 0);
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(Frame(), 1) << Errors();
+    ASSERT_EQ(game.codes.size(), 5u) << "the demo was played again";
+    EXPECT_EQ(title->GetStep(), 1);
+    Tap('Z');
+    ASSERT_TRUE(Until([&] { return game.Code() == STAGE_CHARACTER_SELECT; }, 100)) << Errors();
+    EXPECT_EQ(State()->GetReplayType(), REPLAY_NONE);
+}
+
+// REPLAY with the current character's folder unlistable, also for root: the
+// select comes up, that table at its defaults and the folder in the log, and
+// another character's run is listed and plays back.
+TEST_F(MenuTest, TheReplaySelectListsTheFoldersItCanRead)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    } cases[] = {
+        {"a link loop", [](const fs::path& p) { fs::create_symlink(p.filename(), p); }},
+        {"a file", [](const fs::path& p) { WriteText(p, "not a folder"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all("SaveData/Sayuki");
+        c.make("SaveData/Sayuki");
+        WriteRankFile("SaveData/Zounds/ZOUNDS1.rnk", CHARACTER_ZOUNDS, 0, Records(std::vector<Held>(30)));
+        ASSERT_EQ(game.Initialize(window), 1) << Errors();
+        ASSERT_EQ(Frame(), 1);
+        Tap(VK_DOWN);
+        Tap(VK_DOWN);
+        Tap('Z');
+        ASSERT_TRUE(Until([&] { return game.Code() == STAGE_SELECT_REPLAY; }, 100)) << Errors();
+        CGRanking* select = SceneAs<CGRanking>();
+        ASSERT_NE(select, nullptr) << Errors();
+        EXPECT_EQ(game.IsEnd(), 0);
+        ASSERT_TRUE(Until([&] { return select->GetStep() == 3; }, 100)) << Errors();
+        EXPECT_EQ(select->GetKind(), CHARACTER_SAYUKI);
+        EXPECT_EQ(select->IsCursorNoData(), 1);
+        EXPECT_EQ(Count(Errors(), "Path=[SaveData/Sayuki/]"), static_cast<size_t>(&c - cases + 1)) << Errors();
+
+        // Zounds' table: the run at its last place, chosen and played.
+        RankData* run = select->GetRankEntry(CHARACTER_ZOUNDS, 9);
+        ASSERT_NE(run, nullptr);
+        EXPECT_NE(run->path.find("SaveData/Zounds/ZOUNDS1.rnk"), std::string::npos) << run->path;
+        Tap(VK_LEFT);
+        EXPECT_EQ(select->GetKind(), CHARACTER_ZOUNDS);
+        for (int i = 0; i < 9; ++i) Tap(VK_DOWN);
+        EXPECT_EQ(select->IsCursorNoData(), 0);
+        Tap('Z');
+        ASSERT_TRUE(Until([&] { return game.Code() == STAGE_CHARACTER_SELECT; }, 100)) << Errors();
+        EXPECT_EQ(State()->GetReplayType(), REPLAY_REPLAY);
+        game.Release();
+        game.codes.clear();
+    }
+}
+
+}  // namespace
