@@ -254,8 +254,9 @@ int CGEnding::Initialize()
         return 0;
     }
     if (!m_rankManager.TakeInRankDataFile()) {
+        // As in the stages: a folder that cannot be read keeps its defaults,
+        // and the run goes on to its name entry.
         PrintError("CGStageCommon::Initialize : ランキング情報の読み込み中にエラーが発生しました。\n");
-        return 0;
     }
     return FirstRequest();
 }

@@ -10,6 +10,7 @@
 
 #include "base/Veltra2.h"
 #include "game/ProgramEnd.h"
+#include "game/scenes/Ending.h"
 #include "game/scenes/Ranking.h"
 #include "game/scenes/Title.h"
 #include "platform/Cp932.h"
@@ -197,6 +198,22 @@ TEST_F(MenuTest, TheReplaySelectListsTheFoldersItCanRead)
         game.Release();
         game.codes.clear();
     }
+}
+
+// The ending reads the tables too, to know whether the run ranks: a folder it
+// cannot list leaves that table at its defaults and the ending plays.
+TEST_F(MenuTest, TheEndingPlaysWhenARankingFolderCannotBeListed)
+{
+    fs::remove_all("SaveData/Sayuki");
+    fs::create_symlink("Sayuki", "SaveData/Sayuki");
+    GameRules.STARTING_STAGE = STAGE_ENDING;
+    GameRules.SELECTED_CHARACTER = CHARACTER_SAYUKI;
+    ASSERT_EQ(game.Initialize(window), 1) << Errors();
+    CGEnding* ending = SceneAs<CGEnding>();
+    ASSERT_NE(ending, nullptr) << Errors();
+    ASSERT_TRUE(Until([&] { return ending->GetEventStep() == 2; }, 260)) << Errors();
+    EXPECT_EQ(game.IsEnd(), 0);
+    EXPECT_EQ(Count(Errors(), "Path=[SaveData/Sayuki/]"), 1u) << Errors();
 }
 
 }  // namespace
