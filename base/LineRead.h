@@ -14,10 +14,11 @@
 // delimiter characters (kind 0). "#" outside quotes ends the line.
 class CLineRead : public CUtils {
 public:
-    // The largest file Open takes: hundreds of times the largest script the
-    // game ships (under a megabyte), so a file of that size is no script, and
-    // reading it would only hold the program up and fill its memory.
-    static constexpr int64_t kMaxScriptBytes = 64ll << 20;
+    // The largest file Open takes: a hundred times the largest script the game
+    // ships (76 KB). A block reader holds about 30 bytes of tokens for each
+    // byte of a script in the worst case (a token a byte), so a file of 64 MB
+    // took 2 GB; one at this bound stays within a few hundred megabytes.
+    static constexpr int64_t kMaxScriptBytes = 8ll << 20;
 
     CLineRead();
     ~CLineRead() override;

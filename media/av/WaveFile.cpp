@@ -1,4 +1,5 @@
 #include "media/av/WaveFile.h"
+#include "base/LogFile.h"
 #include "platform/Path.h"
 
 #include <algorithm>
@@ -98,6 +99,11 @@ bool ReadWaveFile(const char* path, PcmFormat& format, std::vector<uint8_t>& dat
     Chunk body{};
     if (!findChunk(f.get(), riffBody, riffEnd, "data", body)) return false;
     if (body.body + body.size > fileSize) return false;
+    if (body.size > kMaxWaveDataBytes) {
+        PrintError("ReadWaveFile : ファイル[%s]の音声データは %u バイトあり、読める大きさ(%u バイト、44.1 kHz 16 ビットステレオで 5 分)を超えています。\n",
+                   path, body.size, kMaxWaveDataBytes);
+        return false;
+    }
     data.resize(body.size);
     if (body.size == 0) return true;
     return fseeko(f.get(), static_cast<off_t>(body.body), SEEK_SET) == 0 &&

@@ -194,6 +194,8 @@ int32_t CGDGConfig::OnDGResourceTexture(int32_t i, int kind)
                     : kind == 1 ? dg->AddTextureForGraphic(name.GetText(), file.GetText(), 0, preLoad)
                                 : dg->AddTextureForSprite(name.GetText(), file.GetText(), 0, preLoad);
     if (index < 0) {
+        // The picture that cannot be read and the line that names it.
+        NoteScriptFault(FileText(m_fileName), line, FileText(file));
         PrintError(kFailed[kind], FileText(m_fileName), line, file.GetText());
         return -1;
     }

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+#include <sys/stat.h>
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
 
@@ -20,9 +22,25 @@ void setProblem(std::string text)
     g_problem = std::move(text);
 }
 
+// A side past the bound is named with the bound; an empty picture is only damaged.
 bool sizeOk(uint64_t w, uint64_t h)
 {
-    return w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide;
+    if (w > kMaxImageSide || h > kMaxImageSide) {
+        char text[160];
+        snprintf(text, sizeof text, "画像の大きさ %llu x %llu が、読める大きさ(%u x %u)を超えています。",
+                 static_cast<unsigned long long>(w), static_cast<unsigned long long>(h), kMaxImageSide, kMaxImageSide);
+        setProblem(text);
+        return false;
+    }
+    return w > 0 && h > 0;
+}
+
+void tooLarge(uint64_t bytes)
+{
+    char text[160];
+    snprintf(text, sizeof text, "ファイルは %llu バイトあり、画像として読める大きさ(%llu バイト)を超えています。",
+             static_cast<unsigned long long>(bytes), static_cast<unsigned long long>(kMaxImageFileBytes));
+    setProblem(text);
 }
 
 uint32_t rd16(const uint8_t* p) { return static_cast<uint32_t>(p[0] | p[1] << 8); }
@@ -95,6 +113,9 @@ bool pngChunksFit(const uint8_t* data, size_t size)
 // Nothing with a destructor lives in this frame: libpng leaves it by longjmp.
 ImageStatus decodePng(const uint8_t* data, size_t size, DecodedImage& out)
 {
+    // The picture's size from IHDR, the first chunk, before libpng is set up.
+    if (size >= 24 && memcmp(data + 12, "IHDR", 4) == 0 && !sizeOk(be32(data + 16), be32(data + 20)))
+        return ImageStatus::Invalid;
     if (!pngChunksFit(data, size)) return ImageStatus::Invalid;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFail, pngWarn);
     if (!png) return ImageStatus::Invalid;
@@ -500,15 +521,28 @@ ImageStatus DecodeImageFile(const char* file, DecodedImage& out)
         setProblem(std::string("開けません。(") + strerror(errno) + ")");
         return ImageStatus::Unreadable;
     }
+    struct stat st{};
+    if (fstat(fileno(f), &st) == 0 && static_cast<uint64_t>(st.st_size) > kMaxImageFileBytes) {
+        fclose(f);
+        tooLarge(static_cast<uint64_t>(st.st_size));
+        return ImageStatus::Invalid;
+    }
     std::vector<uint8_t> data;
+    data.reserve(static_cast<size_t>(st.st_size));
     uint8_t buf[65536];
     size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) data.insert(data.end(), buf, buf + n);
+    // A file that grows while it is read stops at the bound all the same.
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0 && data.size() <= kMaxImageFileBytes)
+        data.insert(data.end(), buf, buf + n);
     const int why = ferror(f) ? errno : 0;
     fclose(f);
     if (why) {
         setProblem(std::string("読み込めません。(") + strerror(why) + ")");
         return ImageStatus::Unreadable;
+    }
+    if (data.size() > kMaxImageFileBytes) {
+        tooLarge(data.size());
+        return ImageStatus::Invalid;
     }
     return DecodeImage(data.data(), data.size(), out);
 }

@@ -19,8 +19,16 @@ struct DecodedImage {
 
 enum class ImageStatus { Ok, Unreadable, Invalid };
 
-// Images larger than this on either side are refused as damaged.
-constexpr UINT kMaxImageSide = 16384;
+// The largest picture read, on either side: four times the width of the
+// largest the game ships (1024 x 512), larger than any screen it runs on, and
+// the largest texture the graphics cards of its day took. Every copy of a picture on
+// its way to the card costs 4 bytes a pixel: 64 MB at 4096 x 4096, 1 GB at
+// 16384 x 16384. Checked from the header, before any pixel is allocated.
+constexpr UINT kMaxImageSide = 4096;
+// The largest image file read, refused by its size before it is read: the
+// largest picture's pixels at 4 bytes each (a 32-bit BMP or TGA, a PNG that
+// does not compress) and 8 MB for headers and other chunks.
+constexpr uint64_t kMaxImageFileBytes = 4ull * kMaxImageSide * kMaxImageSide + (8ull << 20);
 
 ImageStatus DecodeImage(const uint8_t* data, size_t size, DecodedImage& out);
 ImageStatus DecodeImageFile(const char* file, DecodedImage& out);

@@ -262,6 +262,23 @@ TEST_F(Veltra2Test, FilesFarLargerThanAnyScriptAreRefusedByTheirSize)
     }
 }
 
+// A script at the bound in its costliest form, a token for every byte on one
+// line, reads in a few hundred megabytes: about 30 bytes a byte, where the line
+// reader and the block reader each hold the tokens.
+TEST_F(Veltra2Test, AScriptAtTheBoundReadsInAFewHundredMegabytes)
+{
+    namespace fs = std::filesystem;
+    const fs::path file = File("braces.cfg", std::string(static_cast<size_t>(CLineRead::kMaxScriptBytes), '{'));
+    const int result = mztest::RunWithAddressLimit(512u << 20, [&] {
+        CVELTRA2 reader;
+        reader.Initialize();
+        return reader.LoadFile(file.c_str()) == 1 && reader.GetTokenCount() == CLineRead::kMaxScriptBytes ? 0 : 1;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Errors(), "");
+    fs::remove(file);
+}
+
 TEST_F(Veltra2Test, BraceMatching)
 {
     CVELTRA2 r;

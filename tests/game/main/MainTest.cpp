@@ -2,8 +2,12 @@
 #include "game/CommandLine.h"
 #include "game/ScreenSetup.h"
 #include "media/graphics/ScreenMode.h"
+#include "base/LineRead.h"
+#include "media/av/WaveFile.h"
 #include "platform/Cp932.h"
+#include "platform/d3d/ImageFile.h"
 #include "tests/support/Files.h"
+#include "tests/support/PngBomb.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +20,7 @@
 #include <sys/stat.h>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <ctime>
 #include <fcntl.h>
@@ -54,6 +59,7 @@ struct RunResult {
     long signalledAtMs = -1;       // after the start
     long endedAfterSignalMs = -1;  // from the signal to the end
     bool atMoment = false;         // the signal went when `moment` held
+    long peakKb = -1;              // the game's peak resident memory
 };
 
 // The game's main thread blocked in a wait while a media pipeline has its
@@ -138,8 +144,9 @@ protected:
         bool signalled = false;
         long running = -1;  // when the first frame was seen
         int status = 0;
+        rusage usage{};
         for (;;) {
-            pid_t w = waitpid(pid, &status, WNOHANG);
+            pid_t w = wait4(pid, &status, WNOHANG, &usage);
             if (w == pid) break;
             long ms = NowMs() - start;
             if (stopAfterMs >= 0 && running < 0 && mztest::ReadLog(dir / "debug.log").find(mark) != std::string::npos) {
@@ -165,6 +172,7 @@ protected:
             usleep(10000);
         }
         if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+        r.peakKb = usage.ru_maxrss;
         if (signalled) r.endedAfterSignalMs = NowMs() - start - r.signalledAtMs;
         // The boxes print UTF-8; the texts of the test are code page 932.
         const std::string text = ReadAll(dir / "stderr.txt");
@@ -406,6 +414,74 @@ TEST_F(GameProgram, AnUnreadableSoundIsNamedWithItsScriptLine)
         EXPECT_NE(r.stderrText.find("[Error] ゲームの初期化に失敗しました。\nResource/Sound/decide.wav : " + place),
                   std::string::npos)
             << r.stderrText;
+    }
+}
+
+// The line of the title's script that names `file`.
+std::string TitleLine(const char* file)
+{
+    const std::string title = ReadAll(fs::path(MZ_RUN_DIR) / "Resource/Title/Title.cfg");
+    return std::to_string(std::count(title.begin(), title.begin() + static_cast<long>(title.find(file)), '\n') + 1);
+}
+
+// Files the title reads that claim far more than any of their kind (a sound of
+// 4 GB, pictures of 16384 x 16384, a script past its bound) are refused from
+// their header or size, before they are read: the start ends at once, error.log
+// names the file and the bound, the box the file, and the game never holds
+// more than a fraction of what they claim. The sound and the BMP are sparse.
+TEST_F(GameProgram, FilesPastTheirBoundsAreRefusedAtOnceAndNamed)
+{
+    const std::string title = "Resource/Title/Title.cfg";
+    const std::string wav = "Resource/Sound/decide.wav", png = "Resource/Art/Title/Title.png";
+    const std::string side = " が、読める大きさ(" + std::to_string(kMaxImageSide) + " x " + std::to_string(kMaxImageSide) + ")を超えています。";
+    struct Case {
+        std::string file;
+        std::function<void(const fs::path&)> make;
+        std::string logged;
+        std::string place;  // in the box, after its text
+    } cases[] = {
+        {wav,
+         [](const fs::path& p) {
+             std::ofstream(p, std::ios::binary) << std::string("RIFF\xff\xff\xff\xffWAVEfmt \x10\0\0\0\x01\0\x02\0\x44\xac\0\0"
+                                                               "\x10\xb1\x02\0\x04\0\x10\0data\xff\xff\xff\xff", 44);
+             fs::resize_file(p, 44 + 0xFFFFFFFFull);
+         },
+         "[error] ReadWaveFile : ファイル[" + wav + "]の音声データは 4294967295 バイトあり、読める大きさ(" +
+             std::to_string(kMaxWaveDataBytes) + " バイト、",
+         wav + " : " + title + "(" + TitleLine("decide.wav") + ")"},
+        {png, [](const fs::path& p) { mztest::WritePngBomb(p.string(), 16384, 16384, 8); },
+         "[error] CDGTexture::LoadTextureFile : ファイル[" + png + "] : 画像の大きさ 16384 x 16384" + side,
+         png + " : " + title + "(" + TitleLine("Title.png") + ")"},
+        {png,
+         [](const fs::path& p) {
+             // A 16384 x 16384 24-bit BMP header, the file as long as its pixels.
+             std::ofstream(p, std::ios::binary) << std::string("BM\x36\0\0\x30\0\0\0\0\x36\0\0\0\x28\0\0\0\0\x40\0\0\0\x40\0\0"
+                                                               "\x01\0\x18\0", 30) << std::string(24, '\0');
+             fs::resize_file(p, 54 + 16384ull * 16384 * 3);
+         },
+         "[error] CDGTexture::LoadTextureFile : ファイル[" + png + "] : ファイルは 805306422 バイトあり、画像として読める大きさ(" +
+             std::to_string(kMaxImageFileBytes) + " バイト)を超えています。",
+         png + " : " + title + "(" + TitleLine("Title.png") + ")"},
+        {title,
+         [](const fs::path& p) { std::ofstream(p, std::ios::binary) << std::string(CLineRead::kMaxScriptBytes + 1, '{'); },
+         "[error] CLineRead::Open : ファイル[" + title + "]は " + std::to_string(CLineRead::kMaxScriptBytes + 1) +
+             " バイトあり、スクリプトとして読める大きさ(" + std::to_string(CLineRead::kMaxScriptBytes) + " バイト)を超えています。",
+         title},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        LayOut();
+        c.make(OwnFile(c.file));
+        RunResult r = Start({});
+        EXPECT_EQ(r.exitCode, 25);
+        const std::string errors = mztest::ReadLog(dir / "error.log");
+        EXPECT_NE(errors.find(c.logged), std::string::npos) << errors;
+        EXPECT_NE(r.stderrText.find("[Error] ゲームの初期化に失敗しました。\n" + c.place + "\n"), std::string::npos)
+            << r.stderrText;
+        // The title alone takes about 130 MB; any of these read would take gigabytes.
+        EXPECT_LT(r.peakKb, 600l << 10);
+        std::printf("%s: peak %ld MB\n", c.file.c_str(), r.peakKb >> 10);
+        fs::remove(OwnFile(c.file));
     }
 }
 

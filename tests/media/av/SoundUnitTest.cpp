@@ -3,6 +3,7 @@
 #include "media/av/SoundUnit.h"
 #include "media/av/WaveFile.h"
 #include "tests/media/av/AVTestKit.h"
+#include "tests/platform/AllocationCap.h"
 #include "tests/support/DiskAudio.h"
 
 #include <SDL.h>
@@ -146,6 +147,48 @@ TEST(WaveFile, ZerosAreRefusedAtTheHeaderOrTheWalksBound)
     }
     fs::remove("zeros.wav");
     fs::remove("claimed.wav");
+}
+
+// A data chunk past the bound is refused from its header, before anything is
+// read or allocated for it, with the file's name and the bound in the log; one
+// at the bound reads. The files are sparse: their size is the header's claim.
+TEST(WaveFile, DataPastTheBoundIsRefusedFromItsHeader)
+{
+    struct Case {
+        const char* file;
+        uint32_t claim;
+        bool reads;
+    } cases[] = {
+        {"bound.wav", kMaxWaveDataBytes, true},
+        {"past.wav", kMaxWaveDataBytes + 1, false},
+        {"4g.wav", 0xFFFFFFFFu, false},
+    };
+    for (const Case& c : cases) {
+        const std::string head = Chunk("fmt ", Fmt(1, 2, 44100, 16)) + "data" + U32(c.claim);
+        WriteText(c.file, "RIFF" + U32(static_cast<uint32_t>(std::min<uint64_t>(4 + head.size() + c.claim, 0xFFFFFFFFu))) +
+                              "WAVE" + head);
+        fs::resize_file(c.file, 12 + head.size() + c.claim);
+        ErrorLog log;
+        PcmFormat f{};
+        std::vector<uint8_t> d;
+        bool read;
+        size_t peak;
+        {
+            AllocationCap cap(c.reads ? kMaxWaveDataBytes + (1u << 20) : 1u << 20);
+            read = ReadWaveFile(c.file, f, d);
+            peak = cap.Peak();
+        }
+        EXPECT_EQ(read, c.reads) << c.file;
+        EXPECT_EQ(d.size(), c.reads ? c.claim : 0u) << c.file;
+        if (!c.reads) {
+            EXPECT_LT(peak, 64u << 10) << c.file;
+            EXPECT_EQ(log.Take(), "[error] ReadWaveFile : ファイル[" + std::string(c.file) + "]の音声データは " +
+                                      std::to_string(c.claim) + " バイトあり、読める大きさ(" +
+                                      std::to_string(kMaxWaveDataBytes) +
+                                      " バイト、44.1 kHz 16 ビットステレオで 5 分)を超えています。\n");
+        }
+        fs::remove(c.file);
+    }
 }
 
 TEST_F(SoundUnitTest, SlotsFillInOrderAndRestartAfterRemoveAll)

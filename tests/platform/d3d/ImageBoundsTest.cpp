@@ -37,7 +37,7 @@ long PeakRssKb()
 }
 
 // A 16 x 16 JPEG, baseline or progressive, whose frame header then claims
-// 16000 x 16000: its data ends after the first block row.
+// the largest picture read: its data ends after the first block row.
 std::vector<uint8_t> BigJpeg(bool progressive)
 {
     jpeg_compress_struct c;
@@ -66,8 +66,8 @@ std::vector<uint8_t> BigJpeg(bool progressive)
     const uint8_t sof = progressive ? 0xC2 : 0xC0;
     for (size_t i = 0; i + 9 < b.size(); ++i)
         if (b[i] == 0xFF && b[i + 1] == sof) {
-            b[i + 5] = 0x3E, b[i + 6] = 0x80; // height 16000
-            b[i + 7] = 0x3E, b[i + 8] = 0x80; // width 16000
+            b[i + 5] = static_cast<uint8_t>(kMaxImageSide >> 8), b[i + 6] = static_cast<uint8_t>(kMaxImageSide);
+            b[i + 7] = b[i + 5], b[i + 8] = b[i + 6];
             return b;
         }
     return {};
@@ -77,14 +77,14 @@ std::vector<uint8_t> BigJpeg(bool progressive)
 
 TEST(ImageBounds, TgaHeadersBeyondTheSideLimitOrTheirDataAreRefusedBeforeAllocating)
 {
-    std::vector<uint8_t> row16385(16385, 0x40);
+    std::vector<uint8_t> rowPast(kMaxImageSide + 1, 0x40);
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
     } cases[] = {
         {"65535 x 65535 raw, header only", Tga(2, 65535, 65535, 32, {})},
         {"65535 x 65535 run-length, one packet", Tga(10, 65535, 65535, 32, {0xFF, 1, 2, 3, 4})},
-        {"16385 x 1 grey, every pixel present", Tga(3, 16385, 1, 8, row16385)},
+        {"one past the side limit x 1 grey, every pixel present", Tga(3, kMaxImageSide + 1, 1, 8, rowPast)},
         {"4000 x 4000 grey run-length, ten packets", Tga(11, 4000, 4000, 8, std::vector<uint8_t>(20, 0xFF))},
         {"2000 x 2000 raw, one byte short", Tga(3, 2000, 2000, 8, std::vector<uint8_t>(2000 * 2000 - 1, 7))},
     };
@@ -102,11 +102,11 @@ TEST(ImageBounds, TgaHeadersBeyondTheSideLimitOrTheirDataAreRefusedBeforeAllocat
     }
     // The largest run-length picture its bytes can hold still reads.
     std::vector<uint8_t> runs;
-    for (int i = 0; i < 16384 / 128; ++i) runs.insert(runs.end(), {0xFF, 0x22});
-    auto edge = Tga(11, 16384, 1, 8, runs);
+    for (UINT i = 0; i < kMaxImageSide / 128; ++i) runs.insert(runs.end(), {0xFF, 0x22});
+    auto edge = Tga(11, kMaxImageSide, 1, 8, runs);
     DecodedImage img;
     ASSERT_EQ(DecodeImage(edge.data(), edge.size(), img), ImageStatus::Ok);
-    EXPECT_EQ(img.width, 16384u);
+    EXPECT_EQ(img.width, kMaxImageSide);
     EXPECT_EQ(img.argb.back(), 0xFF222222u);
 }
 

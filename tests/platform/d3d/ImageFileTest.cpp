@@ -3,6 +3,7 @@
 #include "platform/d3d/ImageFile.h"
 #include "tests/support/Files.h"
 #include "tests/support/Offscreen.h"
+#include "tests/support/PngBomb.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -94,7 +95,8 @@ std::vector<uint8_t> MakeTga(UINT w, UINT h, const std::vector<uint32_t>& px, bo
 {
     std::vector<uint8_t> b(18, 0);
     b[2] = rle ? 10 : 2;
-    b[12] = static_cast<uint8_t>(w), b[14] = static_cast<uint8_t>(h);
+    b[12] = static_cast<uint8_t>(w), b[13] = static_cast<uint8_t>(w >> 8);
+    b[14] = static_cast<uint8_t>(h), b[15] = static_cast<uint8_t>(h >> 8);
     b[16] = rle ? 24 : 32;
     b[17] = rle ? 0 : (0x20 | 8);
     for (UINT r = 0; r < h; ++r) {
@@ -116,6 +118,8 @@ std::vector<uint8_t> MakeTga(UINT w, UINT h, const std::vector<uint32_t>& px, bo
 std::vector<uint8_t> PngChunk(const char* type, uint32_t claimed, const std::string& body)
 {
     std::vector<uint8_t> c;
+    // Room for the whole chunk first: GCC 12 at -O3 takes the growing copies for overflows.
+    c.reserve(12 + body.size());
     for (int s = 24; s >= 0; s -= 8) c.push_back(static_cast<uint8_t>(claimed >> s));
     c.insert(c.end(), type, type + 4);
     c.insert(c.end(), body.begin(), body.end());
@@ -166,6 +170,71 @@ TEST(ImageFiles, ChunksPastTheLimitAreRefusedBeforeTheyAreHeld)
             return LastImageProblem().find(c.chunk) != std::string::npos ? 0 : 3;
         });
         EXPECT_EQ(result, 0) << c.name;
+    }
+}
+
+// A BMP header of a w x h picture at `bpp` bits, the file made as long as its
+// pixels would be (sparse: it holds only zeros).
+bool WriteSparseBmp(const std::string& path, UINT w, UINT h, UINT bpp)
+{
+    const uint64_t stride = ((static_cast<uint64_t>(w) * bpp + 31) / 32) * 4;
+    std::vector<uint8_t> b{'B', 'M'};
+    Put32(b, static_cast<uint32_t>(54 + stride * h));
+    Put32(b, 0);
+    Put32(b, 54);
+    Put32(b, 40);
+    Put32(b, w);
+    Put32(b, h);
+    Put16(b, 1);
+    Put16(b, static_cast<uint16_t>(bpp));
+    for (int i = 0; i < 6; ++i) Put32(b, 0);
+    if (!WriteBytes(path, b)) return false;
+    std::error_code ec;
+    fs::resize_file(path, 54 + stride * h, ec);
+    return !ec;
+}
+
+// A picture past the bound on a side is refused from its header, whatever its
+// format, and a file past the bound in bytes by its size before it is read:
+// the bombs of the game's title (a 16384 x 16384 PNG in a few kilobytes, a
+// sparse 768 MB BMP) never cost what they claim. The largest picture reads.
+TEST(ImageFiles, PicturesPastTheBoundAreRefusedFromTheirHeaderOrSize)
+{
+    const UINT past = kMaxImageSide + 1;
+    const std::vector<uint32_t> row(past, 0xFF204060u);
+    ASSERT_TRUE(WritePngBomb(TempPath("bomb.png"), 16384, 16384, 1));
+    ASSERT_TRUE(WritePng(TempPath("wide.png"), past, 1, row, false));
+    ASSERT_TRUE(WriteJpeg(TempPath("wide.jpg"), past, 8, std::vector<uint32_t>(past * 8, 0xFF204060u)));
+    ASSERT_TRUE(WriteBytes(TempPath("tall.tga"), MakeTga(1, past, row, false)));
+    ASSERT_TRUE(WriteBytes(TempPath("wide.bmp"), MakeBmp(past, 1, row, false)));
+    ASSERT_TRUE(WriteSparseBmp(TempPath("huge.bmp"), 16384, 16384, 24));
+    ASSERT_TRUE(WriteSparseBmp(TempPath("edge.bmp"), kMaxImageSide, kMaxImageSide, 32));
+    const std::string side = " が、読める大きさ(" + std::to_string(kMaxImageSide) + " x " + std::to_string(kMaxImageSide) + ")を超えています。";
+    struct Case {
+        const char* name;
+        std::string problem;  // empty: the picture reads
+    } cases[] = {
+        {"bomb.png", "画像の大きさ 16384 x 16384" + side},
+        {"wide.png", "画像の大きさ " + std::to_string(past) + " x 1" + side},
+        {"wide.jpg", "画像の大きさ " + std::to_string(past) + " x 8" + side},
+        {"tall.tga", "画像の大きさ 1 x " + std::to_string(past) + side},
+        {"wide.bmp", "画像の大きさ " + std::to_string(past) + " x 1" + side},
+        {"huge.bmp", "ファイルは 805306422 バイトあり、画像として読める大きさ(" + std::to_string(kMaxImageFileBytes) +
+                         " バイト)を超えています。"},
+        {"edge.bmp", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string path = TempPath(c.name);
+        // Room for the largest picture's file and pixels, far less than any bomb's.
+        const int result = RunWithAddressLimit(192u << 20, [&] {
+            DecodedImage img;
+            const ImageStatus s = DecodeImageFile(path.c_str(), img);
+            if (c.problem.empty()) return s == ImageStatus::Ok && img.width == kMaxImageSide ? 0 : 1;
+            if (s != ImageStatus::Invalid || !img.argb.empty()) return 2;
+            return LastImageProblem() == c.problem ? 0 : 3;
+        });
+        EXPECT_EQ(result, 0) << c.name;
+        fs::remove(path);
     }
 }
 

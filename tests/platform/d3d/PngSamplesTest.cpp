@@ -236,7 +236,8 @@ TEST(PngSamples, HeadersAskingForMorePixelsThanTheDataCanHoldAreRefused)
     struct Case {
         const char* name;
         uint32_t w, h;
-    } cases[] = {{"16385 wide", 16385, 1}, {"16384 x 16384 from a few hundred bytes", 16384, 16384}};
+    } cases[] = {{"one past the side limit", kMaxImageSide + 1, 1},
+                 {"the largest picture from a few hundred bytes", kMaxImageSide, kMaxImageSide}};
     for (const Case& c : cases) {
         std::vector<uint8_t> f = file;
         // IHDR's width and height, then its CRC made right again.
