@@ -43,7 +43,9 @@ bool CopyInstallFile(const std::string& src, const std::string& dst, std::string
 {
     std::error_code ec;
     if (!fs::is_regular_file(src, ec)) {
-        error = src + ": not a file";
+        // A FIFO would hold the copy up, a device never ends; a link loop or a
+        // missing file says so itself.
+        error = src + ": " + (ec ? ec.message() : std::string("not a plain file"));
         return false;
     }
     if (fs::exists(dst, ec) && fs::equivalent(src, dst, ec)) {
@@ -173,7 +175,9 @@ int RunInstallSequence(const CInstallConfig& cfg, const std::string& targetFolde
         }
         const std::string src = ResolvePath((source + file).c_str());
         if (!CopyInstallFile(src, dst, error)) {
-            host.Message(FormatU8("[%s]\nのコピーに失敗しました。\n処理を中断します。", file.c_str()), "error", MB_OK);
+            // The reason below the box's own words, so the author can mend the distribution.
+            host.Message(FormatU8("[%s]\nのコピーに失敗しました。\n処理を中断します。", file.c_str()) + "\n" + error,
+                         "error", MB_OK);
             return stop();
         }
         if (!SetInstalledMode(src, dst))

@@ -6,11 +6,15 @@
 #include "platform/Cp932.h"
 #include "platform/ui/Wnd.h"
 #include "tests/installer/RecordingHost.h"
+#include "tests/support/Files.h"
 #include "tests/support/TestTree.h"
+#include "tests/support/Wait.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sys/resource.h>
@@ -112,7 +116,9 @@ TEST(InstallSequence, AFailureAtTheThirdFileKeepsTheFirstTwoAndARestartCopiesAll
     EXPECT_EQ(readFile(s.target + "Marzolet"), readFile(s.source() + "Marzolet"));
     EXPECT_EQ(readFile(s.target + "Tarvo.cfg"), readFile(s.source() + "Tarvo.cfg"));
     EXPECT_EQ(host.messages.back(),
-              (Shown{J("[Resource/Stage1/Stage1.cfg]\nのコピーに失敗しました。\n処理を中断します。"), "error"}));
+              (Shown{J("[Resource/Stage1/Stage1.cfg]\nのコピーに失敗しました。\n処理を中断します。\n") + s.source() +
+                         "Resource/Stage1/Stage1.cfg: " + strerror(ENOENT),
+                     "error"}));
     EXPECT_EQ(host.progress, (std::vector<int>{0, 33, 66})) << "the bar stays where it was";
     EXPECT_EQ(host.buttons, (std::vector<bool>{false, true}));
     EXPECT_EQ(host.restores, 1);
@@ -150,12 +156,18 @@ TEST(InstallSequence, BadTargetsAreRefusedAndNothingLandsOutsideTheTarget)
          [](Sample&) { return J("Directry [/proc/mz-installer-test/]\nの作成に失敗しました。\n処理を中断します。"); }},
         {"a file stands where a folder goes",
          [](Sample& s) { writeFile(s.target + "Resource", "a file, not a folder"); }, "error",
-         [](Sample&) { return J("[Resource/Stage1/Stage1.cfg]\nのコピーに失敗しました。\n処理を中断します。"); }},
+         [](Sample& s) {
+             return J("[Resource/Stage1/Stage1.cfg]\nのコピーに失敗しました。\n処理を中断します。\n") + s.target +
+                    "Resource/Stage1/Stage1.cfg: " + strerror(ENOTDIR);
+         }},
         {"a listed path that climbs out (not read from a file)",
          [](Sample& s) { s.cfg.files = {"../escaped"}; }, "error",
          [](Sample&) { return J("[../escaped]\nのコピーに失敗しました。\n処理を中断します。"); }},
         {"a listed folder instead of a file", [](Sample& s) { s.cfg.files = {"Resource"}; }, "error",
-         [](Sample&) { return J("[Resource]\nのコピーに失敗しました。\n処理を中断します。"); }},
+         [](Sample& s) {
+             return J("[Resource]\nのコピーに失敗しました。\n処理を中断します。\n") + s.source() +
+                    "Resource: not a plain file";
+         }},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,6 +181,49 @@ TEST(InstallSequence, BadTargetsAreRefusedAndNothingLandsOutsideTheTarget)
         EXPECT_EQ(host.buttons.back(), true);
         EXPECT_EQ(readFile(s.source() + "Marzolet"), before) << "the source is untouched";
         EXPECT_FALSE(fs::exists(s.t / "escaped"));
+        EXPECT_EQ(host.quitCode, -1);
+    }
+}
+
+TEST(InstallSequence, AListedFileThatIsNoPlainFileStopsWithItsReasonAndHoldsNothingUp)
+{
+    // Each stands in the distribution where "Tarvo.cfg" should be.
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path, std::unique_ptr<mztest::FifoTrap>& fifo)> make;
+        std::string reason;
+    } cases[] = {
+        {"a FIFO nobody writes to",
+         [](const std::string& path, std::unique_ptr<mztest::FifoTrap>& fifo) {
+             fifo = std::make_unique<mztest::FifoTrap>(path, mztest::kPatienceMs / 1000);
+             ASSERT_TRUE(fifo->Made());
+         },
+         "not a plain file"},
+        {"a folder", [](const std::string& path, auto&) { fs::create_directory(path); }, "not a plain file"},
+        {"a link to itself", [](const std::string& path, auto&) { fs::create_symlink("Tarvo.cfg", path); },
+         strerror(ELOOP)},
+        {"a link to a device that never ends",
+         [](const std::string& path, auto&) { fs::create_symlink("/dev/zero", path); }, "not a plain file"},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sample s;
+        const std::string listed = s.source() + "Tarvo.cfg";
+        fs::remove(listed);
+        std::unique_ptr<mztest::FifoTrap> fifo;
+        c.make(listed, fifo);
+        RecordingHost host;
+        EXPECT_EQ(RunInstallSequence(s.cfg, s.target, host), 0);
+        if (fifo) {
+            EXPECT_FALSE(fifo->Sprung()) << "the copy waited on the FIFO";
+        }
+        EXPECT_EQ(host.messages.back(), (Shown{J("[Tarvo.cfg]\nのコピーに失敗しました。\n処理を中断します。\n") +
+                                                   listed + ": " + c.reason,
+                                               "error"}));
+        EXPECT_EQ(host.progress, (std::vector<int>{0, 33}));
+        EXPECT_EQ(host.buttons.back(), true);
+        EXPECT_EQ(readFile(s.target + "Marzolet"), readFile(s.source() + "Marzolet"));
+        EXPECT_EQ(filesIn(s.target), std::vector<std::string>{"Marzolet"}) << "nothing half copied";
         EXPECT_EQ(host.quitCode, -1);
     }
 }

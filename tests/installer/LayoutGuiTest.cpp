@@ -11,10 +11,13 @@
 #include "tests/support/UiLayout.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <ostream>
+#include <sys/stat.h>
 
 using namespace uidriver;
 
@@ -130,4 +133,72 @@ TEST(InstallerAbout, TheContextMenuHoldsTheAboutEntryAndTheDialogTheGamesIcon)
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(version, J("Installer Version 1.0"));
     for (const std::string& f : iconFaults) ADD_FAILURE() << f;
+}
+
+namespace {
+
+// Lets the box of one caption show on the display, where `shown` looks at it;
+// every other box is answered at once as the driver does.
+class ShowingDriver : public DialogDriver {
+public:
+    std::string caption;
+    std::function<void(wxMessageDialog*)> shown;
+
+protected:
+    int Enter(wxDialog* d) override
+    {
+        auto* box = dynamic_cast<wxMessageDialog*>(d);
+        if (!box || U(box->GetCaption()) != caption) return DialogDriver::Enter(d);
+        boxes.push_back({U(box->GetMessage()), U(box->GetCaption()), box->GetMessageDialogStyle()});
+        wxTheApp->CallAfter([this, box] { shown(box); });
+        return wxID_NONE;
+    }
+};
+
+}  // namespace
+
+// The box that stops an install, its reason on the line below its words: here
+// a FIFO stands in the distribution where a file is listed. The reason names
+// the file's full path, long on a real disk and different on every machine:
+// the box must stay on the screen; its picture is saved, not compared. Return
+// closes it, as a person would.
+TEST(InstallerBoxes, ACopyFailureShowsItsReasonOnTheScreen)
+{
+    ASSERT_TRUE(ensureUi());
+    namespace fs = std::filesystem;
+    const fs::path dist = fs::absolute("a distribution folder as a user unpacked it/dist");
+    fs::create_directories(dist / "Orbisel");
+    fs::copy_file(fs::path(MZ_RUN_DIR).parent_path() / "dist/installer.bmp", dist / "installer.bmp");
+    std::ofstream(dist / "installer.cfg") << "%Bitmap installer.bmp\n%Explain Orbisel\n%Base Orbisel\n"
+                                             "%File Marzolet\n%File Tarvo.cfg\n";
+    std::ofstream(dist / "Orbisel/Marzolet") << "#!/bin/sh\n";
+    ASSERT_EQ(mkfifo((dist / "Orbisel/Tarvo.cfg").c_str(), 0644), 0);
+
+    ShowingDriver driver;
+    driver.caption = "error";
+    std::vector<std::string> faults = {"the box never showed"};
+    driver.shown = [&](wxMessageDialog* box) {
+        faults = uilayout::InspectNative(box, "installer-copy-error");
+        auto* widget = static_cast<GtkWidget*>(box->GetHandle());
+        bool answered = false;
+        const gulong handler = g_signal_connect_swapped(widget, "response", G_CALLBACK(+[](bool* flag) { *flag = true; }),
+                                                        &answered);
+        EXPECT_TRUE(uilayout::PressKeys(box, {"Return"}));
+        // A box left open would hold the test for ever.
+        if (!uilayout::WaitFor([&answered] { return answered; })) {
+            ADD_FAILURE() << "Return did not close the box";
+            gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_OK);
+        }
+        g_signal_handler_disconnect(widget, handler);
+    };
+    driver.actions["Installer"] = [&](wxDialog* d) {
+        EXPECT_TRUE(click(d, CInstallerDlg::IDC_INSTALL));
+        d->Close();
+    };
+    CInstallerApp app(dist.string());
+    app.InitInstance();
+    ASSERT_EQ(driver.boxes.size(), 2u) << "the confirmation and the error";
+    EXPECT_EQ(driver.boxes[1].text, J("[Tarvo.cfg]\nのコピーに失敗しました。\n処理を中断します。\n") +
+                                        (dist / "Orbisel/Tarvo.cfg").string() + ": not a plain file");
+    for (const std::string& f : faults) ADD_FAILURE() << f;
 }

@@ -8,6 +8,7 @@
 #include "platform/d3d/ImageFile.h"
 #include "tests/support/Files.h"
 #include "tests/support/PngBomb.h"
+#include "tests/support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +121,9 @@ protected:
     // Starts the game; `stopAfterMs` (if >= 0) after its frame loop has begun, sends
     // `sig`. The loop's start is seen in the per-frame input lines that "/T" writes,
     // so a slow start-up on a loaded machine is not mistaken for a hang (`mark`, when
-    // given, is another text of debug.log to wait for). Waits at most 60 s.
+    // given, is another text of debug.log to wait for). Each wait (for the mark,
+    // for `moment`, for the end) has a patience of its own: on a busy machine the
+    // start-up alone may take most of one.
     // `moment`, when given, is looked for from the mark on; the signal goes at once
     // when it holds.
     RunResult Start(std::vector<std::string> args, int stopAfterMs = -1, int sig = SIGINT,
@@ -141,6 +144,7 @@ protected:
         if (posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), environ) != 0) return r;
         posix_spawn_file_actions_destroy(&fa);
         long start = NowMs();
+        long since = start;  // the last event: the start, the mark, the signal
         bool signalled = false;
         long running = -1;  // when the first frame was seen
         int status = 0;
@@ -151,10 +155,11 @@ protected:
             long ms = NowMs() - start;
             if (stopAfterMs >= 0 && running < 0 && mztest::ReadLog(dir / "debug.log").find(mark) != std::string::npos) {
                 running = ms;
+                since = NowMs();
             }
             if (!signalled && running >= 0 && moment) {
                 siginfo_t ended{};
-                while (!(r.atMoment = moment(pid)) && NowMs() - start < 60000 &&
+                while (!(r.atMoment = moment(pid)) && NowMs() - since < mztest::kPatienceMs &&
                        waitid(P_PID, pid, &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == 0) {
                 }
             }
@@ -162,8 +167,9 @@ protected:
                 kill(pid, sig);
                 signalled = true;
                 r.signalledAtMs = ms;
+                since = NowMs();
             }
-            if (ms > 60000) {
+            if (NowMs() - since > mztest::kPatienceMs) {
                 kill(pid, SIGKILL);
                 waitpid(pid, &status, 0);
                 ADD_FAILURE() << "the game did not end";
@@ -538,7 +544,15 @@ TEST(ScreenRules, DestinationRectangleIsCentred)
 TEST_F(GameProgram, FramesRunOnTheGraphicsDevice)
 {
     // "/T" writes debug text: the device's creation and one input poll per frame.
-    RunResult r = Start({"/T"}, 500, SIGINT);
+    // The signal waits for the second frame's poll: on a busy machine half a
+    // second may hold a single frame.
+    const fs::path log = dir / "debug.log";
+    auto secondFrame = [&log](pid_t) {
+        usleep(1000);
+        return mztest::Count(mztest::ReadLog(log), "DIControl :") > 1;
+    };
+    RunResult r = Start({"/T"}, 0, SIGINT, "DIControl :", secondFrame);
+    EXPECT_TRUE(r.atMoment) << "no second frame";
     EXPECT_EQ(r.exitCode, 0) << r.stderrText;
     std::string debug = mztest::ReadLog(dir / "debug.log");
     EXPECT_NE(debug.find("CDGControlBody::InitializeCore : デバイスの作成に成功しました。"), std::string::npos) << debug;
