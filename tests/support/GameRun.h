@@ -9,6 +9,7 @@
 #include "platform/win/Window.h"
 
 #include <cstdint>
+#include <sys/types.h>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -131,5 +132,12 @@ int FirstDifference(const std::vector<FrameSum>& a, const std::vector<FrameSum>&
 // Runs this test program again, as a new process, on one test case with
 // extra environment; its exit status, or -1 when it could not run.
 int RunChild(const std::string& filter, const std::vector<std::string>& env);
+
+// The game program of the build's run folder started in the current folder
+// with these arguments, on the X server of DISPLAY (SDL's X11 video, the dummy
+// audio), its standard error in "stderr.txt", in a process group of its own
+// (whose id is its pid), so that whatever it starts is seen and ended with
+// it; -1 when it could not start.
+pid_t StartGameOnX(const std::vector<std::string>& args);
 
 }  // namespace mzgame

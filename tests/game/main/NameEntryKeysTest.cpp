@@ -11,16 +11,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -64,18 +60,8 @@ protected:
         ASSERT_EQ(Xdo({"version"}), 0) << "xdotool is missing (package xdotool)";
         // A run that ranks, straight into the name entry.
         LayOut(ScreenOnlyRules("STARTING_STAGE NAMEENTRY\r\nINITIAL_SCORE 500000\r\n"));
-        const std::string exe = std::string(MZ_RUN_DIR) + "/Marzolet";
-        std::vector<std::string> args{exe, "/W", "/T"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 2, "stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ASSERT_EQ(posix_spawn(&game, exe.c_str(), &fa, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&fa);
+        game = StartGameOnX({"/W", "/T"});
+        ASSERT_GT(game, 0);
 
         // The window on the screen with the keyboard's focus.
         std::string window;
