@@ -87,17 +87,20 @@ int SetDefaultScreenMode()
     CGScreenMode* mode = GetScreenMode();
     if (!mode) {
         PrintError("::SetDefaultScreenMode : CGScreenMode オブジェクトを取得できませんでした。\n");
+        SetQuitStatus(EXIT_SCREEN_MODE);
         ErrorBox(nullptr, "画面モード設定用オブジェクトの作成に失敗しました。");
         return 606;
     }
     if (!mode->SetDefault()) {
         PrintError("::SetDefaultScreenMode : CGScreenMode オブジェクトの初期化に失敗しました。\n");
+        SetQuitStatus(EXIT_SCREEN_MODE);
         ErrorBox(nullptr, "画面モード設定用オブジェクトの初期化に失敗しました。");
         ReleaseScreenMode();
         return 614;
     }
     if (!mode->SetFullScreen(0)) {
         PrintError("::SetDefaultScreenMode : CGScreenMode オブジェクトにフルスクリーンモードを設定できませんでした。\n");
+        SetQuitStatus(EXIT_SCREEN_MODE);
         ErrorBox(nullptr, "画面モード設定用オブジェクトの設定に失敗しました。");
         ReleaseScreenMode();
         return 622;
@@ -189,6 +192,7 @@ bool ReadGameRules()
     std::string box = std::string(failure).substr(std::strlen("WinMain : "));
     box.pop_back();
     if (file) box = box + "\n" + file;
+    SetQuitStatus(EXIT_SETTINGS);
     ErrorBox(nullptr, box.c_str());
     return false;
 }
@@ -243,6 +247,7 @@ int WinMain(const char* cmdLine)
     CGSystemConfig* config = CGSystemConfig::GetInstance();
     if (!config || !config->LoadConfig("Tarvo.cfg")) {
         PrintError("WinMain : 設定の読み込みに失敗しました。\n");
+        SetQuitStatus(EXIT_SETTINGS);
         StartFailedBox("設定の読み込みに失敗しました。", "Tarvo.cfg");
         return EXIT_SETTINGS;
     }
@@ -265,6 +270,7 @@ int WinMain(const char* cmdLine)
     HWND hwnd = CreateGameWindow(desc);
     if (!hwnd) {
         PrintError("::WinMain : ウィンドウの作成に失敗しました。終了します。(%s)\n", SDL_GetError());
+        SetQuitStatus(EXIT_WINDOW);
         ErrorBox(nullptr, "ウィンドウの作成に失敗しました。");
         return EXIT_WINDOW;
     }
@@ -275,6 +281,7 @@ int WinMain(const char* cmdLine)
 
     if (!InitializeGame(hwnd)) {
         PrintError("::WinMain : ゲームの初期化に失敗しました。\n");
+        SetQuitStatus(EXIT_GAME_INIT);
         StartFailedBox("ゲームの初期化に失敗しました。");
         return EXIT_GAME_INIT;
     }

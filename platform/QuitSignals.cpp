@@ -15,6 +15,7 @@ namespace {
 
 std::atomic<int> g_signal{0};
 std::atomic<bool> g_taken{false};
+std::atomic<int> g_status{0};
 sem_t g_arrived;
 static_assert(std::atomic<int>::is_always_lock_free, "the handler may touch only lock-free atomics");
 
@@ -44,7 +45,7 @@ void Watch(sigset_t taken, int graceMs, void (*lastWords)(int, int), int saveBou
     // is kept to the end, so none begins that could not finish.
     std::unique_lock<std::mutex> lock(g_saveLock);
     g_saveDone.wait_for(lock, std::chrono::milliseconds(saveBoundMs), [] { return g_saves == 0; });
-    _exit(0);
+    _exit(g_status.load());
 }
 
 }  // namespace
@@ -84,6 +85,11 @@ int GetQuitSignal()
 bool TakeQuitRequest()
 {
     return g_signal.load() != 0 && !g_taken.exchange(true);
+}
+
+void SetQuitStatus(int status)
+{
+    g_status.store(status);
 }
 
 SaveUnderWay::SaveUnderWay()

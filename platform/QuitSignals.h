@@ -2,8 +2,8 @@
 // one WM_CLOSE at the next event pump, as SDL's quit request did, so the
 // program ends through its own close path. Should it still run `graceMs`
 // after the signal (a scene that loads for long without pumping events, a
-// call that blocks), a thread of its own ends the process with status 0,
-// after `lastWords` (if given) has logged why and a save under way (see
+// call that blocks), a thread of its own ends the process with status 0 (or
+// the one given to SetQuitStatus), after `lastWords` (if given) has logged why and a save under way (see
 // SaveUnderWay) has finished, waited for up to `saveBoundMs`. The program's
 // files are written through new files renamed into place, so an end at any
 // moment leaves each old or new, never half (a save cut at that bound leaves
@@ -21,6 +21,10 @@ void EndOnQuitSignals(int graceMs, void (*lastWords)(int signal, int graceMs) = 
 int GetQuitSignal();
 // True once, for the first quit signal: the event pump turns it into WM_CLOSE.
 bool TakeQuitRequest();
+// The status the forced end gives. A program that is ending on a failure sets
+// the failure's before it shows it (a message box a quit closes at once), so
+// that a quit then, and a close path slower than the grace, still end with it.
+void SetQuitStatus(int status);
 
 // Held while a file is being saved: the forced end waits until none is held.
 // One made after that blocks until the process has ended, so no save starts

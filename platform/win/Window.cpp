@@ -2,15 +2,18 @@
 
 #include "platform/Cp932.h"
 #include "platform/win/Keyboard.h"
+#include "platform/win/MessageBox.h"
 #include "platform/QuitSignals.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <mutex>
 #include <string>
+#include <vector>
 
 struct WinWindow {
     SDL_Window* sdl = nullptr;
@@ -171,6 +174,38 @@ int ShowCursor(BOOL show)
     return show ? 0 : -1;
 }
 
+namespace {
+
+// One SDL event into the queue, or into the key state.
+void QueueEvent(const SDL_Event& e)
+{
+    switch (e.type) {
+    case SDL_QUIT:
+        if (g_main) post(MSG{g_main, WM_CLOSE, 0, 0});
+        else post(MSG{nullptr, WM_QUIT, 0, 0});
+        break;
+    case SDL_WINDOWEVENT: {
+        SDL_Window* sw = SDL_GetWindowFromID(e.window.windowID);
+        HWND h = sw ? static_cast<HWND>(SDL_GetWindowData(sw, "hwnd")) : nullptr;
+        if (!h) break;
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) post(MSG{h, WM_CLOSE, 0, 0});
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) post(MSG{h, WM_ACTIVATEAPP, 1, 0});
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) post(MSG{h, WM_ACTIVATEAPP, 0, 0});
+        break;
+    }
+    case SDL_KEYDOWN:
+        // Keys are read as state (GetAsyncKeyState), never as messages: the main
+        // loop takes one message a frame, and a queue of key repeats would hold
+        // back a WM_CLOSE behind it.
+        NoteKeyDown(e.key.keysym.scancode);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
 void PumpWindowEvents()
 {
     if (TakeQuitRequest()) {
@@ -179,33 +214,7 @@ void PumpWindowEvents()
     }
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-        case SDL_QUIT:
-            if (g_main) post(MSG{g_main, WM_CLOSE, 0, 0});
-            else post(MSG{nullptr, WM_QUIT, 0, 0});
-            break;
-        case SDL_WINDOWEVENT: {
-            SDL_Window* sw = SDL_GetWindowFromID(e.window.windowID);
-            HWND h = sw ? static_cast<HWND>(SDL_GetWindowData(sw, "hwnd")) : nullptr;
-            if (!h) break;
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) post(MSG{h, WM_CLOSE, 0, 0});
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) post(MSG{h, WM_ACTIVATEAPP, 1, 0});
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) post(MSG{h, WM_ACTIVATEAPP, 0, 0});
-            break;
-        }
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            // Keys are read as state (GetAsyncKeyState), never as messages: the main
-            // loop takes one message a frame, and a queue of key repeats would hold
-            // back a WM_CLOSE behind it.
-            if (e.type == SDL_KEYDOWN) NoteKeyDown(e.key.keysym.scancode);
-            break;
-        }
-        default:
-            break;
-        }
-    }
+    while (SDL_PollEvent(&e)) QueueEvent(e);
 }
 
 BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove)
@@ -253,16 +262,167 @@ LRESULT DefWindowProcA(HWND, UINT, WPARAM, LPARAM)
     return 0;
 }
 
+namespace {
+
+// The window of a message box: its picture, and what mouse and keys do to it.
+class BoxWindow {
+public:
+    BoxWindow(SDL_Window* window, MessageBoxView& view, UINT type) : m_window(window), m_view(view), m_type(type) {}
+
+    // Runs until a button is pressed, the box is closed or the program is
+    // asked to quit; events of the program's other windows go to the queue.
+    int Run()
+    {
+        Paint();
+        const Uint32 id = SDL_GetWindowID(m_window);
+        for (;;) {
+            // A quit signal reaches only its watch thread: looked for often
+            // enough that the box is gone long before the watch's grace ends.
+            if (GetQuitSignal() != 0) return MessageBoxQuitId(m_type);
+            SDL_Event e;
+            if (!SDL_WaitEventTimeout(&e, 20)) continue;
+            do {
+                if (e.type == SDL_QUIT) {
+                    // A quit of the program (SDL's own signal handlers, where
+                    // the program left them): the box goes, the program sees it.
+                    QueueEvent(e);
+                    return MessageBoxQuitId(m_type);
+                }
+                // Keys are the box's: SDL names the window it gives the focus
+                // to only a moment after the server has, so a key pressed at
+                // once would else be lost.
+                if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || EventWindow(e) == id) {
+                    if (int result = Handle(e)) return result;
+                } else {
+                    QueueEvent(e);
+                }
+            } while (SDL_PollEvent(&e));
+        }
+    }
+
+private:
+    static Uint32 EventWindow(const SDL_Event& e)
+    {
+        switch (e.type) {
+        case SDL_WINDOWEVENT: return e.window.windowID;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: return e.button.windowID;
+        case SDL_MOUSEMOTION: return e.motion.windowID;
+        default: return 0;
+        }
+    }
+
+    // The box's result once an event decides it, else 0.
+    int Handle(const SDL_Event& e)
+    {
+        const int count = static_cast<int>(m_view.Buttons().size());
+        switch (e.type) {
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) return m_view.CancelId();
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Paint();
+            return 0;
+        case SDL_KEYDOWN: {
+            // A key already held when the box came up does not answer it.
+            if (e.key.repeat) return 0;
+            const SDL_Keycode key = e.key.keysym.sym;
+            if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE) return m_view.Buttons()[m_focused].id;
+            if (key == SDLK_ESCAPE) return m_view.CancelId();
+            if (key == SDLK_TAB || key == SDLK_RIGHT || key == SDLK_LEFT) {
+                const bool back = key == SDLK_LEFT || (key == SDLK_TAB && (e.key.keysym.mod & KMOD_SHIFT));
+                m_focused = (m_focused + (back ? count - 1 : 1)) % count;
+                Paint();
+                return 0;
+            }
+            for (const MessageBoxView::Button& b : m_view.Buttons())
+                if (b.key && key == b.key) return b.id;
+            return 0;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button != SDL_BUTTON_LEFT) return 0;
+            m_pressed = m_view.ButtonAt(e.button.x, e.button.y);
+            if (m_pressed >= 0) m_focused = m_pressed;
+            Paint();
+            return 0;
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.button != SDL_BUTTON_LEFT || m_pressed < 0) return 0;
+            const int at = m_view.ButtonAt(e.button.x, e.button.y), was = m_pressed;
+            m_pressed = -1;
+            Paint();
+            return at == was ? m_view.Buttons()[at].id : 0;
+        }
+        default:
+            return 0;
+        }
+    }
+
+    void Paint()
+    {
+        SDL_Surface* target = SDL_GetWindowSurface(m_window);
+        if (!target) return;
+        m_view.Paint(m_pixels, m_focused, m_pressed);
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(m_pixels.data(), m_view.Width(), m_view.Height(), 32,
+                                                                  m_view.Width() * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!picture) return;
+        SDL_BlitSurface(picture, nullptr, target, nullptr);
+        SDL_FreeSurface(picture);
+        SDL_UpdateWindowSurface(m_window);
+    }
+
+    SDL_Window* m_window;
+    MessageBoxView& m_view;
+    std::vector<uint32_t> m_pixels;
+    UINT m_type;
+    int m_focused = 0;
+    int m_pressed = -1;
+};
+
+// The box in a window of this process, modal to the program's window; false
+// when it cannot be shown.
+bool ShowBoxWindow(HWND hwnd, const char* text, const char* caption, UINT type, int* result)
+{
+    const bool ownVideo = !SDL_WasInit(SDL_INIT_VIDEO);
+    if (ownVideo && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    SDL_Window* owner = hwnd && hwnd->sdl ? hwnd->sdl : g_main ? g_main->sdl : nullptr;
+    const int display = owner ? std::max(SDL_GetWindowDisplayIndex(owner), 0) : 0;
+    SDL_Rect usable{0, 0, 1024, 768};
+    SDL_GetDisplayUsableBounds(display, &usable);
+    MessageBoxView view;
+    SDL_Window* window = nullptr;
+    if (view.Layout(text, caption, type, usable.w * 3 / 4)) {
+        const std::string title = Cp932ToUtf8(caption ? caption : "");
+        window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                                  SDL_WINDOWPOS_CENTERED_DISPLAY(display), view.Width(), view.Height(), SDL_WINDOW_HIDDEN);
+    }
+    if (window && SDL_GetWindowSurface(window)) {
+        if (owner) SDL_SetWindowModalFor(window, owner);
+        // Closing the box answers it; it never asks the program to quit.
+        const char* was = SDL_GetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE);
+        const std::string quitOnLast = was ? was : "";
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        SDL_ShowWindow(window);
+        SDL_RaiseWindow(window);
+        *result = BoxWindow(window, view, type).Run();
+        if (was) SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, quitOnLast.c_str());
+        else SDL_ResetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE);
+    } else if (window) {
+        SDL_DestroyWindow(window);
+        window = nullptr;
+    }
+    if (window) SDL_DestroyWindow(window);
+    if (ownVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return window != nullptr;
+}
+
+} // namespace
+
 int MessageBoxA(HWND hwnd, const char* text, const char* caption, UINT type)
 {
+    // Once the program is asked to quit, a box is not waited for.
+    const bool quitting = GetQuitSignal() != 0;
+    int result = IDOK;
+    if (!quitting && !headless() && ShowBoxWindow(hwnd, text, caption, type, &result)) return result;
     std::string t = Cp932ToUtf8(text ? text : "");
     std::string c = Cp932ToUtf8(caption ? caption : "");
-    if (!headless()) {
-        Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
-        if ((type & 0xF0) == MB_ICONERROR) flags = SDL_MESSAGEBOX_ERROR;
-        else if ((type & 0xF0) == MB_ICONWARNING) flags = SDL_MESSAGEBOX_WARNING;
-        if (SDL_ShowSimpleMessageBox(flags, c.c_str(), t.c_str(), hwnd ? hwnd->sdl : nullptr) == 0) return IDOK;
-    }
     fprintf(stderr, "[%s] %s\n", c.c_str(), t.c_str());
-    return IDOK;
+    return quitting ? MessageBoxQuitId(type) : IDOK;
 }

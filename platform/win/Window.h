@@ -107,6 +107,11 @@ void PumpWindowEvents();
 #define IDYES 6
 #define IDNO 7
 
-// Text and caption are code page 932. Without a screen (the offscreen or dummy
-// video driver, or no display) the box goes to standard error and IDOK results.
+// Text and caption are code page 932. The box is a window of this process
+// (MessageBox.h), centred, modal to the program's window: Enter or Space
+// presses the focused button, Escape or the window's close the Cancel or the
+// one OK. A quit signal (QuitSignals.h) closes it at once, and a box asked for
+// after one is not shown: either gives MessageBoxQuitId. Without a screen
+// (the offscreen or dummy video driver, or no display) the box goes to
+// standard error and IDOK results.
 int MessageBoxA(HWND hwnd, const char* text, const char* caption, UINT type);

@@ -22,6 +22,7 @@
 #include <SDL.h>
 
 #include <cinttypes>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -421,24 +422,6 @@ int FirstDifference(const std::vector<FrameSum>& a, const std::vector<FrameSum>&
     return a.size() == b.size() ? -1 : static_cast<int>(n);
 }
 
-pid_t StartProgramOnDisplay()
-{
-    std::string exe = std::string(MZ_RUN_DIR) + "/Marzolet";
-    std::vector<std::string> args{exe, "/W", "/T"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 2, "stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = -1;
-    const bool started = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&fa);
-    return started ? pid : -1;
-}
-
 int RunChild(const std::string& filter, const std::vector<std::string>& env)
 {
     std::string exe = fs::read_symlink("/proc/self/exe").string();
@@ -454,6 +437,29 @@ int RunChild(const std::string& filter, const std::vector<std::string>& env)
     int status = 0;
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
+}
+
+pid_t StartGameOnX(const std::vector<std::string>& args)
+{
+    std::vector<std::string> all{std::string(MZ_RUN_DIR) + "/Marzolet"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 2, "stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attr, 0);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, all[0].c_str(), &fa, &attr, argv.data(), environ) != 0) pid = -1;
+    posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&fa);
+    return pid;
 }
 
 }  // namespace mzgame

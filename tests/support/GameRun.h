@@ -138,14 +138,15 @@ std::vector<FrameSum> ParseSums(const std::string& text);
 // counts), or -1 when they are equal.
 int FirstDifference(const std::vector<FrameSum>& a, const std::vector<FrameSum>& b);
 
-// The game program of the build started in the working folder as a person
-// starts it on the display DISPLAY names: windowed, with the verbose logs
-// whose input lines tell each frame ("/W /T"), its standard error into
-// "stderr.txt". Its process id, or -1 when it could not start.
-pid_t StartProgramOnDisplay();
-
 // Runs this test program again, as a new process, on one test case with
 // extra environment; its exit status, or -1 when it could not run.
 int RunChild(const std::string& filter, const std::vector<std::string>& env);
+
+// The game program of the build's run folder started in the current folder
+// with these arguments, on the X server of DISPLAY (SDL's X11 video, the dummy
+// audio), its standard error in "stderr.txt", in a process group of its own
+// (whose id is its pid), so that whatever it starts is seen and ended with
+// it; -1 when it could not start.
+pid_t StartGameOnX(const std::vector<std::string>& args);
 
 }  // namespace mzgame

@@ -77,7 +77,7 @@ protected:
     // its window.
     void Launch()
     {
-        game = StartProgramOnDisplay();
+        game = StartGameOnX({"/W", "/T"});
         ASSERT_GT(game, 0);
 
         // The window on the screen with the keyboard's focus.

@@ -102,7 +102,7 @@ protected:
 
 TEST_F(SceneFailureKeys, StartAndAPilotIntoAnUnbuildableStageShowTheBoxAndEndWithTheFailure)
 {
-    game = StartProgramOnDisplay();
+    game = StartGameOnX({"/W", "/T"});
     ASSERT_GT(game, 0);
     std::string window;
     ASSERT_TRUE(WaitUntil([&] { return !Running() || !(window = VisibleWindow("^Orbisel$")).empty(); }))

@@ -96,24 +96,30 @@ TEST(QuitSignals, APumpingProgramEndsThroughItsOwnClosePath)
 }
 
 // A program that does not get back to its pump (a scene loading for long) is
-// ended once the grace period is over, with status 0, after its last words.
+// ended once the grace period is over, after its last words, with status 0 or
+// the failure's it was ending on (a failure box a slow close path follows).
 TEST(QuitSignals, ABusyProgramIsEndedAfterTheGracePeriod)
 {
-    long ended = 0;
-    const int status = RunChild(
-        [](int fd) {
-            EndOnQuitSignals(300, [](int signal, int grace) {
-                const char words[] = "late\n";
-                if (signal == SIGTERM && grace == 300) (void)!write(2, words, sizeof words - 1);
-            });
-            Ready(fd);
-            for (long start = NowMs(); NowMs() - start < 60000;) usleep(1000);  // never pumps
-            return 30;
-        },
-        SIGTERM, 20000, &ended);
-    EXPECT_EQ(status, 0);
-    EXPECT_GE(ended, 250) << "the grace period was not given";
-    std::printf("the busy program ended %ld ms after SIGTERM (grace 300 ms)\n", ended);
+    for (int failure : {0, 25}) {
+        static int s_failure;
+        s_failure = failure;
+        long ended = 0;
+        const int status = RunChild(
+            [](int fd) {
+                EndOnQuitSignals(300, [](int signal, int grace) {
+                    const char words[] = "late\n";
+                    if (signal == SIGTERM && grace == 300) (void)!write(2, words, sizeof words - 1);
+                });
+                if (s_failure) SetQuitStatus(s_failure);
+                Ready(fd);
+                for (long start = NowMs(); NowMs() - start < 60000;) usleep(1000);  // never pumps
+                return 30;
+            },
+            SIGTERM, 20000, &ended);
+        EXPECT_EQ(status, failure);
+        EXPECT_GE(ended, 250) << "the grace period was not given";
+        std::printf("the busy program ended %ld ms after SIGTERM (grace 300 ms)\n", ended);
+    }
 }
 
 TEST(QuitSignals, ASignalTheProgramWasStartedToIgnoreStaysIgnored)

@@ -1,0 +1,346 @@
+// The message box on an X server of the test's own, as a person sees and
+// answers it: the game's failure box and version box read back from the
+// server (their texts must be drawn in the Japanese face, not in whatever the
+// server's core fonts make of them) and ended by a quit signal, a key or a
+// click; the game must then be gone with the failure's status, leaving no
+// process of its own behind.
+#include "platform/Cp932.h"
+#include "platform/d3dx/FontFace.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Window.h"
+#include "tests/support/Files.h"
+#include "tests/support/GameRun.h"
+#include "tests/support/Offscreen.h"
+#include "tests/support/Wait.h"
+#include "tests/support/XDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cerrno>
+#include <csignal>
+#include <sstream>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace mztest;
+
+// A window's picture as the X server holds it, and where it stands.
+struct Grab {
+    int x = 0, y = 0, w = 0, h = 0;
+    std::vector<uint32_t> rgb;  // 0x00RRGGBB, rows top first
+    bool Ink(int px, int py) const
+    {
+        const uint32_t c = rgb[static_cast<size_t>(py) * w + px];
+        return ((c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF)) < 3 * 128;
+    }
+};
+
+bool GrabWindow(unsigned long window, Grab& out)
+{
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return false;
+    XWindowAttributes a{};
+    bool ok = XGetWindowAttributes(d, window, &a) && a.map_state == IsViewable;
+    Window child = 0;
+    if (ok) ok = XTranslateCoordinates(d, window, a.root, 0, 0, &out.x, &out.y, &child);
+    XImage* image = ok ? XGetImage(d, window, 0, 0, a.width, a.height, AllPlanes, ZPixmap) : nullptr;
+    if (image) {
+        out.w = a.width;
+        out.h = a.height;
+        out.rgb.resize(static_cast<size_t>(a.width) * a.height);
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) {
+                const unsigned long p = XGetPixel(image, x, y);
+                out.rgb[static_cast<size_t>(y) * a.width + x] =
+                    static_cast<uint32_t>(((p & image->red_mask) >> 16 & 0xFF) << 16 |
+                                          ((p & image->green_mask) >> 8 & 0xFF) << 8 | (p & image->blue_mask & 0xFF));
+            }
+        XDestroyImage(image);
+    }
+    XCloseDisplay(d);
+    return image != nullptr;
+}
+
+void SaveGrab(const Grab& g, const std::string& name)
+{
+    std::vector<uint32_t> argb(g.rgb);
+    for (uint32_t& p : argb) p |= 0xFF000000u;
+    WritePng(name, g.w, g.h, argb, false);
+}
+
+// A line of code page 932 text as the box's face draws it: where its ink is.
+struct Reference {
+    int w = 0, h = 0;
+    std::vector<bool> ink;
+    bool japanese = false;  // the face has kana and kanji
+};
+
+Reference Render(const std::string& text)
+{
+    Reference r;
+    CFontRaster font;
+    if (!CreateMessageBoxFont(font)) return r;
+    r.japanese = font.GetMatch().japanese;
+    r.w = font.MeasureWidth(text.data(), text.size());
+    r.h = font.GetCellHeight();
+    r.ink.assign(static_cast<size_t>(r.w) * r.h, false);
+    size_t pos = 0;
+    int pen = 0;
+    while (pos < text.size()) {
+        const GlyphInfo& g = font.NextGlyph(text.data(), text.size(), pos);
+        if (g.width > 0 && g.page >= 0) {
+            const CGlyphAtlas::Page& page = font.GetAtlas().GetPage(g.page);
+            for (int y = 0; y < g.height; ++y)
+                for (int x = 0; x < g.width; ++x) {
+                    const int tx = pen + g.left + x, ty = g.top + y;
+                    if (tx >= 0 && ty >= 0 && tx < r.w && ty < r.h &&
+                        page.alpha[static_cast<size_t>(g.y + y) * CGlyphAtlas::kPageSize + g.x + x] >= 128)
+                        r.ink[static_cast<size_t>(ty) * r.w + tx] = true;
+                }
+        }
+        pen += g.advance;
+    }
+    return r;
+}
+
+// How well the line's ink matches the picture at the best place: the ink
+// both have over the ink either has, in the line's rectangle (1 is exact).
+double BestMatch(const Grab& g, const Reference& r)
+{
+    double best = 0;
+    for (int oy = 0; oy + r.h <= g.h; ++oy)
+        for (int ox = 0; ox + r.w <= g.w; ++ox) {
+            int both = 0, either = 0;
+            for (int y = 0; y < r.h; ++y)
+                for (int x = 0; x < r.w; ++x) {
+                    const bool a = r.ink[static_cast<size_t>(y) * r.w + x], b = g.Ink(ox + x, oy + y);
+                    both += a && b;
+                    either += a || b;
+                }
+            if (either > 0) best = std::max(best, static_cast<double>(both) / either);
+        }
+    return best;
+}
+
+// The first visible window of this name (UTF-8), or 0. xdotool's search by
+// name matches no Japanese and passes over a name it cannot read (SDL's own
+// box's): every top-level window is listed, then each one's name asked.
+unsigned long FindWindow(const std::string& name)
+{
+    std::string list;
+    if (Xdo({"search", "--onlyvisible", "--maxdepth", "2", ".*"}, &list) != 0) return 0;
+    std::istringstream in(list);
+    std::string id, found;
+    while (std::getline(in, id))
+        if (Xdo({"getwindowname", id}, &found) == 0 && found == name + "\n") return std::strtoul(id.c_str(), nullptr, 10);
+    return 0;
+}
+
+// Waits until the window shows every line (a match of at least 0.9); the
+// best match of each in *scores.
+bool ShowsLines(unsigned long window, const std::vector<std::string>& lines, Grab& grab, std::vector<double>* scores)
+{
+    std::vector<Reference> refs;
+    for (const std::string& l : lines) refs.push_back(Render(l));
+    return WaitUntil([&] {
+        scores->assign(refs.size(), 0.0);
+        if (!GrabWindow(window, grab)) return false;
+        bool all = true;
+        for (size_t i = 0; i < refs.size(); ++i) all = ((*scores)[i] = BestMatch(grab, refs[i])) >= 0.9 && all;
+        return all;
+    });
+}
+
+// The game program on the test's X server, in a process group of its own.
+class GameOnX : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string why;
+        ASSERT_TRUE(display.Start(&why)) << why;
+        ASSERT_EQ(Xdo({"version"}), 0) << "xdotool is missing (package xdotool)";
+    }
+    void TearDown() override
+    {
+        if (game > 0 && waitpid(game, nullptr, WNOHANG) == 0) {
+            kill(game, SIGKILL);
+            waitpid(game, nullptr, 0);
+        }
+        if (game > 0) kill(-game, SIGKILL);  // anything of its group left behind
+    }
+
+    void Start(const std::vector<std::string>& args)
+    {
+        game = mzgame::StartGameOnX(args);
+        ASSERT_GT(game, 0);
+    }
+
+    bool Running() { return waitpid(game, nullptr, WNOHANG) == 0; }
+
+    unsigned long WaitForWindow(const std::string& name)
+    {
+        unsigned long window = 0;
+        EXPECT_TRUE(WaitUntil([&] { return !Running() || (window = FindWindow(name)) != 0; }));
+        EXPECT_NE(window, 0u) << "no window " << name << ": " << ReadLog("error.log") << ReadText("stderr.txt");
+        return window;
+    }
+
+    // The game's exit status once it has ended, -1 when it did not.
+    int Ended()
+    {
+        int status = 0;
+        if (!WaitUntil([&] { return waitpid(game, &status, WNOHANG) == game; })) return -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+    // Whether every process of the game's group is gone.
+    bool GroupGone()
+    {
+        return WaitUntil([&] { return kill(-game, 0) != 0 && errno == ESRCH; });
+    }
+
+    void Answer(unsigned long window, const std::string& how)
+    {
+        if (how == "SIGTERM") {
+            kill(game, SIGTERM);
+        } else if (how == "SIGINT") {
+            kill(game, SIGINT);
+        } else {
+            std::vector<std::string> args{"windowfocus", "--sync", std::to_string(window)};
+            for (const std::string& a : TapArgs(how, 60)) args.push_back(a);
+            EXPECT_EQ(Xdo(args), 0);
+        }
+    }
+
+    PrivateDisplay display;
+    pid_t game = -1;
+};
+
+// A start stopped by a broken script: the box says so in Japanese and names
+// the script; a quit signal or a key ends it, and the game ends with the
+// failure's status and nothing of it left running.
+TEST_F(GameOnX, TheFailureBoxReadsAndEndsWithTheGame)
+{
+    const std::string failure = "ゲームの初期化に失敗しました。", file = "Resource/Common/StageCommon.cfg";
+    for (const char* how : {"SIGTERM", "SIGINT", "Return", "Escape"}) {
+        SCOPED_TRACE(how);
+        mzgame::LayOut(mzgame::ScreenOnlyRules());
+        const std::string whole = ReadText(file);
+        ASSERT_TRUE(WriteText(file, whole.substr(0, whole.size() / 2)));
+        Start({"/W"});
+        const unsigned long box = WaitForWindow("Error");
+        if (!box) return;
+
+        Grab grab;
+        std::vector<double> scores;
+        const bool shown = ShowsLines(box, {failure, file}, grab, &scores);
+        SaveGrab(grab, std::string("box-") + how + ".png");
+        ASSERT_EQ(scores.size(), 2u);
+        EXPECT_TRUE(shown) << "the box's lines, drawn in the Japanese face, match " << scores[0] << " and " << scores[1]
+                           << " (see box-" << how << ".png)";
+        EXPECT_TRUE(Render(failure).japanese);
+        // Centred on the 1024 x 768 screen.
+        EXPECT_NEAR(grab.x + grab.w / 2, 512, 2);
+        EXPECT_NEAR(grab.y + grab.h / 2, 384, 2);
+
+        Answer(box, how);
+        EXPECT_EQ(Ended(), 25) << ReadText("stderr.txt");
+        EXPECT_TRUE(GroupGone()) << "a process of the game outlives it";
+        TearDown();
+        game = -1;
+    }
+}
+
+// The version box shows its line and closes on a key; the program ends with 0.
+TEST_F(GameOnX, TheVersionBoxReadsAndCloses)
+{
+    mzgame::LayOut(mzgame::ScreenOnlyRules());
+    Start({"/V"});
+    const unsigned long box = WaitForWindow(Cp932ToUtf8("バージョン表示"));
+    if (!box) return;
+    Grab grab;
+    std::vector<double> scores;
+    EXPECT_TRUE(ShowsLines(box, {"$Id: Main.cpp "}, grab, &scores)) << scores[0];
+    SaveGrab(grab, "version.png");
+    Answer(box, "Return");
+    EXPECT_EQ(Ended(), 0);
+    EXPECT_TRUE(GroupGone());
+}
+
+// The box's own answers, in this process: keys and clicks on each button set.
+TEST(MessageBoxOnX, KeysAndClicksAnswerIt)
+{
+    PrivateDisplay display;
+    std::string why;
+    ASSERT_TRUE(display.Start(&why)) << why;
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    struct Case {
+        UINT type;
+        std::vector<std::string> keys;  // tapped in turn
+        int click;                      // else the button clicked
+        int expected;
+    } cases[] = {
+        {MB_OK, {"Return"}, -1, IDOK},
+        {MB_OK, {"Escape"}, -1, IDOK},
+        {MB_OKCANCEL, {"space"}, -1, IDOK},
+        {MB_OKCANCEL, {"Escape"}, -1, IDCANCEL},
+        {MB_OKCANCEL, {"Tab", "Return"}, -1, IDCANCEL},
+        {MB_OKCANCEL, {}, 1, IDCANCEL},
+        {MB_YESNO | MB_ICONQUESTION, {"Escape", "n"}, -1, IDNO},  // Escape leaves a question open
+        {MB_YESNO | MB_ICONQUESTION, {"y"}, -1, IDYES},
+        {MB_YESNO | MB_ICONQUESTION, {"Right", "Return"}, -1, IDNO},
+        {MB_YESNO | MB_ICONQUESTION, {}, 0, IDYES},
+    };
+    const char* caption = "Box test";
+    const char* text = "続けますか。";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << ", keys " << c.keys.size() << ", click " << c.click);
+        MessageBoxView view;
+        ASSERT_TRUE(view.Layout(text, caption, c.type, 768));
+        // The person: each step a program of its own, so that keys and clicks
+        // go through the server's input (XTEST) as typed ones do.
+        std::vector<int> steps;
+        std::atomic<bool> answered{false}, stuck{false};
+        std::thread person([&] {
+            // A search meeting the last box's window as it goes fails: again.
+            std::string window;
+            steps.push_back(WaitUntil([&] {
+                return Xdo({"search", "--onlyvisible", "--name", "^Box test$"}, &window) == 0 && !window.empty();
+            }) ? 0 : 1);
+            window = window.substr(0, window.find('\n'));
+            steps.push_back(Xdo({"windowfocus", "--sync", window}));
+            for (const std::string& k : c.keys) steps.push_back(Xdo(TapArgs(k, 60)));
+            if (c.click >= 0) {
+                const MessageBoxView::Button& b = view.Buttons()[c.click];
+                steps.push_back(Xdo({"mousemove", "--window", window, std::to_string(b.x + b.w / 2),
+                                     std::to_string(b.y + b.h / 2)}));
+                steps.push_back(Xdo({"click", "1"}));
+            }
+            // A box that let the answer pass is closed as a quit closes it.
+            if (!WaitUntil([&] { return answered.load(); })) {
+                stuck = true;
+                SDL_Event quit{};
+                quit.type = SDL_QUIT;
+                SDL_PushEvent(&quit);
+            }
+        });
+        EXPECT_EQ(MessageBoxA(nullptr, text, caption, c.type), c.expected);
+        answered = true;
+        person.join();
+        EXPECT_FALSE(stuck) << "the box did not take its answer";
+        EXPECT_EQ(std::count(steps.begin(), steps.end(), 0), static_cast<long>(steps.size()));
+    }
+}
+
+}  // namespace
