@@ -78,6 +78,7 @@ protected:
     void Launch()
     {
         game = StartGameOnX({"/W", "/T"});
+        ending.clear();
         ASSERT_GT(game, 0);
 
         // The window on the screen with the keyboard's focus.
@@ -105,7 +106,16 @@ protected:
         game = -1;
     }
 
-    bool Running() { return waitpid(game, nullptr, WNOHANG) == 0; }
+    bool Running()
+    {
+        int status = 0;
+        if (ending.empty() && waitpid(game, &status, WNOHANG) == game)
+            ending = WIFEXITED(status) ? "the game ended with " + std::to_string(WEXITSTATUS(status))
+                                     : "the game was killed by signal " + std::to_string(WTERMSIG(status));
+        return ending.empty();
+    }
+    // How the game ended, its standard error and its error log.
+    std::string Ended() { return ending + "\n" + ReadText("stderr.txt") + ReadLog("error.log"); }
 
     // Waits until the game has seen the key down and then, let go, for enough
     // frames that a second step of the cursor would have been taken.
@@ -118,7 +128,7 @@ protected:
                 if (p[i].*key) lastDown = i + 1;
             return !Running() || (lastDown > 0 && p.size() >= lastDown + kSettleFrames);
         })) << "the game never saw the key";
-        ASSERT_TRUE(Running()) << ReadLog("error.log");
+        ASSERT_TRUE(Running()) << Ended();
     }
 
     // Waits until the scene that logs `up` when it starts has run this many frames.
@@ -126,7 +136,7 @@ protected:
     {
         ASSERT_TRUE(WaitUntil([&] { return !Running() || PollsAfter(up).size() >= frames; }))
             << "no " << frames << " frames after \"" << up << "\": " << ReadLog("error.log");
-        ASSERT_TRUE(Running()) << ReadLog("error.log");
+        ASSERT_TRUE(Running()) << Ended();
     }
 
     void Tap(const std::string& key, int ms, int PollLine::*seen)
@@ -156,6 +166,7 @@ protected:
 
     PrivateDisplay display;
     pid_t game = -1;
+    std::string ending;  // how it ended, once it has
     std::string window;
 };
 
