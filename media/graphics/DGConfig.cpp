@@ -110,10 +110,20 @@ int32_t CGDGConfig::ExecParaWorld(int32_t index)
 
 int32_t CGDGConfig::ReadHead(int32_t i, const char* keyword, CGStr& name)
 {
+    const int32_t line = GetLine(i);
     if ((i = JudgeToken(i, keyword)) < 0 || (i = JudgeToken(i, "(")) < 0 || (i = GetToken(i, name)) < 0 ||
         (i = JudgeToken(i, ")")) < 0 || (i = JudgeToken(i, "=")) < 0 || (i = JudgeToken(i, "(")) < 0)
         return -1;
-    return i;
+    return Counted(1, line, keyword) ? i : -1;
+}
+
+bool CGDGConfig::Counted(int64_t count, int32_t line, const char* keyword)
+{
+    m_resources += count;
+    if (m_resources <= kMaxScriptResources) return true;
+    PrintError("CGDGConfig::ReadHead : %s(%d):%s:リソースの数が上限(%lld)を超えています。\n", FileText(m_fileName), line,
+               keyword, static_cast<long long>(kMaxScriptResources));
+    return false;
 }
 
 int32_t CGDGConfig::GetCenter(int32_t i, int32_t size, int32_t& value)
@@ -301,6 +311,8 @@ int32_t CGDGConfig::OnDGResourceSpriteMatrix(int32_t i)
             !RectFits(lastLeft, lastTop, lastLeft + w - 1, lastTop + h - 1, line, "OnDGResourceSpriteMatrix"))
             return -1;
     }
+    // The entry counted one already.
+    if (!Counted(total - 1, line, "SpriteMatrix")) return -1;
     CDGControl* dg = GetDGControl();
     int32_t tex = TextureIndex(texture, line, "OnDGResourceSpriteMatrix");
     int64_t n = 0;

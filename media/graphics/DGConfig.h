@@ -10,8 +10,14 @@
 
 class CGDGConfig : public CVELTRA2 {
 public:
-    // Far above any real sheet: the cells one SpriteMatrix cuts (columns x rows).
-    static constexpr int64_t kMaxSpriteCells = 65536;
+    // The resources one script makes (each entry, each cell of a sheet): a
+    // hundred times the most a shipped script makes (77). The layer's name
+    // tables take each new name in a search through the names before it, so
+    // this bounds a scene's start as well as its memory.
+    static constexpr int64_t kMaxScriptResources = 8192;
+    // The cells one SpriteMatrix cuts (columns x rows): a whole 4096-pixel
+    // sheet of 64-pixel cells, a hundred times the largest shipped (40).
+    static constexpr int64_t kMaxSpriteCells = 4096;
 
     CGDGConfig();
     ~CGDGConfig() override;
@@ -51,8 +57,11 @@ private:
     int32_t OnParaWorldParaObjSUF(int32_t i);
     int32_t OnParaWorldParaWorld(int32_t i);
 
-    // keyword ( name ) = ( : the index after the second "(".
+    // keyword ( name ) = ( : the index after the second "(", the entry counted
+    // as one resource.
     int32_t ReadHead(int32_t i, const char* keyword, CGStr& name);
+    // False, with a message, when `count` more resources pass kMaxScriptResources.
+    bool Counted(int64_t count, int32_t line, const char* keyword);
     // An integer, or "center" for half of size.
     int32_t GetCenter(int32_t i, int32_t size, int32_t& value);
     int32_t TextureIndex(const CGStr& name, int32_t line, const char* entry);
@@ -60,6 +69,7 @@ private:
     bool RectFits(int64_t left, int64_t top, int64_t right, int64_t bottom, int32_t line, const char* entry);
 
     CGStr m_baseDirectory;
+    int64_t m_resources = 0;  // made by this script so far
     CGHash<int32_t> m_renderTargets;
     CGHash<int32_t> m_objects;
     CGHash<int32_t> m_textures;

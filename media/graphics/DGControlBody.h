@@ -10,6 +10,12 @@
 
 class CDGControlBody : public CDGControl {
 public:
+    // The pictures the layer holds at once, at 4 bytes a pixel: four times all
+    // the shipped ones together (64 MB), and four at the largest a picture may
+    // be, so that a script naming one picture many times cannot take the
+    // machine's memory.
+    static constexpr int64_t kMaxTextureBytes = 256 * 1024 * 1024;
+
     CDGControlBody();
     ~CDGControlBody() override;
 
@@ -213,6 +219,9 @@ private:
                       const char* failMessage);
     void Unregister(CGHash<int32_t>& names, const CGStr& name, int index);
     int IsRenderTargetIndex(int index, const char* negative, const char* tooLarge, const char* removed);
+    // False, with a line naming the file, when a loaded picture would take the
+    // pictures held past kMaxTextureBytes.
+    bool TextureFits(const CDGTexture& t, const char* file, const char* entry);
 
     HWND m_window;
     int m_width;

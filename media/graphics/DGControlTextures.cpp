@@ -37,6 +37,18 @@ static int addImageTexture(_DGDeviceInfo* info, const char* name, const char* fi
     return 1;
 }
 
+bool CDGControlBody::TextureFits(const CDGTexture& t, const char* file, const char* entry)
+{
+    auto bytes = [](const CDGTexture& x) { return int64_t{x.GetWidth()} * x.GetHeight() * 4; };
+    int64_t held = 0;
+    for (int32_t i = 0; i < m_textures.GetCount(); ++i)
+        if (const CDGTexture* x = *m_textures.GetAt(i)) held += bytes(*x);
+    if (held + bytes(t) <= kMaxTextureBytes) return true;
+    PrintError("CDGControlBody::%s : [%s]を読み込みませんでした。画像の合計が上限(%lld バイト)を超えます。(%lld バイト使用中)\n",
+               entry, file ? file : "", static_cast<long long>(kMaxTextureBytes), static_cast<long long>(held));
+    return false;
+}
+
 int CDGControlBody::AddTexture(const char* name, const char* file, D3DCOLOR colorKey, BOOL preLoad)
 {
     static const TextureMessages m{"CDGControlBody::AddTexture : テクスチャオブジェクトを作成きませんでした。\n",
@@ -44,6 +56,10 @@ int CDGControlBody::AddTexture(const char* name, const char* file, D3DCOLOR colo
                                    "CDGControlBody::AddTexture : テクスチャを配列に追加できませんでした。\n"};
     CDGTexture* t;
     if (!addImageTexture(&m_info, name, file, colorKey, preLoad, m, true, t)) return -1;
+    if (!TextureFits(*t, file, "AddTexture")) {
+        delete t;
+        return -1;
+    }
     std::lock_guard<std::recursive_mutex> guard(m_movieLock);
     return StoreResource(m_textures, m_textureNames, t, name, m.tableFull);
 }
@@ -55,6 +71,10 @@ int CDGControlBody::AddTextureForSprite(const char* name, const char* file, D3DC
                                    "CDGControlBody::AddTextureForSprite : テクスチャを配列に追加できませんでした。\n"};
     CDGTexture* t;
     if (!addImageTexture(&m_info, name, file, colorKey, preLoad, m, false, t)) return -1;
+    if (!TextureFits(*t, file, "AddTextureForSprite")) {
+        delete t;
+        return -1;
+    }
     std::lock_guard<std::recursive_mutex> guard(m_movieLock);
     return StoreResource(m_textures, m_textureNames, t, name, m.tableFull);
 }

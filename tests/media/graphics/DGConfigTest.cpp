@@ -8,6 +8,7 @@
 #include "media/graphics/Sprite.h"
 #include "tests/support/Logs.h"
 #include "tests/support/OffscreenLayer.h"
+#include "tests/support/PngBomb.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,18 @@ protected:
     OffscreenLayer offscreen;
     CDGControlBody* layer = nullptr;
 };
+
+// Sprite entries, one a line.
+std::string ManySprites(int count)
+{
+    std::string text;
+    for (int n = 0; n < count; ++n) {
+        text += " Sprite ( S";
+        text += std::to_string(n);
+        text += " ) = ( T , 0 , 0 , 1 , 1 , 0 , 0 )\n";
+    }
+    return text;
+}
 
 } // namespace
 
@@ -168,7 +181,17 @@ TEST_F(DGConfigTest, RectanglesAndGridsPastTheirLimitsAreRefused)
          "OnDGResourceSprite : s.cfg(2):矩形(2147483647 , 0)-(2147483648 , 0)が扱える範囲を超えています。"},
         {head + " Sprite ( S ) = ( T , 0 , -2147483648 , 1 , -1 , 0 , 0 ) }", "(0 , -2147483648)-(0 , -2147483650)"},
         {head + " SpriteMatrix ( E ) = ( T , 0 , 0 , 1 , 1 , 0 , 0 , 46341 , 46341 , 0 ) }",
-         "s.cfg(2):[Ｘ方向個数(46341)]×[Ｙ方向個数(46341)]が上限(65536)を超えています。"},
+         "s.cfg(2):[Ｘ方向個数(46341)]×[Ｙ方向個数(46341)]が上限(4096)を超えています。"},
+        {head + " SpriteMatrix ( E ) = ( T , 0 , 0 , 1 , 1 , 0 , 0 , 65 , 64 , 0 ) }", "上限(4096)を超えています。"},
+        // The resources of a script: 1 texture and 8191 cells load; one more
+        // cell or one more entry is refused, naming its line.
+        {head + " SpriteMatrix ( E ) = ( T , 0 , 0 , 1 , 1 , 0 , 0 , 64 , 64 , 0 )\n"
+                " SpriteMatrix ( F ) = ( T , 0 , 0 , 1 , 1 , 0 , 0 , 64 , 64 , 1 ) }", ""},
+        {head + " SpriteMatrix ( E ) = ( T , 0 , 0 , 1 , 1 , 0 , 0 , 64 , 64 , 0 )\n"
+                " SpriteMatrix ( F ) = ( T , 0 , 0 , 1 , 1 , 0 , 0 , 64 , 64 , 0 ) }",
+         "CGDGConfig::ReadHead : s.cfg(3):SpriteMatrix:リソースの数が上限(8192)を超えています。"},
+        {head + ManySprites(8191) + " }", ""},
+        {head + ManySprites(8192) + " }", "CGDGConfig::ReadHead : s.cfg(8193):Sprite:リソースの数が上限(8192)を超えています。"},
         {head + " SpriteMatrix ( E ) = ( T , 0 , 0 , 1073741824 , 16 , 0 , 0 , 4 , 1 , 0 ) }",
          "OnDGResourceSpriteMatrix : s.cfg(2):矩形(3221225472 , 0)"},
         {head + " SpriteMatrix ( E ) = ( T , 0 , 0 , 8 , 8 , 0 , 0 , 16 , 16 , 0 ) }", ""},
@@ -180,12 +203,35 @@ TEST_F(DGConfigTest, RectanglesAndGridsPastTheirLimitsAreRefused)
     for (const Case& k : cases) {
         CGDGConfig c;
         const bool loads = *k.message == '\0';
-        EXPECT_EQ(Run(c, k.text), loads ? 1 : 0) << k.text;
+        const std::string text = k.text.substr(0, 200);
+        EXPECT_EQ(Run(c, k.text), loads ? 1 : 0) << text;
         const std::string errors = log.Take();
-        if (loads) EXPECT_EQ(errors, "") << k.text;
-        else EXPECT_NE(errors.find(k.message), std::string::npos) << k.text << "\n" << errors;
+        if (loads) EXPECT_EQ(errors, "") << text;
+        else EXPECT_NE(errors.find(k.message), std::string::npos) << text << "\n" << errors;
         layer->RemoveAllResources();
     }
+}
+
+// One picture named again and again: the layer holds four at the largest a
+// picture may be (64 MB each at 4 bytes a pixel), refuses the fifth naming the
+// file, and takes pictures again once those are gone.
+TEST_F(DGConfigTest, PicturesPastTheLayersBoundAreRefusedNamingTheFile)
+{
+    ASSERT_TRUE(WritePngBomb("big.png", 4096, 4096, 8));
+    const std::string names[] = {"T0", "T1", "T2", "T3", "T4"};
+    std::string text = "DGResource {\n";
+    for (const std::string& name : names) text += " TextureForSP ( " + name + " ) = ( 'big.png' )\n";
+    CGDGConfig full;
+    EXPECT_EQ(Run(full, text + "}\n"), 0);
+    const std::string errors = log.Take();
+    EXPECT_NE(errors.find("[big.png]を読み込みませんでした。画像の合計が上限(268435456 バイト)を超えます。"), std::string::npos)
+        << errors;
+    for (int n = 0; n < 4; ++n) EXPECT_GE(layer->GetTextureIndex(names[n].c_str()), 0) << names[n];
+    EXPECT_LT(layer->GetTextureIndex("T4"), 0);
+
+    layer->RemoveAllResources();
+    CGDGConfig again;
+    EXPECT_EQ(Run(again, "DGResource { TextureForSP ( T ) = ( 'tex.png' ) }"), 1) << log.Take();
 }
 
 TEST_F(DGConfigTest, AttributesAndMapsBelowTheDoGAFolder)
