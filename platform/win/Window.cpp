@@ -376,6 +376,30 @@ private:
     int m_pressed = -1;
 };
 
+// An SDL hint set for as long as this lives, then as it was.
+class HintWhileUp {
+public:
+    HintWhileUp(const char* name, const char* value) : m_name(name)
+    {
+        const char* was = SDL_GetHint(name);
+        m_had = was != nullptr;
+        if (was) m_was = was;
+        SDL_SetHint(name, value);
+    }
+    ~HintWhileUp()
+    {
+        if (m_had) SDL_SetHint(m_name, m_was.c_str());
+        else SDL_ResetHint(m_name);
+    }
+    HintWhileUp(const HintWhileUp&) = delete;
+    HintWhileUp& operator=(const HintWhileUp&) = delete;
+
+private:
+    const char* m_name;
+    bool m_had = false;
+    std::string m_was;
+};
+
 // The box in a window of this process, modal to the program's window; false
 // when it cannot be shown.
 bool ShowBoxWindow(HWND hwnd, const char* text, const char* caption, UINT type, int* result)
@@ -396,14 +420,14 @@ bool ShowBoxWindow(HWND hwnd, const char* text, const char* caption, UINT type, 
     if (window && SDL_GetWindowSurface(window)) {
         if (owner) SDL_SetWindowModalFor(window, owner);
         // Closing the box answers it; it never asks the program to quit.
-        const char* was = SDL_GetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE);
-        const std::string quitOnLast = was ? was : "";
-        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        HintWhileUp quitOnLast(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        // The click that gives the box the focus presses its button too: SDL
+        // drops a click it handles within 10 ms of the focus coming in, which
+        // a busy machine turns into any click that comes soon after.
+        HintWhileUp clickThrough(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         SDL_ShowWindow(window);
         SDL_RaiseWindow(window);
         *result = BoxWindow(window, view, type).Run();
-        if (was) SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, quitOnLast.c_str());
-        else SDL_ResetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE);
     } else if (window) {
         SDL_DestroyWindow(window);
         window = nullptr;

@@ -278,6 +278,15 @@ TEST_F(GameOnX, TheVersionBoxReadsAndCloses)
     EXPECT_TRUE(GroupGone());
 }
 
+unsigned long TheRootWindow()
+{
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return 0;
+    const unsigned long root = DefaultRootWindow(d);
+    XCloseDisplay(d);
+    return root;
+}
+
 // The box's own answers, in this process: keys and clicks on each button set.
 TEST(MessageBoxOnX, KeysAndClicksAnswerIt)
 {
@@ -319,14 +328,18 @@ TEST(MessageBoxOnX, KeysAndClicksAnswerIt)
                 return Xdo({"search", "--onlyvisible", "--name", "^Box test$"}, &window) == 0 && !window.empty();
             }) ? 0 : 1);
             window = window.substr(0, window.find('\n'));
-            steps.push_back(Xdo({"windowfocus", "--sync", window}));
-            for (const std::string& k : c.keys) steps.push_back(Xdo(TapArgs(k, 60)));
             if (c.click >= 0) {
+                // The focus elsewhere, then the click that brings it to the
+                // box, as a person clicks a box behind another window: the
+                // focus and the press come at once, and the press counts.
+                steps.push_back(Xdo({"windowfocus", "--sync", std::to_string(TheRootWindow())}));
                 const MessageBoxView::Button& b = view.Buttons()[c.click];
-                steps.push_back(Xdo({"mousemove", "--window", window, std::to_string(b.x + b.w / 2),
-                                     std::to_string(b.y + b.h / 2)}));
-                steps.push_back(Xdo({"click", "1"}));
+                steps.push_back(Xdo({"windowfocus", window, "mousemove", "--window", window,
+                                     std::to_string(b.x + b.w / 2), std::to_string(b.y + b.h / 2), "click", "1"}));
+            } else {
+                steps.push_back(Xdo({"windowfocus", "--sync", window}));
             }
+            for (const std::string& k : c.keys) steps.push_back(Xdo(TapArgs(k, 60)));
             // A box that let the answer pass is closed as a quit closes it.
             if (!WaitUntil([&] { return answered.load(); })) {
                 stuck = true;
