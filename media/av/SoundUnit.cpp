@@ -1,18 +1,28 @@
 #include "media/av/SoundUnit.h"
 
+#include "base/LogFile.h"
 #include "platform/Path.h"
 #include "media/av/WaveFile.h"
 
 #include <new>
 
-int CDSoundBuffer::Load(const char* file, int32_t bufferCount)
+int CDSoundBuffer::Load(const char* file, int32_t bufferCount, uint64_t room)
 {
     if (!device || bufferCount <= 0) return 0;
     next = 0;
     fileName = file;
     PcmFormat format{};
     std::vector<uint8_t> pcm;
-    if (!file || !ReadWaveFile(ResolvePath(file).c_str(), format, pcm)) {
+    const std::string path = file ? ResolvePath(file) : std::string();
+    if (!file || !ReadWaveFile(path.c_str(), format, pcm)) {
+        fileName.Clear();
+        return 0;
+    }
+    const uint64_t held =
+        pcm.size() + ConvertedFrames(format, pcm.size(), SoundDevice::kRate) * SoundDevice::kChannels * sizeof(int16_t);
+    if (held > room) {
+        PrintError("CDSoundBuffer::Load : ファイル[%s]の読み込みをやめました。音声データの合計が上限(%llu バイト)を超えます。\n",
+                   path.c_str(), static_cast<unsigned long long>(CDSound::kMaxHeldBytes));
         fileName.Clear();
         return 0;
     }
@@ -21,6 +31,7 @@ int CDSoundBuffer::Load(const char* file, int32_t bufferCount)
         Free();
         return 0;
     }
+    heldBytes = held;
     data = std::move(pcm);
     buffers.push_back(std::move(first));
     for (int32_t i = 1; i < bufferCount; ++i) buffers.push_back(buffers[0]->Duplicate());
@@ -49,6 +60,7 @@ void CDSoundBuffer::Free()
     buffers.clear();
     data.clear();
     data.shrink_to_fit();
+    heldBytes = 0;
     fileName.Clear();
     next = 0;
 }
@@ -75,8 +87,17 @@ int32_t CDSound::AddWav(const char* file, int32_t bufferCount)
     if (!m_slots || m_used >= m_slotCount) return -1;
     CDSoundBuffer& slot = m_slots[m_used];
     slot.Free();
-    if (!slot.Load(file, bufferCount)) return -1;
+    const uint64_t held = HeldBytes();
+    if (!slot.Load(file, bufferCount, held < kMaxHeldBytes ? kMaxHeldBytes - held : 0)) return -1;
     return m_used++;
+}
+
+uint64_t CDSound::HeldBytes() const
+{
+    // Every slot, in use or not: what a freed sound gave back is simply no longer there.
+    uint64_t held = 0;
+    for (int32_t i = 0; i < m_slotCount; ++i) held += m_slots[i].heldBytes;
+    return held;
 }
 
 int CDSound::Play(int32_t slot, int32_t loop)

@@ -4,6 +4,7 @@
 #pragma once
 #include "base/Containers.h"
 #include "base/Utils.h"
+#include "media/av/WaveFile.h"
 #include "platform/sound/Sound.h"
 #include "platform/win/Window.h"
 
@@ -19,11 +20,15 @@ struct CDSoundBuffer {
 
     SoundDevice* device = nullptr;
     std::vector<uint8_t> data;
+    // What the sound holds: its data and the converted copy its voices share.
+    uint64_t heldBytes = 0;
     std::vector<std::unique_ptr<SoundBuffer>> buffers;
     int32_t next = 0;
     CGStr fileName;
 
-    int Load(const char* file, int32_t bufferCount);
+    // Refuses, with a line in error.log, a sound that would hold more than
+    // `room` bytes, before its converted copy is made.
+    int Load(const char* file, int32_t bufferCount, uint64_t room);
     int Play(int32_t loop);
     int Stop();
     void Free();
@@ -31,6 +36,13 @@ struct CDSoundBuffer {
 
 class CDSound {
 public:
+    // The most the loaded sounds may hold together, data and converted copies:
+    // two sounds at the WAV data bound, each with its copy (16-bit stereo at the
+    // mixer's rate holds 2 bytes for each byte of data), sixty times what all the
+    // shipped effects hold. A script naming many long sounds would otherwise
+    // hold gigabytes.
+    static constexpr uint64_t kMaxHeldBytes = 4ull * kMaxWaveDataBytes;
+
     explicit CDSound(HWND window) : m_window(window) {}
     ~CDSound() { Release(); }
 
@@ -42,6 +54,8 @@ public:
     void Release();
     // 0 when no audio device opened: every operation then does nothing.
     int HasDevice() const { return m_device ? 1 : 0; }
+    // Bytes the loaded sounds hold together.
+    uint64_t HeldBytes() const;
 
 private:
     HWND m_window;

@@ -64,19 +64,26 @@ int sampleAt(const uint8_t* p, int bits, size_t frame, int channels, int channel
 
 } // namespace
 
+uint64_t ConvertedFrames(const PcmFormat& format, size_t bytes, int rate)
+{
+    if ((format.channels != 1 && format.channels != 2) || (format.bitsPerSample != 8 && format.bitsPerSample != 16) ||
+        format.samplesPerSec < kMinRate || format.samplesPerSec > kMaxRate || rate <= 0)
+        return 0;
+    const uint64_t inFrames = bytes / (static_cast<size_t>(format.channels) * format.bitsPerSample / 8);
+    if (inFrames == 0) return 0;
+    if (format.samplesPerSec == static_cast<uint32_t>(rate)) return inFrames <= kMaxFrames ? inFrames : 0;
+    const uint64_t src = format.samplesPerSec;
+    const uint64_t out = std::max<uint64_t>(1, (inFrames * static_cast<uint64_t>(rate) + src / 2) / src);
+    return out <= kMaxFrames ? out : 0;
+}
+
 std::vector<int16_t> ConvertPcm(const PcmFormat& format, const void* data, size_t bytes, int rate)
 {
     std::vector<int16_t> out;
-    if ((format.channels != 1 && format.channels != 2) || (format.bitsPerSample != 8 && format.bitsPerSample != 16) ||
-        format.samplesPerSec < kMinRate || format.samplesPerSec > kMaxRate || rate <= 0 || !data)
-        return out;
-    const size_t frameBytes = static_cast<size_t>(format.channels) * format.bitsPerSample / 8;
-    const size_t inFrames = bytes / frameBytes;
-    if (inFrames == 0) return out;
     // The converted length is known before anything is allocated for it.
-    if ((static_cast<uint64_t>(inFrames) * static_cast<uint64_t>(rate) + format.samplesPerSec / 2) /
-            format.samplesPerSec > kMaxFrames)
-        return out;
+    const uint64_t outFrames = data ? ConvertedFrames(format, bytes, rate) : 0;
+    if (outFrames == 0) return out;
+    const size_t inFrames = bytes / (static_cast<size_t>(format.channels) * format.bitsPerSample / 8);
     const auto* p = static_cast<const uint8_t*>(data);
     const int ch = format.channels;
     const int bits = format.bitsPerSample;
@@ -90,7 +97,6 @@ std::vector<int16_t> ConvertPcm(const PcmFormat& format, const void* data, size_
     }
     // Output frame k sits at source position k * src / rate.
     const uint64_t src = format.samplesPerSec;
-    const uint64_t outFrames = std::max<uint64_t>(1, (static_cast<uint64_t>(inFrames) * rate + src / 2) / src);
     out.resize(outFrames * 2);
     for (uint64_t k = 0; k < outFrames; ++k) {
         uint64_t num = k * src;

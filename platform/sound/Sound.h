@@ -78,6 +78,10 @@ constexpr uint32_t kMinRate = 100;
 constexpr uint32_t kMaxRate = 200000;
 constexpr uint64_t kMaxFrames = 0x0FFFFFFF / (2 * sizeof(int16_t));
 
+// Frames that ConvertPcm makes of these bytes, known before it allocates them;
+// 0 for what it refuses.
+uint64_t ConvertedFrames(const PcmFormat& format, size_t bytes, int rate);
+
 // Converts integer PCM to interleaved 16-bit stereo at `rate` (linear
 // interpolation between source frames; a partial last frame is dropped).
 // Empty for a format it refuses (a rate outside kMinRate to kMaxRate among

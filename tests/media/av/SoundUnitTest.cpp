@@ -205,6 +205,64 @@ TEST_F(SoundUnitTest, SlotsFillInOrderAndRestartAfterRemoveAll)
     EXPECT_EQ(unit.AddWav("short.wav", "fresh2", 1), 1) << "the same file under a second name gets its own slot";
 }
 
+// A WAV of `bytes` of data, sparse: its size is the header's claim.
+void SparseWav(const char* file, uint16_t channels, uint32_t rate, uint16_t bits, uint32_t bytes)
+{
+    const std::string head = Chunk("fmt ", Fmt(1, channels, rate, bits)) + "data" + U32(bytes);
+    WriteText(file, "RIFF" + U32(static_cast<uint32_t>(4 + head.size() + bytes)) + "WAVE" + head);
+    fs::resize_file(file, 12 + head.size() + bytes);
+}
+
+// The sounds held together, data and converted copies, stay within a budget:
+// one that would pass it is refused with a line in error.log, after its data is
+// read and before its copy is made, and freed sounds give their bytes back.
+TEST_F(SoundUnitTest, SoundsTogetherStayWithinTheBudget)
+{
+    // At the data bound, 16-bit stereo at the mixer's rate: data and copy of
+    // equal size, two of them the whole budget.
+    SparseWav("bound.wav", 2, 44100, 16, kMaxWaveDataBytes);
+    static_assert(CDSound::kMaxHeldBytes == 4ull * kMaxWaveDataBytes);
+    // 8-bit mono at a quarter of the rate: a copy 16 times its data, the budget
+    // alone, which with its data passes it.
+    const uint32_t upsampled = static_cast<uint32_t>(CDSound::kMaxHeldBytes / 16);
+    SparseWav("upsampled.wav", 1, 11025, 8, upsampled);
+    WriteText("short.wav", ConstantWav(500, 64));
+    ErrorLog log;
+    auto line = [](const char* file) {
+        return "[error] CDSoundBuffer::Load : ファイル[" + std::string(file) + "]の読み込みをやめました。音声データの合計が上限(" +
+               std::to_string(CDSound::kMaxHeldBytes) + " バイト)を超えます。\n";
+    };
+    // Peak heap while adding, from the call's start.
+    auto add = [&](const char* file, const char* name, size_t& peak) {
+        AllocationCap measure(SIZE_MAX / 2);
+        int32_t slot = unit.AddWav(file, name, 2);
+        peak = measure.Peak();
+        return slot;
+    };
+    size_t peak = 0;
+
+    ASSERT_EQ(unit.AddWav("short.wav", "short", 2), 0);
+    ASSERT_EQ(unit.AddWav("bound.wav", "b1", 2), 1);
+    EXPECT_EQ(add("bound.wav", "b2", peak), -1) << "the short sound's few bytes count too";
+    EXPECT_LT(peak, kMaxWaveDataBytes + (1u << 20)) << "its data is read, no copy made";
+    EXPECT_EQ(unit.GetIndex("b2"), -1);
+    EXPECT_EQ(log.Take(), line("bound.wav"));
+
+    unit.RemoveAll();
+    EXPECT_EQ(unit.AddWav("bound.wav", "b1", 2), 0) << "freed sounds gave their bytes back";
+    EXPECT_EQ(unit.AddWav("bound.wav", "b2", 2), 1) << "the budget itself is not past it";
+    EXPECT_EQ(unit.Play(1, 0), 1);
+    EXPECT_EQ(unit.AddWav("short.wav", "short", 2), -1);
+    EXPECT_EQ(log.Take(), line("short.wav"));
+
+    unit.RemoveAll();
+    EXPECT_EQ(add("upsampled.wav", "up", peak), -1) << "the converted copy counts, not the data alone";
+    EXPECT_LT(peak, upsampled + (1u << 20));
+    EXPECT_EQ(log.Take(), line("upsampled.wav"));
+    EXPECT_EQ(unit.AddWav("short.wav", "short", 2), 0) << "a refused sound holds nothing";
+    for (const char* f : {"bound.wav", "upsampled.wav"}) fs::remove(f);
+}
+
 TEST_F(SoundUnitTest, BadSlotsAreRefused)
 {
     WriteText("short.wav", ConstantWav(500, 64));
