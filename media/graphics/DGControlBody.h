@@ -10,11 +10,11 @@
 
 class CDGControlBody : public CDGControl {
 public:
-    // The pictures the layer holds at once, at 4 bytes a pixel: four times all
-    // the shipped ones together (64 MB), and four at the largest a picture may
-    // be, so that a script naming one picture many times cannot take the
-    // machine's memory.
-    static constexpr int64_t kMaxTextureBytes = 256 * 1024 * 1024;
+    // The pictures the layer holds at once, at 4 bytes a pixel: twice all the
+    // shipped ones together (64 MB), six times the most one scene holds (about
+    // 20 MB), and two at the largest a picture may be, so that a script naming
+    // one picture many times cannot take the machine's memory.
+    static constexpr int64_t kMaxTextureBytes = 128 * 1024 * 1024;
 
     CDGControlBody();
     ~CDGControlBody() override;

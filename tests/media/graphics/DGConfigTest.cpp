@@ -212,22 +212,22 @@ TEST_F(DGConfigTest, RectanglesAndGridsPastTheirLimitsAreRefused)
     }
 }
 
-// One picture named again and again: the layer holds four at the largest a
-// picture may be (64 MB each at 4 bytes a pixel), refuses the fifth naming the
+// One picture named again and again: the layer holds two at the largest a
+// picture may be (64 MB each at 4 bytes a pixel), refuses the third naming the
 // file, and takes pictures again once those are gone.
 TEST_F(DGConfigTest, PicturesPastTheLayersBoundAreRefusedNamingTheFile)
 {
     ASSERT_TRUE(WritePngBomb("big.png", 4096, 4096, 8));
-    const std::string names[] = {"T0", "T1", "T2", "T3", "T4"};
+    const std::string names[] = {"T0", "T1", "T2"};
     std::string text = "DGResource {\n";
     for (const std::string& name : names) text += " TextureForSP ( " + name + " ) = ( 'big.png' )\n";
     CGDGConfig full;
     EXPECT_EQ(Run(full, text + "}\n"), 0);
     const std::string errors = log.Take();
-    EXPECT_NE(errors.find("[big.png]を読み込みませんでした。画像の合計が上限(268435456 バイト)を超えます。"), std::string::npos)
+    EXPECT_NE(errors.find("[big.png]を読み込みませんでした。画像の合計が上限(134217728 バイト)を超えます。"), std::string::npos)
         << errors;
-    for (int n = 0; n < 4; ++n) EXPECT_GE(layer->GetTextureIndex(names[n].c_str()), 0) << names[n];
-    EXPECT_LT(layer->GetTextureIndex("T4"), 0);
+    for (int n = 0; n < 2; ++n) EXPECT_GE(layer->GetTextureIndex(names[n].c_str()), 0) << names[n];
+    EXPECT_LT(layer->GetTextureIndex("T2"), 0);
 
     layer->RemoveAllResources();
     CGDGConfig again;
