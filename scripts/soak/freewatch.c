@@ -1,0 +1,157 @@
+// A write-after-free watch for the soak, preloaded into the game alone
+// (GAME_PRELOAD): every freed block of up to 4 KB is filled with a pattern and
+// held back in a ring (FREEWATCH_ENTRIES, a million by default) before it
+// really goes; a block whose pattern changed by then was written after its
+// free, by any library, instrumented or not. Each such block is reported to
+// FREEWATCH_LOG (else standard error) with its changed bytes and the caller
+// of its free, or the whole stack of the free with FREEWATCH_BT=1.
+//
+//   cc -O2 -shared -fPIC -o freewatch.so freewatch.c -lpthread
+#define _GNU_SOURCE
+#include <execinfo.h>
+#include <malloc.h>
+#include <pthread.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+#include <fcntl.h>
+#include <errno.h>
+
+extern void* __libc_malloc(size_t);
+extern void __libc_free(void*);
+extern void* __libc_calloc(size_t, size_t);
+extern void* __libc_memalign(size_t, size_t);
+extern void* __libc_valloc(size_t);
+extern void* __libc_pvalloc(size_t);
+
+#define DEPTH 14
+#define MAXN 4096
+#define PAT 0xA5
+typedef struct { void* p; uint32_t n; uint16_t nbt; uint16_t tid; void* bt[DEPTH]; } Ent;
+static Ent* ring;
+static size_t cap, head, count;
+static pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
+static __thread int inhook;
+static int outfd = 2;
+static int ready;
+static int fullbt;
+static unsigned long reports;
+
+static void report(Ent* e)
+{
+    unsigned char* b = e->p;
+    char line[512];
+    int len = snprintf(line, sizeof line, "FREEWATCH pid %d: block %p size %u changed after free (freed by tid %u):",
+                       getpid(), e->p, e->n, e->tid);
+    write(outfd, line, len);
+    int shown = 0;
+    for (uint32_t i = 0; i < e->n && shown < 24; ++i) {
+        if (b[i] != PAT) {
+            len = snprintf(line, sizeof line, " [%u]=%02x", i, b[i]);
+            write(outfd, line, len);
+            ++shown;
+        }
+    }
+    write(outfd, "\n", 1);
+    backtrace_symbols_fd(e->bt, e->nbt, outfd);
+    write(outfd, "----\n", 5);
+}
+
+static void check_and_release(Ent* e)
+{
+    unsigned char* b = e->p;
+    for (uint32_t i = 0; i < e->n; ++i) {
+        if (b[i] != PAT) { if (reports++ < 200) report(e); break; }
+    }
+    __libc_free(e->p);
+}
+
+__attribute__((constructor)) static void init(void)
+{
+    inhook = 1;
+    const char* c = getenv("FREEWATCH_ENTRIES");
+    cap = c ? strtoul(c, 0, 10) : (1u << 20);
+    ring = __libc_calloc(cap, sizeof(Ent));
+    const char* f = getenv("FREEWATCH_LOG");
+    if (f) { int fd = open(f, O_WRONLY | O_CREAT | O_APPEND, 0644); if (fd >= 0) outfd = fd; }
+    const char* bt_env = getenv("FREEWATCH_BT");
+    fullbt = bt_env && *bt_env == '1';
+    void* bt[4];
+    backtrace(bt, 4);  // loads the unwinder now
+    ready = ring != 0;
+    inhook = 0;
+}
+
+static void watch_free(void* p, void* caller)
+{
+    if (!p) return;
+    if (!ready || inhook) { __libc_free(p); return; }
+    size_t n = malloc_usable_size(p);
+    if (n > MAXN) { __libc_free(p); return; }
+    inhook = 1;
+    Ent e;
+    e.p = p; e.n = (uint32_t)n; e.tid = (uint16_t)gettid();
+    if (fullbt) e.nbt = (uint16_t)backtrace(e.bt, DEPTH);
+    else { e.bt[0] = caller; e.nbt = 1; }
+    memset(p, PAT, n);
+    Ent old; int have = 0;
+    pthread_mutex_lock(&lock);
+    if (count == cap) { old = ring[head]; have = 1; } else ++count;
+    ring[head] = e;
+    head = (head + 1) % cap;
+    pthread_mutex_unlock(&lock);
+    if (have) check_and_release(&old);
+    inhook = 0;
+}
+
+void free(void* p) { watch_free(p, __builtin_return_address(0)); }
+void cfree(void* p) { watch_free(p, __builtin_return_address(0)); }
+void* malloc(size_t n) { return __libc_malloc(n); }
+void* calloc(size_t a, size_t b) { return __libc_calloc(a, b); }
+void* memalign(size_t a, size_t n) { return __libc_memalign(a, n); }
+void* aligned_alloc(size_t a, size_t n) { return __libc_memalign(a, n); }
+void* valloc(size_t n) { return __libc_valloc(n); }
+void* pvalloc(size_t n) { return __libc_pvalloc(n); }
+int posix_memalign(void** out, size_t a, size_t n)
+{
+    void* p = __libc_memalign(a, n);
+    if (!p) return ENOMEM;
+    *out = p;
+    return 0;
+}
+void* realloc(void* p, size_t n)
+{
+    if (!p) return __libc_malloc(n);
+    if (n == 0) { watch_free(p, __builtin_return_address(0)); return NULL; }
+    size_t old = malloc_usable_size(p);
+    void* q = __libc_malloc(n);
+    if (!q) return NULL;
+    memcpy(q, p, old < n ? old : n);
+    watch_free(p, __builtin_return_address(0));
+    return q;
+}
+void* reallocarray(void* p, size_t a, size_t b)
+{
+    size_t n;
+    if (__builtin_mul_overflow(a, b, &n)) { errno = ENOMEM; return NULL; }
+    return realloc(p, n);
+}
+
+__attribute__((destructor)) static void fini(void)
+{
+    if (!ready) return;
+    inhook = 1;
+    pthread_mutex_lock(&lock);
+    for (size_t i = 0; i < count; ++i) {
+        Ent* e = &ring[(head + cap - count + i) % cap];
+        unsigned char* b = e->p;
+        for (uint32_t j = 0; j < e->n; ++j)
+            if (b[j] != PAT) { if (reports++ < 200) report(e); break; }
+    }
+    pthread_mutex_unlock(&lock);
+    char line[128];
+    int len = snprintf(line, sizeof line, "FREEWATCH pid %d: end, %lu reports\n", getpid(), reports);
+    write(outfd, line, len);
+}
