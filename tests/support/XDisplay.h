@@ -5,6 +5,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -49,5 +50,14 @@ std::string VisibleWindow(const std::string& name);
 // Gives the window the keyboard's focus, as a click on it would; false when
 // it still has not taken it after the patience.
 bool Focus(const std::string& window);
+
+// A window's picture as the X server holds it, and where it stands on the screen.
+struct WindowPicture {
+    int x = 0, y = 0, w = 0, h = 0;
+    std::vector<uint32_t> argb;  // 0xFFRRGGBB, rows top first
+};
+// The picture of a window shown on DISPLAY (its id; 0 for the whole screen);
+// false when it is not shown.
+bool GrabWindow(unsigned long window, WindowPicture& out);
 
 }  // namespace mztest

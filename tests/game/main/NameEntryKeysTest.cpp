@@ -15,8 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -229,29 +227,6 @@ private:
     bool m_mounted = false;
 };
 
-// The window's pixels as the X server holds them (0xFFRRGGBB, rows top first).
-bool ReadWindow(const std::string& id, int& w, int& h, std::vector<uint32_t>& px)
-{
-    Display* x = XOpenDisplay(nullptr);
-    if (!x) return false;
-    const Window win = static_cast<Window>(std::strtoul(id.c_str(), nullptr, 10));
-    XWindowAttributes a{};
-    XImage* image = XGetWindowAttributes(x, win, &a) ? XGetImage(x, win, 0, 0, static_cast<unsigned>(a.width),
-                                                                  static_cast<unsigned>(a.height), AllPlanes, ZPixmap)
-                                                     : nullptr;
-    if (image) {
-        w = a.width;
-        h = a.height;
-        px.resize(static_cast<size_t>(w) * h);
-        for (int y = 0; y < h; ++y)
-            for (int i = 0; i < w; ++i)
-                px[static_cast<size_t>(y) * w + i] = 0xFF000000u | (XGetPixel(image, i, y) & 0xFFFFFFu);
-        XDestroyImage(image);
-    }
-    XCloseDisplay(x);
-    return image != nullptr;
-}
-
 // The shipped screen: an 800 x 600 window showing the 800 x 480 picture at 0, 60.
 const char kShippedScreen[] =
     "SCREEN_WIDTH 800\r\nSCREEN_HEIGHT 600\r\nVIEW_WIDTH 800\r\nVIEW_HEIGHT 480\r\n"
@@ -325,11 +300,11 @@ TEST_P(UnsavedRanking, TheRankingSaysTheRunWasNotSavedAndTheOldFilesStayWhole)
     // Well past the ranking's fade-in.
     ASSERT_NO_FATAL_FAILURE(SceneFrames("CGRanking::Initialize : Initializing Ranking.", 120));
 
-    int w = 0, h = 0;
-    std::vector<uint32_t> px;
-    ASSERT_TRUE(ReadWindow(window, w, h, px));
-    ASSERT_EQ(w, 800);
-    ASSERT_EQ(h, 600);
+    WindowPicture shown;
+    ASSERT_TRUE(GrabWindow(std::strtoul(window.c_str(), nullptr, 10), shown));
+    ASSERT_EQ(shown.w, 800);
+    ASSERT_EQ(shown.h, 600);
+    const std::vector<uint32_t>& px = shown.argb;
     EXPECT_TRUE(WritePng("ranking-unsaved.png", 800, 600, px, false));
     // Right of the table's label, above the line under the title; none of it
     // elsewhere, so it covers no row.

@@ -15,9 +15,6 @@
 #include "platform/Cp932.h"
 
 #include <gtest/gtest.h>
-// After gtest: Xlib's macros (None, Bool...) would break its headers.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -36,28 +33,6 @@ size_t FramesAfter(const std::string& after)
     const std::string log = ReadLog("debug.log");
     const size_t at = log.find(after);
     return at == std::string::npos ? 0 : Count(std::string_view(log).substr(at), "DIControl :");
-}
-
-// The whole screen of the display as the person sees it.
-bool SaveScreen(const std::string& path)
-{
-    Display* d = XOpenDisplay(nullptr);
-    if (!d) return false;
-    const Window root = DefaultRootWindow(d);
-    XWindowAttributes a{};
-    XGetWindowAttributes(d, root, &a);
-    XImage* image = XGetImage(d, root, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
-    bool ok = false;
-    if (image) {
-        std::vector<uint32_t> argb(static_cast<size_t>(a.width) * a.height);
-        for (int y = 0; y < a.height; ++y)
-            for (int x = 0; x < a.width; ++x)
-                argb[static_cast<size_t>(y) * a.width + x] = 0xFF000000u | (XGetPixel(image, x, y) & 0xFFFFFFu);
-        XDestroyImage(image);
-        ok = WritePng(path, a.width, a.height, argb, false);
-    }
-    XCloseDisplay(d);
-    return ok;
 }
 
 class SceneFailureKeys : public testing::Test {
@@ -127,7 +102,9 @@ TEST_F(SceneFailureKeys, StartAndAPilotIntoAnUnbuildableStageShowTheBoxAndEndWit
         // Answered as a person does: the box has the focus, Return takes OK.
         ASSERT_TRUE(Focus(box)) << "the box does not take the focus";
         fs::create_directories(MZ_SHOT_DIR);
-        EXPECT_TRUE(SaveScreen(std::string(MZ_SHOT_DIR) + "/scene_failure_box.png"));
+        WindowPicture screen;
+        EXPECT_TRUE(GrabWindow(0, screen) &&
+                    WritePng(std::string(MZ_SHOT_DIR) + "/scene_failure_box.png", screen.w, screen.h, screen.argb, false));
         ASSERT_EQ(Xdo(TapArgs("Return", 80)), 0);
         since = MonotonicMs();
     } else {

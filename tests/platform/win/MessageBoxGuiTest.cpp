@@ -35,48 +35,16 @@ namespace {
 
 using namespace mztest;
 
-// A window's picture as the X server holds it, and where it stands.
-struct Grab {
-    int x = 0, y = 0, w = 0, h = 0;
-    std::vector<uint32_t> rgb;  // 0x00RRGGBB, rows top first
-    bool Ink(int px, int py) const
-    {
-        const uint32_t c = rgb[static_cast<size_t>(py) * w + px];
-        return ((c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF)) < 3 * 128;
-    }
-};
-
-bool GrabWindow(unsigned long window, Grab& out)
+// Whether a pixel of a window's picture is dark: the ink of its text.
+bool Ink(const WindowPicture& g, int px, int py)
 {
-    Display* d = XOpenDisplay(nullptr);
-    if (!d) return false;
-    XWindowAttributes a{};
-    bool ok = XGetWindowAttributes(d, window, &a) && a.map_state == IsViewable;
-    Window child = 0;
-    if (ok) ok = XTranslateCoordinates(d, window, a.root, 0, 0, &out.x, &out.y, &child);
-    XImage* image = ok ? XGetImage(d, window, 0, 0, a.width, a.height, AllPlanes, ZPixmap) : nullptr;
-    if (image) {
-        out.w = a.width;
-        out.h = a.height;
-        out.rgb.resize(static_cast<size_t>(a.width) * a.height);
-        for (int y = 0; y < a.height; ++y)
-            for (int x = 0; x < a.width; ++x) {
-                const unsigned long p = XGetPixel(image, x, y);
-                out.rgb[static_cast<size_t>(y) * a.width + x] =
-                    static_cast<uint32_t>(((p & image->red_mask) >> 16 & 0xFF) << 16 |
-                                          ((p & image->green_mask) >> 8 & 0xFF) << 8 | (p & image->blue_mask & 0xFF));
-            }
-        XDestroyImage(image);
-    }
-    XCloseDisplay(d);
-    return image != nullptr;
+    const uint32_t c = g.argb[static_cast<size_t>(py) * g.w + px];
+    return ((c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF)) < 3 * 128;
 }
 
-void SaveGrab(const Grab& g, const std::string& name)
+void SaveGrab(const WindowPicture& g, const std::string& name)
 {
-    std::vector<uint32_t> argb(g.rgb);
-    for (uint32_t& p : argb) p |= 0xFF000000u;
-    WritePng(name, g.w, g.h, argb, false);
+    WritePng(name, g.w, g.h, g.argb, false);
 }
 
 // A line of code page 932 text as the box's face draws it: where its ink is.
@@ -116,7 +84,7 @@ Reference Render(const std::string& text)
 
 // How well the line's ink matches the picture at the best place: the ink
 // both have over the ink either has, in the line's rectangle (1 is exact).
-double BestMatch(const Grab& g, const Reference& r)
+double BestMatch(const WindowPicture& g, const Reference& r)
 {
     double best = 0;
     for (int oy = 0; oy + r.h <= g.h; ++oy)
@@ -124,7 +92,7 @@ double BestMatch(const Grab& g, const Reference& r)
             int both = 0, either = 0;
             for (int y = 0; y < r.h; ++y)
                 for (int x = 0; x < r.w; ++x) {
-                    const bool a = r.ink[static_cast<size_t>(y) * r.w + x], b = g.Ink(ox + x, oy + y);
+                    const bool a = r.ink[static_cast<size_t>(y) * r.w + x], b = Ink(g, ox + x, oy + y);
                     both += a && b;
                     either += a || b;
                 }
@@ -149,7 +117,7 @@ unsigned long FindWindow(const std::string& name)
 
 // Waits until the window shows every line (a match of at least 0.9); the
 // best match of each in *scores.
-bool ShowsLines(unsigned long window, const std::vector<std::string>& lines, Grab& grab, std::vector<double>* scores)
+bool ShowsLines(unsigned long window, const std::vector<std::string>& lines, WindowPicture& grab, std::vector<double>* scores)
 {
     std::vector<Reference> refs;
     for (const std::string& l : lines) refs.push_back(Render(l));
@@ -242,7 +210,7 @@ TEST_F(GameOnX, TheFailureBoxReadsAndEndsWithTheGame)
         const unsigned long box = WaitForWindow("Error");
         if (!box) return;
 
-        Grab grab;
+        WindowPicture grab;
         std::vector<double> scores;
         const bool shown = ShowsLines(box, {failure, file}, grab, &scores);
         SaveGrab(grab, std::string("box-") + how + ".png");
@@ -269,7 +237,7 @@ TEST_F(GameOnX, TheVersionBoxReadsAndCloses)
     Start({"/V"});
     const unsigned long box = WaitForWindow(Cp932ToUtf8("バージョン表示"));
     if (!box) return;
-    Grab grab;
+    WindowPicture grab;
     std::vector<double> scores;
     EXPECT_TRUE(ShowsLines(box, {"$Id: Main.cpp "}, grab, &scores)) << scores[0];
     SaveGrab(grab, "version.png");
