@@ -172,12 +172,19 @@ private:
     CLogFile m_log;
 };
 
+// The readers' lines come back as the log holds them, in UTF-8, not in the
+// code page of our literals: the words looked for in them are spelt so too.
+std::string Utf8(const char8_t* text)
+{
+    return reinterpret_cast<const char*>(text);
+}
+
 // The line a reader's message names: "file(12)" or "12行目".
 int LineInMessage(const std::string& m, const std::string& file)
 {
     size_t p = m.find(file + "(");
     if (p != std::string::npos) return std::atoi(m.c_str() + p + file.size() + 1);
-    p = m.find("行目");
+    p = m.find(Utf8(u8"行目"));
     if (p != std::string::npos) {
         size_t b = p;
         while (b > 0 && m[b - 1] >= '0' && m[b - 1] <= '9') --b;
@@ -369,10 +376,15 @@ public:
         for (const std::string& m : m_tap.Take()) {
             // Name resolution does not say where: find the name's line.
             std::string name = "-";
-            size_t a = m.find("（"), b = m.find("）");
-            if (a != std::string::npos && b != std::string::npos && b > a) name = m.substr(a + 3, b - a - 3);
-            size_t w = m.find("名称 ");
-            if (w != std::string::npos) name = m.substr(w + 7, m.find(' ', w + 7) - w - 7);
+            const std::string open = Utf8(u8"（"), close = Utf8(u8"）"), named = Utf8(u8"名称 ");
+            size_t a = m.find(open), b = m.find(close);
+            if (a != std::string::npos && b != std::string::npos && b > a)
+                name = m.substr(a + open.size(), b - a - open.size());
+            size_t w = m.find(named);
+            if (w != std::string::npos) {
+                const size_t from = w + named.size();
+                name = m.substr(from, m.find(' ', from) - from);
+            }
             int line = name != "-" ? LineOfToken(path, name, kPropDelimiters) : LineInMessage(m, path);
             Fault(path, line ? line : stopped, name, "reader: " + m);
         }

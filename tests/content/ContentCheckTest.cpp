@@ -162,6 +162,15 @@ TEST_F(ContentCheckTest, EachFaultIsNamedWithFileLineAndName)
          [] { Edit("Resource/Stage1/EneMap.cfg", "SessionBlock( 150 , Swoops )", "SessionBlock( 150 , Swoosp )"); },
          "Resource/Stage1/EneMap.cfg", "-", "CGEneMapReader::OnEneMapSessionBlock : Resource/Stage1/EneMap.cfg(",
          [] { return LineOf("Resource/Stage1/EneMap.cfg", "Swoosp"); }},
+        // Names and lines the readers' own words give (UTF-8 in their log).
+        {"a drawer's first pattern that is no 3D object", {"stage1"},
+         [] { Edit("Resource/Stage1/Stage1Prop.cfg", "FirstPattern\t= Boss1", "FirstPattern\t= Bos1"); },
+         "Resource/Stage1/Stage1Prop.cfg", "Bos1", "CGDrawerDesc::NameResolve",
+         [] { return LineOf("Resource/Stage1/Stage1Prop.cfg", "= Bos1"); }},
+        {"a drawer setting misspelt", {"stage1"},
+         [] { Edit("Resource/Stage1/Stage1Prop.cfg", "FirstPattern\t= Boss1", "FirstPatern\t= Boss1"); },
+         "Resource/Stage1/Stage1Prop.cfg", "-", "[FirstPatern]",
+         [] { return LineOf("Resource/Stage1/Stage1Prop.cfg", "FirstPatern"); }},
         {"one Wav too many for a scene", {"title"},
          [] {
              // StageCommon has 8 and the title 1: 120 more make 129.
