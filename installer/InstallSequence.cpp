@@ -129,6 +129,19 @@ std::string ComposeFinalText(const std::string& manualPlace, const std::vector<s
     return text;
 }
 
+namespace {
+
+// What the target holds after a stop: the first `copied` of the `listed` files.
+std::string StoppedCopyText(size_t copied, size_t listed)
+{
+    if (copied == 0) return U8("インストール先には何もコピーしていません。");
+    return U8("インストールは完了していません。\n") +
+           FormatU8("それまでにコピーした %zu 個のファイル（全 %zu 個中）は、\n", copied, listed) +
+           U8("インストール先にそのまま残っています。");
+}
+
+}  // namespace
+
 int RunInstallSequence(const CInstallConfig& cfg, const std::string& targetFolder, CInstallHost& host)
 {
     auto stop = [&host]() {
@@ -156,6 +169,13 @@ int RunInstallSequence(const CInstallConfig& cfg, const std::string& targetFolde
 
     host.ShowLabel(U8("作業中のファイル名"));
     const size_t n = cfg.files.size();
+    // A stop mid-way leaves the files copied before it where they are (the
+    // folder may hold the user's own files beside them): the box says so,
+    // a blank line below what went wrong.
+    auto stopCopying = [&](const std::string& text, const std::string& caption, size_t copied) {
+        host.Message(text + "\n\n" + StoppedCopyText(copied, n), caption, MB_OK);
+        return stop();
+    };
     for (size_t i = 0; i < n; ++i) {
         const std::string& file = cfg.files[i];
         host.ShowProgress(static_cast<int>(i * 100 / n));
@@ -163,22 +183,18 @@ int RunInstallSequence(const CInstallConfig& cfg, const std::string& targetFolde
         host.ShowFile(dst);
         host.UpdateNow();
         std::string error;
-        if (!IsUnderFolder(targetFolder, dst)) {
-            host.Message(FormatU8("[%s]\nのコピーに失敗しました。\n処理を中断します。", file.c_str()), "error", MB_OK);
-            return stop();
-        }
+        if (!IsUnderFolder(targetFolder, dst))
+            return stopCopying(FormatU8("[%s]\nのコピーに失敗しました。\n処理を中断します。", file.c_str()), "error", i);
         if (!MakeDirectoryChain(dst)) {
             std::string folder = dst.substr(0, dst.rfind('/') + 1);
-            host.Message(FormatU8("Directry [%s%s]\nの作成に失敗しました。\n処理を中断します。", "", folder.c_str()),
-                         U8("エラー"), MB_OK);
-            return stop();
+            return stopCopying(FormatU8("Directry [%s%s]\nの作成に失敗しました。\n処理を中断します。", "", folder.c_str()),
+                               U8("エラー"), i);
         }
         const std::string src = ResolvePath((source + file).c_str());
         if (!CopyInstallFile(src, dst, error)) {
             // The reason below the box's own words, so the author can mend the distribution.
-            host.Message(FormatU8("[%s]\nのコピーに失敗しました。\n処理を中断します。", file.c_str()) + "\n" + error,
-                         "error", MB_OK);
-            return stop();
+            return stopCopying(
+                FormatU8("[%s]\nのコピーに失敗しました。\n処理を中断します。", file.c_str()) + "\n" + error, "error", i);
         }
         if (!SetInstalledMode(src, dst))
             host.Message(FormatU8("[%s]\nファイルの属性変更に失敗しました。\n無視して続行します。", dst.c_str()), "note",

@@ -172,18 +172,34 @@ private:
     CLogFile m_log;
 };
 
+// The readers' lines come back as the log holds them, in UTF-8, not in the
+// code page of our literals: the words looked for in them are spelt so too.
+std::string Utf8(const char8_t* text)
+{
+    return reinterpret_cast<const char*>(text);
+}
+
 // The line a reader's message names: "file(12)" or "12行目".
 int LineInMessage(const std::string& m, const std::string& file)
 {
     size_t p = m.find(file + "(");
     if (p != std::string::npos) return std::atoi(m.c_str() + p + file.size() + 1);
-    p = m.find("行目");
+    p = m.find(Utf8(u8"行目"));
     if (p != std::string::npos) {
         size_t b = p;
         while (b > 0 && m[b - 1] >= '0' && m[b - 1] <= '9') --b;
         if (b < p) return std::atoi(m.c_str() + b);
     }
     return 0;
+}
+
+// The line where the readers stopped in path, as the game's failure box names
+// it; 0 when they noted no place there (the file as a whole). Each read
+// starts with NoteScriptFault(nullptr, 0), so no earlier read's place stays.
+int StoppedAt(const std::string& path)
+{
+    const CScriptFault at = LastScriptFault();
+    return at.file == path ? at.line : 0;
 }
 
 // One resource script as the scene read it: its own name tables and entries.
@@ -237,10 +253,15 @@ public:
         return false;
     }
 
-    // Reader errors become faults of the script they came from.
+    // Reader errors become faults of the script they came from; one that
+    // names no line of its own is placed where reading stopped.
     void Harvest(const std::string& path)
     {
-        for (const std::string& m : m_tap.Take()) Fault(path, LineInMessage(m, path), "-", "reader: " + m);
+        const int stopped = StoppedAt(path);
+        for (const std::string& m : m_tap.Take()) {
+            const int line = LineInMessage(m, path);
+            Fault(path, line ? line : stopped, "-", "reader: " + m);
+        }
     }
 
     ReadScript* ReadResource(const std::string& path, bool required = true)
@@ -248,13 +269,14 @@ public:
         if (!Exists(path, required)) return nullptr;
         auto s = std::make_unique<ReadScript>();
         s->path = path;
+        NoteScriptFault(nullptr, 0);
         s->entries = EntriesOf(path);
         CGDGConfig dg;
         dg.Initialize();
         CGSystemConfig* sys = CGSystemConfig::GetInstance();
         if (sys) dg.SetBaseDirectory(sys->GetPath().GetText() ? sys->GetPath().GetText() : "");
-        if (!dg.LoadFile(path.c_str())) Fault(path, 0, path, "cannot be read as a graphics resource script");
-        else if (!dg.Exec()) Fault(path, 0, path, "graphics blocks fail to load");
+        if (!dg.LoadFile(path.c_str())) Fault(path, StoppedAt(path), path, "cannot be read as a graphics resource script");
+        else if (!dg.Exec()) Fault(path, StoppedAt(path), path, "graphics blocks fail to load");
         Collect(*s, NameKind::Sprite, dg.GetSpriteHash());
         Collect(*s, NameKind::Object3D, dg.Get3DObjectHash());
         Collect(*s, NameKind::Graphic, dg.GetGraphicHash());
@@ -262,8 +284,8 @@ public:
         Collect(*s, NameKind::Font, dg.GetTextFontHash());
         CGAVConfig av;
         av.Initialize();
-        if (!av.LoadFile(path.c_str())) Fault(path, 0, path, "cannot be read as an AV resource script");
-        else if (!av.Exec()) Fault(path, 0, path, "AV block fails to load");
+        if (!av.LoadFile(path.c_str())) Fault(path, StoppedAt(path), path, "cannot be read as an AV resource script");
+        else if (!av.Exec()) Fault(path, StoppedAt(path), path, "AV block fails to load");
         // What the scene base itself takes from the common and character files.
         if (path == "Resource/Common/StageCommon.cfg") TakeInCommonResources(path.c_str(), dg, av);
         for (int c = 0; c < 4; ++c)
@@ -346,18 +368,25 @@ public:
         if (!Exists(path, true)) return false;
         CGPropReader r;
         r.Initialize();
-        if (!r.LoadFile(path.c_str()) || !r.Exec()) Fault(path, 0, path, "property script fails to load");
+        NoteScriptFault(nullptr, 0);
+        if (!r.LoadFile(path.c_str()) || !r.Exec()) Fault(path, StoppedAt(path), path, "property script fails to load");
+        const int stopped = StoppedAt(path);
         CGPropManager* pm = CGPropManager::GetInstance();
         pm->NameResolve();
         for (const std::string& m : m_tap.Take()) {
             // Name resolution does not say where: find the name's line.
             std::string name = "-";
-            size_t a = m.find("（"), b = m.find("）");
-            if (a != std::string::npos && b != std::string::npos && b > a) name = m.substr(a + 3, b - a - 3);
-            size_t w = m.find("名称 ");
-            if (w != std::string::npos) name = m.substr(w + 7, m.find(' ', w + 7) - w - 7);
+            const std::string open = Utf8(u8"（"), close = Utf8(u8"）"), named = Utf8(u8"名称 ");
+            size_t a = m.find(open), b = m.find(close);
+            if (a != std::string::npos && b != std::string::npos && b > a)
+                name = m.substr(a + open.size(), b - a - open.size());
+            size_t w = m.find(named);
+            if (w != std::string::npos) {
+                const size_t from = w + named.size();
+                name = m.substr(from, m.find(' ', from) - from);
+            }
             int line = name != "-" ? LineOfToken(path, name, kPropDelimiters) : LineInMessage(m, path);
-            Fault(path, line, name, "reader: " + m);
+            Fault(path, line ? line : stopped, name, "reader: " + m);
         }
         for (int32_t i = 0; i < pm->GetDrawerDescCount(); ++i) {
             CGDrawerDesc* d = pm->GetDrawerDescByIndex(i);
@@ -471,7 +500,8 @@ public:
         CGChipMapReader r;
         r.Initialize();
         r.SetChipMap(&map);
-        if (!r.LoadFile(path.c_str()) || !r.Exec()) Fault(path, 0, path, "chip map fails to load");
+        NoteScriptFault(nullptr, 0);
+        if (!r.LoadFile(path.c_str()) || !r.Exec()) Fault(path, StoppedAt(path), path, "chip map fails to load");
         Harvest(path);
         if (map.GetColumnCount() % 2 == 0) Fault(path, 0, "DispSize", "an even number of chips a line leaves a row empty");
         // Every cell names a 3D object of the scene.
@@ -545,6 +575,7 @@ void CheckBossData(SceneRun& run, int stage, const std::string& propPath, std::v
     const std::string file = "Resource/BossData.cfg";
     if (!run.Exists(file, true)) return;
     CGTarvoConfig table;
+    NoteScriptFault(nullptr, 0);
     table.ReadBossData(file.c_str());
     run.Harvest(file);
     const char* const boss = " \t\n#{}(),=!*/<>";

@@ -16,6 +16,10 @@ bool CContentCheckHost::Start(std::string& error)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // SDL would turn SIGINT and SIGTERM into a quit event, which the check,
+    // reading scripts without an event loop, never sees: they keep their
+    // default action and end it at once.
+    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
     CGSystemConfig* config = CGSystemConfig::GetInstance();
     if (!config || !config->LoadConfig("Tarvo.cfg")) {
         error = "Tarvo.cfg cannot be read";

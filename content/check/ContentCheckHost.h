@@ -2,6 +2,7 @@
 // system configuration, a window with the graphics layer, the movie layer and
 // the sound unit. Without a screen or a sound card the offscreen video and
 // dummy audio drivers serve (chosen unless the environment says otherwise).
+// SDL leaves SIGINT and SIGTERM alone, so either ends the process at once.
 #pragma once
 #include <string>
 

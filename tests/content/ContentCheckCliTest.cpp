@@ -1,14 +1,21 @@
 // The content check's command line as a person or a script uses it: the usage
 // on request, on standard output with success; mistakes on standard error with
-// the status for "cannot run".
+// the status for "cannot run"; a quit that ends it at once.
 #include "tests/support/Files.h"
+#include "tests/support/Wait.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <spawn.h>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -64,4 +71,86 @@ TEST(ContentCheckCommandLine, HelpIsAnAnswerAndMistakesCannotRun)
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.err, c.err);
     }
+}
+
+// Stopped while it works, as a person stops it with Ctrl+C or a script with
+// kill, the check ends at once, by that signal, with nothing printed as if it
+// had finished. It is started as from a terminal: both signals at their
+// default. That it is under way shows when it opens the first script every
+// scene reads (a copy of the test's own, in a folder linked to the built
+// content), after the program has started its window and sound.
+TEST(ContentCheckCommandLine, AQuitEndsTheCheckAtOnceByItsSignal)
+{
+    const fs::path run = MZ_RUN_DIR;
+    const fs::path set = fs::absolute("quit set");
+    fs::remove_all(set);
+    fs::create_directories(set / "Resource/Common");
+    fs::create_symlink(run / "Tarvo.cfg", set / "Tarvo.cfg");
+    for (const auto& e : fs::directory_iterator(run / "Resource"))
+        if (e.path().filename() != "Common") fs::create_symlink(e.path(), set / "Resource" / e.path().filename());
+    for (const auto& e : fs::directory_iterator(run / "Resource/Common"))
+        if (e.path().filename() != "StageCommon.cfg") fs::create_symlink(e.path(), set / "Resource/Common" / e.path().filename());
+    const fs::path first = set / "Resource/Common/StageCommon.cfg";
+    fs::copy_file(run / "Resource/Common/StageCommon.cfg", first);
+
+    for (int quit : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(strsignal(quit));
+        const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(inotify_add_watch(watch, first.c_str(), IN_OPEN), 0);
+
+        const std::string out = (fs::current_path() / "quit-stdout.txt").string();
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        sigset_t none, quits;
+        sigemptyset(&none);
+        sigemptyset(&quits);
+        sigaddset(&quits, SIGINT);
+        sigaddset(&quits, SIGTERM);
+        posix_spawnattr_setsigmask(&attr, &none);
+        posix_spawnattr_setsigdefault(&attr, &quits);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        std::string exe = MZ_RUN_DIR "/MarzoletContentCheck", folder = set.string();
+        char* argv[] = {exe.data(), folder.data(), nullptr};
+        pid_t pid = -1;
+        const int spawned = posix_spawn(&pid, exe.c_str(), &fa, &attr, argv, environ);
+        posix_spawn_file_actions_destroy(&fa);
+        posix_spawnattr_destroy(&attr);
+        ASSERT_EQ(spawned, 0) << strerror(spawned);
+
+        int status = 0;
+        bool ended = false;
+        auto reaped = [&] {
+            if (!ended) ended = waitpid(pid, &status, WNOHANG) == pid;
+            return ended;
+        };
+        const bool underWay = mztest::WaitUntil([&] {
+            inotify_event events[4];
+            return read(watch, events, sizeof events) > 0 || reaped();
+        });
+        close(watch);
+        if (!underWay || ended) {
+            ADD_FAILURE() << "the check did not reach its first script";
+            if (!ended) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+            }
+            continue;
+        }
+        kill(pid, quit);
+        if (!mztest::WaitUntil(reaped)) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            ADD_FAILURE() << "the check ran on after the signal";
+            continue;
+        }
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == quit)
+            << (WIFEXITED(status) ? "exited with " + std::to_string(WEXITSTATUS(status))
+                                  : "ended by " + std::string(strsignal(WTERMSIG(status))));
+        EXPECT_EQ(mztest::ReadText(out).find("fault(s)"), std::string::npos) << "it ran on to its end";
+    }
+    fs::remove_all(set);
 }

@@ -162,6 +162,15 @@ TEST_F(ContentCheckTest, EachFaultIsNamedWithFileLineAndName)
          [] { Edit("Resource/Stage1/EneMap.cfg", "SessionBlock( 150 , Swoops )", "SessionBlock( 150 , Swoosp )"); },
          "Resource/Stage1/EneMap.cfg", "-", "CGEneMapReader::OnEneMapSessionBlock : Resource/Stage1/EneMap.cfg(",
          [] { return LineOf("Resource/Stage1/EneMap.cfg", "Swoosp"); }},
+        // Names and lines the readers' own words give (UTF-8 in their log).
+        {"a drawer's first pattern that is no 3D object", {"stage1"},
+         [] { Edit("Resource/Stage1/Stage1Prop.cfg", "FirstPattern\t= Boss1", "FirstPattern\t= Bos1"); },
+         "Resource/Stage1/Stage1Prop.cfg", "Bos1", "CGDrawerDesc::NameResolve",
+         [] { return LineOf("Resource/Stage1/Stage1Prop.cfg", "= Bos1"); }},
+        {"a drawer setting misspelt", {"stage1"},
+         [] { Edit("Resource/Stage1/Stage1Prop.cfg", "FirstPattern\t= Boss1", "FirstPatern\t= Boss1"); },
+         "Resource/Stage1/Stage1Prop.cfg", "-", "[FirstPatern]",
+         [] { return LineOf("Resource/Stage1/Stage1Prop.cfg", "FirstPatern"); }},
         {"one Wav too many for a scene", {"title"},
          [] {
              // StageCommon has 8 and the title 1: 120 more make 129.
@@ -183,6 +192,59 @@ TEST_F(ContentCheckTest, EachFaultIsNamedWithFileLineAndName)
         });
         ASSERT_NE(f, faults.end()) << All(faults);
         EXPECT_EQ(f->line, c.line()) << f->Text();
+        TearDown();
+    }
+}
+
+// A script cut short, as a broken copy leaves it: each line the readers wrote
+// about it names a line, and those that name no place of their own (the
+// reader's summary, the check's "fails to load") name the line where reading
+// stopped, the opening of the block that never closes, where the game's
+// failure box points.
+TEST_F(ContentCheckTest, AScriptCutShortIsNamedWhereReadingStopped)
+{
+    const std::string map = "Resource/Stage1/EneMap.cfg", chips = "Resource/Stage1/ChipMap.cfg";
+    auto cutAt = [](const std::string& file, const std::string& text) {
+        std::string s = ReadText(file);
+        const size_t at = s.find(text);
+        ASSERT_NE(at, std::string::npos) << text;
+        Write(file, s.substr(0, at));
+    };
+    const struct {
+        const char* what;
+        std::string file;
+        std::function<void()> cut;
+        std::function<int()> stopped;
+        std::vector<std::string> placeless; // messages that name no line of their own
+    } cases[] = {
+        {"an enemy map cut after its fifth line", map, [&] { cutAt(map, "\t# Five darts"); },
+         [&] { return LineOf(map, "EneMapSession") + 1; },
+         {"reader: [error] CGEneMapReader::Exec :", "enemy map fails to load"}},
+        {"an enemy map cut inside its map block", map, [&] { cutAt(map, "Pincer )\r\n\tSessionBlock( 1050"); },
+         [&] { return LineOf(map, "EneMap\r\n{") + 1; },
+         {"reader: [error] CGEneMapReader::Exec :", "enemy map fails to load"}},
+        {"a chip map cut in half", chips, [&] { cutAt(chips, ReadText(chips).substr(ReadText(chips).size() / 2)); },
+         [&] { return LineOf(chips, "ChipMapSetting") + 1; }, {"chip map fails to load"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        c.cut();
+        Write("Resource/BossData.cfg", StageOneBossData("St1_MBoss", false));
+        const std::vector<ContentFault> faults = Check({"stage1"});
+        const int stopped = c.stopped();
+        ASSERT_GT(stopped, 1);
+        for (const std::string& m : c.placeless) {
+            auto f = std::find_if(faults.begin(), faults.end(),
+                                  [&](const ContentFault& x) { return x.file == c.file && x.message.find(m) != std::string::npos; });
+            ASSERT_NE(f, faults.end()) << m << "\n" << All(faults);
+            EXPECT_EQ(f->line, stopped) << f->Text();
+        }
+        for (const ContentFault& f : faults) {
+            if (f.file == c.file && f.message.rfind("reader: ", 0) == 0) {
+                EXPECT_GT(f.line, 0) << f.Text();
+            }
+        }
         TearDown();
     }
 }

@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <set>
@@ -60,6 +62,15 @@ std::string finalText(const std::string& place, const std::string& failedLine = 
            J("このプログラムには、アンインストーラーがありません。\n") +
            J("プログラムを削除する方法については、添付のマニュアル\n") + J("　（") + place + J("）\n") +
            J("を参照してください。");
+}
+
+// The last lines of a box that stops the copy: what the target now holds.
+std::string held(size_t copied, size_t listed)
+{
+    if (copied == 0) return "\n\n" + J("インストール先には何もコピーしていません。");
+    return "\n\n" + J("インストールは完了していません。\n") + J("それまでにコピーした ") + std::to_string(copied) +
+           J(" 個のファイル（全 ") + std::to_string(listed) + J(" 個中）は、\n") +
+           J("インストール先にそのまま残っています。");
 }
 
 } // namespace
@@ -117,7 +128,7 @@ TEST(InstallSequence, AFailureAtTheThirdFileKeepsTheFirstTwoAndARestartCopiesAll
     EXPECT_EQ(readFile(s.target + "Tarvo.cfg"), readFile(s.source() + "Tarvo.cfg"));
     EXPECT_EQ(host.messages.back(),
               (Shown{J("[Resource/Stage1/Stage1.cfg]\nのコピーに失敗しました。\n処理を中断します。\n") + s.source() +
-                         "Resource/Stage1/Stage1.cfg: " + strerror(ENOENT),
+                         "Resource/Stage1/Stage1.cfg: " + strerror(ENOENT) + held(2, 3),
                      "error"}));
     EXPECT_EQ(host.progress, (std::vector<int>{0, 33, 66})) << "the bar stays where it was";
     EXPECT_EQ(host.buttons, (std::vector<bool>{false, true}));
@@ -133,6 +144,62 @@ TEST(InstallSequence, AFailureAtTheThirdFileKeepsTheFirstTwoAndARestartCopiesAll
     EXPECT_EQ(readFile(s.target + "Marzolet"), readFile(s.source() + "Marzolet"));
     EXPECT_EQ(readFile(s.target + "Resource/Stage1/Stage1.cfg"), "mended");
     EXPECT_EQ(again.progress, (std::vector<int>{0, 33, 66, 100}));
+}
+
+// A stop after many files: the box says how many of the listed files the
+// target now holds (the game program among them) and that they stay; what the
+// user kept in the folder before stays as it was.
+TEST(InstallSequence, AStopAfterManyFilesSaysWhatTheTargetNowHolds)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Sample&, const std::string& stopping)> spoil; // the file at index 101
+        std::function<std::string(Sample&, const std::string& stopping)> expectText;
+        std::string expectCaption;
+    } cases[] = {
+        {"a file it cannot copy",
+         [](Sample& s, const std::string& stopping) { fs::remove(s.source() + stopping); },
+         [](Sample& s, const std::string& stopping) {
+             return "[" + stopping + J("]\nのコピーに失敗しました。\n処理を中断します。\n") + s.source() + stopping +
+                    ": " + strerror(ENOENT);
+         },
+         "error"},
+        {"a folder it cannot make",
+         [](Sample& s, const std::string&) { fs::create_directory_symlink("/proc", s.target + "data/sys"); },
+         [](Sample& s, const std::string&) {
+             return J("Directry [") + s.target + J("data/sys/deeper/]\nの作成に失敗しました。\n処理を中断します。");
+         },
+         J("エラー")},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sample s;
+        s.cfg.files = {"Marzolet"};
+        for (int i = 1; i < 150; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, i == 101 ? "data/sys/deeper/f%03d" : "data/f%03d", i);
+            s.cfg.files.push_back(name);
+            writeFile(s.source() + name, "file " + std::to_string(i));
+        }
+        const std::string stopping = s.cfg.files[101];
+        // What the folder held before: a note of the user's and an older copy of a listed file after the stop.
+        writeFile(s.target + "my notes.txt", "mine");
+        writeFile(s.target + "data/f120", "the last install's");
+        c.spoil(s, stopping);
+        RecordingHost host;
+        EXPECT_EQ(RunInstallSequence(s.cfg, s.target, host), 0);
+        EXPECT_EQ(host.messages.back(), (Shown{c.expectText(s, stopping) + held(101, 150), c.expectCaption}));
+
+        std::set<std::string> holds, expected = {"my notes.txt", "data/f120"};
+        for (const auto& e : fs::recursive_directory_iterator(s.target))
+            if (e.is_regular_file() && !e.is_symlink()) holds.insert(fs::relative(e.path(), s.target).string());
+        for (size_t i = 0; i < 101; ++i) expected.insert(s.cfg.files[i]);
+        EXPECT_EQ(holds, expected);
+        for (size_t i = 0; i < 101; ++i) EXPECT_EQ(readFile(s.target + s.cfg.files[i]), readFile(s.source() + s.cfg.files[i]));
+        EXPECT_EQ(readFile(s.target + "my notes.txt"), "mine");
+        EXPECT_EQ(readFile(s.target + "data/f120"), "the last install's");
+        EXPECT_EQ(host.buttons.back(), true);
+    }
 }
 
 TEST(InstallSequence, BadTargetsAreRefusedAndNothingLandsOutsideTheTarget)
@@ -153,20 +220,22 @@ TEST(InstallSequence, BadTargetsAreRefusedAndNothingLandsOutsideTheTarget)
          J("エラー"),
          [](Sample&) { return J("インストール先が元ファイルのフォルダと同じです。\n別のフォルダを指定してください。"); }},
         {"target folder cannot be made", [](Sample& s) { s.target = "/proc/mz-installer-test/"; }, J("エラー"),
-         [](Sample&) { return J("Directry [/proc/mz-installer-test/]\nの作成に失敗しました。\n処理を中断します。"); }},
+         [](Sample&) {
+             return J("Directry [/proc/mz-installer-test/]\nの作成に失敗しました。\n処理を中断します。") + held(0, 3);
+         }},
         {"a file stands where a folder goes",
          [](Sample& s) { writeFile(s.target + "Resource", "a file, not a folder"); }, "error",
          [](Sample& s) {
              return J("[Resource/Stage1/Stage1.cfg]\nのコピーに失敗しました。\n処理を中断します。\n") + s.target +
-                    "Resource/Stage1/Stage1.cfg: " + strerror(ENOTDIR);
+                    "Resource/Stage1/Stage1.cfg: " + strerror(ENOTDIR) + held(2, 3);
          }},
         {"a listed path that climbs out (not read from a file)",
          [](Sample& s) { s.cfg.files = {"../escaped"}; }, "error",
-         [](Sample&) { return J("[../escaped]\nのコピーに失敗しました。\n処理を中断します。"); }},
+         [](Sample&) { return J("[../escaped]\nのコピーに失敗しました。\n処理を中断します。") + held(0, 1); }},
         {"a listed folder instead of a file", [](Sample& s) { s.cfg.files = {"Resource"}; }, "error",
          [](Sample& s) {
              return J("[Resource]\nのコピーに失敗しました。\n処理を中断します。\n") + s.source() +
-                    "Resource: not a plain file";
+                    "Resource: not a plain file" + held(0, 1);
          }},
     };
     for (Case& c : cases) {
@@ -218,7 +287,7 @@ TEST(InstallSequence, AListedFileThatIsNoPlainFileStopsWithItsReasonAndHoldsNoth
             EXPECT_FALSE(fifo->Sprung()) << "the copy waited on the FIFO";
         }
         EXPECT_EQ(host.messages.back(), (Shown{J("[Tarvo.cfg]\nのコピーに失敗しました。\n処理を中断します。\n") +
-                                                   listed + ": " + c.reason,
+                                                   listed + ": " + c.reason + held(1, 3),
                                                "error"}));
         EXPECT_EQ(host.progress, (std::vector<int>{0, 33}));
         EXPECT_EQ(host.buttons.back(), true);

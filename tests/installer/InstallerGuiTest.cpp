@@ -175,7 +175,9 @@ TEST(InstallerGui, AStoppedInstallLeavesTheDialogUsableAndASecondRunFinishes)
     for (auto& b : driver.boxes) captions.push_back(b.caption);
     EXPECT_EQ(captions, (std::vector<std::string>{J("確認"), "error", J("確認"), "installer", "installer", J("終了")}));
     EXPECT_EQ(driver.boxes[1].text, J("[Resource/Stage1/Stage1.cfg]\nのコピーに失敗しました。\n処理を中断します。\n") +
-                                        d.base() + "Resource/Stage1/Stage1.cfg: " + strerror(ENOENT));
+                                        d.base() + "Resource/Stage1/Stage1.cfg: " + strerror(ENOENT) + "\n\n" +
+                                        J("インストールは完了していません。\nそれまでにコピーした 2 個のファイル（全 5 個中）は、\n"
+                                          "インストール先にそのまま残っています。"));
     EXPECT_EQ(driver.boxes[3].text, J("ﾌﾟﾛｸﾞﾗﾑにｼｮｰﾄｶｯﾄを登録できませんでした"));
     EXPECT_NE(driver.boxes[3].style & wxICON_INFORMATION, 0);
     EXPECT_NE(driver.boxes[5].text.find(J("作成できなかったショートカット：プログラムメニュー（Orbisel）、プログラムメニュー（README）\n")),

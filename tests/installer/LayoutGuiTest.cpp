@@ -157,11 +157,12 @@ protected:
 
 }  // namespace
 
-// The box that stops an install, its reason on the line below its words: here
-// a FIFO stands in the distribution where a file is listed. The reason names
-// the file's full path, long on a real disk and different on every machine:
-// the box must stay on the screen; its picture is saved, not compared. Return
-// closes it, as a person would.
+// The box that stops an install, its reason on the line below its words and,
+// after a blank line, what the target now holds: here a FIFO stands in the
+// distribution where the second file is listed. The reason names the file's
+// full path, long on a real disk and different on every machine: the box must
+// stay on the screen; its picture is saved, not compared. Return closes it,
+// as a person would.
 TEST(InstallerBoxes, ACopyFailureShowsItsReasonOnTheScreen)
 {
     ASSERT_TRUE(ensureUi());
@@ -199,6 +200,8 @@ TEST(InstallerBoxes, ACopyFailureShowsItsReasonOnTheScreen)
     app.InitInstance();
     ASSERT_EQ(driver.boxes.size(), 2u) << "the confirmation and the error";
     EXPECT_EQ(driver.boxes[1].text, J("[Tarvo.cfg]\nのコピーに失敗しました。\n処理を中断します。\n") +
-                                        (dist / "Orbisel/Tarvo.cfg").string() + ": not a plain file");
+                                        (dist / "Orbisel/Tarvo.cfg").string() + ": not a plain file\n\n" +
+                                        J("インストールは完了していません。\nそれまでにコピーした 1 個のファイル（全 2 個中）は、\n"
+                                          "インストール先にそのまま残っています。"));
     for (const std::string& f : faults) ADD_FAILURE() << f;
 }
