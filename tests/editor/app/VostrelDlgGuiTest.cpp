@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -144,7 +145,7 @@ TEST_F(VostrelWindowTest, FirstStartWritesTheSettingsAndOpeningShowsThePropertie
     std::cerr << logs.Errors();
     ASSERT_GE(driver.boxes.size(), 2u);
     EXPECT_EQ(driver.boxes[0].text, J("設定ファイルの読み込みに失敗しました。\nデフォルトを設定します。"));
-    EXPECT_EQ(driver.boxes[1].text, J("特性定義ファイルの指定が不正です。\n"));
+    editortest::ExpectFileMessage(driver.boxes[1].text, J("特性定義ファイルの指定が不正です。"), "missing.cfg", ENOENT);
     const std::string cfg = ReadAll("Vostrel.cfg");
     EXPECT_NE(cfg.find("PRAV_PATH " + data.string()), std::string::npos) << cfg;
     EXPECT_NE(cfg.find("RESOURCE_PATH " + resource.string()), std::string::npos) << cfg;
