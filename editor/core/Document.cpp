@@ -120,6 +120,7 @@ void CVostrelDocument::Clear()
     if (CGPropManager* pm = CGPropManager::GetInstance()) pm->Initialize();
     m_settings = CVLXSettingTable();
     ClearPath();
+    m_host.DataEmptied();
 }
 
 int CVostrelDocument::ReadDataFile(const std::string& dataPath)
@@ -129,6 +130,7 @@ int CVostrelDocument::ReadDataFile(const std::string& dataPath)
         m_host.ShowMessage("特性マネージャを初期化できませんでした。", kAppName, vlxmsg::Ok);
         return 0;
     }
+    m_host.DataEmptied();
     {
         CGPropReader reader;
         if (!reader.Initialize() || !reader.LoadFile(dataPath.c_str())) {

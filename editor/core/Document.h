@@ -31,6 +31,10 @@ public:
     // Replaces the graphics resources by the script's (the preview stage's own
     // ones included); false on failure.
     virtual bool LoadGraphics(const std::string& resourcePath) { return false; }
+    // The definitions and view settings were emptied, for an open to read a
+    // file into them or by an open that failed: nothing shown of the old data
+    // may stay.
+    virtual void DataEmptied() {}
 };
 
 class CVostrelDocument {
