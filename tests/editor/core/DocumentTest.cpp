@@ -363,7 +363,7 @@ TEST_F(OpenTest, CannotReadBoxesNameTheFileAndTheReason)
             opened = doc.Open();
             done = true;
         });
-        const bool quick = mztest::WaitUntil([&] { return done.load(); }, {}, 10000);
+        const bool quick = mztest::WaitUntil([&] { return done.load(); });
         if (!quick) {
             const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
             if (writer >= 0) ::close(writer);
