@@ -152,6 +152,9 @@ public:
     void SetTitle(const std::string& title) override;
     bool AskOpenPaths(std::string& resourcePath, std::string& dataPath) override;
     bool LoadGraphics(const std::string& resourcePath) override;
+    // The fields of the data back to what a fresh start shows; the refresh
+    // that ends every open writes them.
+    void DataEmptied() override;
 
     // CPlayHost
     void PumpMessages() override;

@@ -128,6 +128,18 @@ void CVostrelDlg::OnRotationSetting()
     RefreshSelection();
 }
 
+// The fields that show a property and a view setting; the author's own
+// choices (copy the whole property, show every hit area) stay as they are.
+void CVostrelDlg::DataEmptied()
+{
+    m_viewReferCube = m_viewClipArea = 0;
+    m_maxFrame = m_minFrame = 0;
+    for (int i = 0; i < 6; ++i) m_start[i] = m_jiki[i] = m_hit[i] = 0.0f;
+    m_attack = m_damage = 0;
+    m_shield = m_score = m_power = 0;
+    m_zRotate = 0;
+}
+
 void CVostrelDlg::ShowViewSetting(const std::string& name)
 {
     CVLXSettingTable& table = m_doc.Settings();

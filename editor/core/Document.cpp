@@ -16,12 +16,7 @@
 #include "scene/script/PropManager.h"
 #include "scene/script/PropReader.h"
 
-namespace {
-
-// Why a file call failed, as the system words it: in Japanese where the
-// system carries that translation, else as the "C" locale does; in code page
-// 932 like every message.
-std::string Reason(int error)
+std::string FileErrorReason(int error)
 {
     static const locale_t japanese = newlocale(LC_ALL_MASK, "ja_JP.UTF-8", static_cast<locale_t>(0));
     static const locale_t plain = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
@@ -30,6 +25,8 @@ std::string Reason(int error)
     return plain ? strerror_l(error, plain) : std::to_string(error);
 }
 
+namespace {
+
 // Why a data file could not be read, told after the reader gave up (its
 // error.log lines say it at length): what the system says of the file, the
 // reader's own refusals, or the line where the reading stopped.
@@ -37,8 +34,8 @@ std::string ReadFailure(const std::string& path)
 {
     const std::string onDisk = ResolvePath(path.c_str());
     struct stat st {};
-    if (::stat(onDisk.c_str(), &st) != 0) return Reason(errno);
-    if (S_ISDIR(st.st_mode)) return Reason(EISDIR);
+    if (::stat(onDisk.c_str(), &st) != 0) return FileErrorReason(errno);
+    if (S_ISDIR(st.st_mode)) return FileErrorReason(EISDIR);
     if (!S_ISREG(st.st_mode)) return "通常のファイルではありません。";
     if (st.st_size > CLineRead::kMaxScriptBytes)
         return std::to_string(st.st_size) + " バイトあり、スクリプトとして読める大きさ(" +
@@ -46,7 +43,7 @@ std::string ReadFailure(const std::string& path)
     if (FILE* file = OpenRegularFile(onDisk.c_str(), "r"))
         std::fclose(file);
     else
-        return Reason(errno);
+        return FileErrorReason(errno);
     const CScriptFault fault = LastScriptFault();
     if (fault.file == path && fault.line > 0) return std::to_string(fault.line) + "行目から先を読み込めませんでした。";
     return "ファイルを最後まで読み込めませんでした。";
@@ -96,7 +93,7 @@ int CVostrelDocument::SaveFile(const std::string& path)
         const bool opened = step && std::strcmp(step, "open") != 0;
         // The file and the reason: a full disk and a read-only folder call for different remedies.
         std::string text = opened ? "ファイルを保存できませんでした。" : "ファイルを開けませんでした。";
-        m_host.ShowMessage(text + "\n" + path + "\n" + Reason(error), "エラー", vlxmsg::Ok | vlxmsg::IconError);
+        m_host.ShowMessage(text + "\n" + path + "\n" + FileErrorReason(error), "エラー", vlxmsg::Ok | vlxmsg::IconError);
         return 0;
     }
     SetPath(path);
@@ -123,6 +120,7 @@ void CVostrelDocument::Clear()
     if (CGPropManager* pm = CGPropManager::GetInstance()) pm->Initialize();
     m_settings = CVLXSettingTable();
     ClearPath();
+    m_host.DataEmptied();
 }
 
 int CVostrelDocument::ReadDataFile(const std::string& dataPath)
@@ -132,6 +130,7 @@ int CVostrelDocument::ReadDataFile(const std::string& dataPath)
         m_host.ShowMessage("特性マネージャを初期化できませんでした。", kAppName, vlxmsg::Ok);
         return 0;
     }
+    m_host.DataEmptied();
     {
         CGPropReader reader;
         if (!reader.Initialize() || !reader.LoadFile(dataPath.c_str())) {

@@ -13,6 +13,11 @@ enum : unsigned { Ok = 0x0, YesNoCancel = 0x3, YesNo = 0x4, IconError = 0x10, Ic
 enum { IdOk = 1, IdCancel = 2, IdYes = 6, IdNo = 7 };
 }  // namespace vlxmsg
 
+// Why a file call failed (an errno value), as the system words it: in
+// Japanese where the system carries that translation, else as the "C" locale
+// does; in code page 932 like every message.
+std::string FileErrorReason(int error);
+
 class CDocumentHost {
 public:
     virtual ~CDocumentHost() = default;
@@ -26,6 +31,10 @@ public:
     // Replaces the graphics resources by the script's (the preview stage's own
     // ones included); false on failure.
     virtual bool LoadGraphics(const std::string& resourcePath) { return false; }
+    // The definitions and view settings were emptied, for an open to read a
+    // file into them or by an open that failed: nothing shown of the old data
+    // may stay.
+    virtual void DataEmptied() {}
 };
 
 class CVostrelDocument {

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "base/EZConfig.h"
 #include "editor/core/Document.h"
 #include "platform/Cp932.h"
@@ -20,10 +22,13 @@ const DlgTemplate kTemplate = {"ファイルオープン", 260, 86, {
     {IDCANCEL, DLG_BUTTON, 202, 66, 50, 14, "キャンセル", 0},
 }};
 
-bool fileExists(const std::string& cp932)
+// Why the file's status cannot be read (it is not there, a part of its path
+// is a file, a folder on it may not be searched), or "" when it can.
+std::string whyNoStatus(const std::string& cp932)
 {
     struct stat st;
-    return stat(ResolvePath(cp932.c_str()).c_str(), &st) == 0;
+    if (stat(ResolvePath(cp932.c_str()).c_str(), &st) == 0) return std::string();
+    return FileErrorReason(errno);
 }
 }  // namespace
 
@@ -88,16 +93,18 @@ void COpenFilesDlg::OnCommand(int id, int code)
 void COpenFilesDlg::OnOK()
 {
     if (!UpdateData(TRUE)) return;
-    const char* refusal = nullptr;
+    // A file that is not there is named below the words with why, as the
+    // boxes of a file that cannot be read name it.
+    std::string refusal;
     if (m_resourcePath.empty())
         refusal = "DGControlリソースが指定されていません。\n";
     else if (m_dataPath.empty())
         refusal = "特性定義ファイルが指定されていません。\n";
-    else if (!fileExists(m_resourcePath))
-        refusal = "DGControlリソースの指定が不正です。\n";
-    else if (!fileExists(m_dataPath))
-        refusal = "特性定義ファイルの指定が不正です。\n";
-    if (refusal) {
+    else if (const std::string resourceWhy = whyNoStatus(m_resourcePath); !resourceWhy.empty())
+        refusal = "DGControlリソースの指定が不正です。\n" + m_resourcePath + "\n" + resourceWhy;
+    else if (const std::string dataWhy = whyNoStatus(m_dataPath); !dataWhy.empty())
+        refusal = "特性定義ファイルの指定が不正です。\n" + m_dataPath + "\n" + dataWhy;
+    if (!refusal.empty()) {
         ShowMessageBox(Cp932ToUtf8(refusal), CVostrelDocument::kAppName, MB_OK);
         return;
     }

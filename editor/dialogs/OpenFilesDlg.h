@@ -1,5 +1,6 @@
 // The two files an open reads: the graphics resource script and the data
-// file. Both must exist; on OK they are remembered in "Vostrel.cfg".
+// file. Both must exist (the refusal names the file and why); on OK they are
+// remembered in "Vostrel.cfg".
 #pragma once
 #include <string>
 

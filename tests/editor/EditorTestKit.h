@@ -1,12 +1,17 @@
 // Shared by the editor's tests: a graphics layer that resolves every pattern
-// name, reading a property script into the manager, the generated data file as
-// one text, and a locale with a decimal comma.
+// name, the check of a box about a file, reading a property script into the
+// manager, the generated data file as one text, and a locale with a decimal
+// comma.
 #pragma once
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <locale.h>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "editor/core/DataFile.h"
 #include "editor/core/VLXSettingReader.h"
@@ -46,6 +51,22 @@ public:
         return -1;
     }
 };
+
+// A box about a file that failed: its first line, the file, and why as the
+// system words it (in Japanese where that translation is installed, which it
+// is not on the machines this runs on).
+inline void ExpectFileMessage(const std::string& text, const std::string& first, const std::filesystem::path& file,
+                              int error)
+{
+    const std::string head = first + "\n" + file.string() + "\n";
+    ASSERT_EQ(text.substr(0, head.size()), head);
+    const std::string reason = text.substr(head.size());
+    EXPECT_FALSE(reason.empty());
+    if (locale_t japanese = newlocale(LC_ALL_MASK, "ja_JP.UTF-8", static_cast<locale_t>(0)))
+        freelocale(japanese);
+    else
+        EXPECT_EQ(reason, std::strerror(error));
+}
 
 // The property manager emptied and filled from the file; the reader's result.
 inline int ReadProps(const std::filesystem::path& path)

@@ -4,15 +4,19 @@
 // on a command), the file chooser behind "参照" and the About box included.
 // Each window is checked from the toolkit (tests/support/UiLayout.h), saved as
 // a picture under build/screens, named by its dialog class, and compared with
-// its reviewed picture in tests/editor/app/screens.
+// its reviewed picture in tests/editor/app/screens. The open dialog's refusal
+// boxes are checked and saved too.
 #include <gtest/gtest.h>
 
 #include <cxxabi.h>
+#include <gtk/gtk.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <typeinfo>
 
 #include "base/EZConfig.h"
@@ -23,6 +27,7 @@
 #include "platform/ui/AboutDlg.h"
 #include "platform/ui/App.h"
 #include "scene/script/PropManager.h"
+#include "tests/editor/EditorTestKit.h"
 #include "tests/editor/app/WindowKit.h"
 #include "tests/support/Logs.h"
 #include "tests/support/UiDriver.h"
@@ -32,6 +37,7 @@
 #include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 
 namespace fs = std::filesystem;
 using namespace uidriver;
@@ -189,6 +195,82 @@ TEST_P(EditorLayout, EveryControlFitsItsWindowAndItsText)
 
 INSTANTIATE_TEST_SUITE_P(Windows, EditorLayout, testing::ValuesIn(kWays),
                          [](const testing::TestParamInfo<Way>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// Once `shown` is set, lets every message box onto the display, where
+// `shown` looks at it and closes it; before, and for the other dialogs, it
+// drives them as the driver does.
+class ShownBoxes : public DialogDriver {
+public:
+    std::function<void(wxMessageDialog*)> shown;
+
+protected:
+    int Enter(wxDialog* d) override
+    {
+        auto* box = dynamic_cast<wxMessageDialog*>(d);
+        if (!box || !shown) return DialogDriver::Enter(d);
+        boxes.push_back({U(box->GetMessage()), U(box->GetCaption()), box->GetMessageDialogStyle()});
+        wxTheApp->CallAfter([this, box] { shown(box); });
+        return wxID_NONE;
+    }
+};
+
+class EditorBoxes : public StageOneCase<> {
+protected:
+    mztest::LogCapture logs{"vostrel"};
+    TestApp app;
+    ShownBoxes driver;
+};
+
+}  // namespace
+
+// The open dialog's refusal of a file that is not there, as the author sees
+// it: the words, the file as typed and why, on the screen. The reason is the
+// system's, worded by its language: the pictures are saved, not compared.
+TEST_F(EditorBoxes, TheOpenDialogsRefusalsShowTheFileAndWhyOnTheScreen)
+{
+    const struct {
+        const char* shot;
+        std::string resource, data, missing;
+        const char* words;
+    } cases[] = {
+        {"editor-refusal-missing-resource", "Resource/Stage1/Stage1X.cfg", "Resource/Stage1/Stage1Prop.cfg",
+         "Resource/Stage1/Stage1X.cfg", "DGControlリソースの指定が不正です。"},
+        {"editor-refusal-missing-data", "Resource/Stage1/Stage1.cfg", "Resource/Stage1/Stage1PropX.cfg",
+         "Resource/Stage1/Stage1PropX.cfg", "特性定義ファイルの指定が不正です。"},
+    };
+    std::string shot;
+    std::vector<std::string> faults;
+    size_t first = 0;  // the first refusal's box (a first start in this folder shows one before)
+    driver.actions[J("ファイルオープン")] = [&](wxDialog* d) {
+        first = driver.boxes.size();
+        driver.shown = [&](wxMessageDialog* box) {
+            for (const std::string& f : uilayout::InspectNative(box, shot)) faults.push_back(shot + ": " + f);
+            gtk_dialog_response(GTK_DIALOG(box->GetHandle()), GTK_RESPONSE_OK);
+        };
+        for (const auto& c : cases) {
+            shot = c.shot;
+            type(d, COpenFilesDlg::IDC_RESOURCE, c.resource);
+            type(d, COpenFilesDlg::IDC_DATA, c.data);
+            EXPECT_TRUE(click(d, wxID_OK));
+        }
+        d->Close();
+    };
+    ScriptedDlg dlg;
+    dlg.script = [&](ScriptedDlg&, wxFrame* f) {
+        Menu(f, CVostrelDlg::ID_FILE_OPEN);
+        f->Close();
+    };
+    dlg.DoModal();
+    ASSERT_EQ(driver.boxes.size(), first + std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].shot);
+        EXPECT_EQ(driver.boxes[first + i].caption, "Vostrel");
+        editortest::ExpectFileMessage(driver.boxes[first + i].text, J(cases[i].words), cases[i].missing, ENOENT);
+    }
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+}
 
 namespace {
 

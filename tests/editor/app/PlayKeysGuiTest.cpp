@@ -20,6 +20,7 @@
 #include "platform/win/Keyboard.h"
 #include "scene/core/Categories.h"
 #include "scene/core/Component.h"
+#include "tests/editor/app/KeyRepeat.h"
 #include "tests/editor/app/WindowKit.h"
 #include "tests/support/UiDriver.h"
 #include "tests/support/Wait.h"
@@ -316,7 +317,8 @@ TEST_F(PlayKeys, DuringAPlayTheArrowsSteerTheShipWhateverHasTheFocusAndMoveNoFoc
 // press from Play does what it did before any play (the toolkit's own
 // navigation) and edits nothing either. Left on the preview, the focus went
 // on into the form on the repeats, as far as the drawer combo, whose choice
-// the next Down changed.
+// the next Down changed. The server repeats only the keys held on purpose:
+// each tap, the ones that measure where the focus goes included, is one press.
 TEST_F(PlayKeys, AnArrowHeldAcrossThePlaysEndEditsNothingAndTheFocusGoesBackToPlay)
 {
     // Stage 1's properties, as the author opens them; a copy to save over.
@@ -369,6 +371,9 @@ TEST_F(PlayKeys, AnArrowHeldAcrossThePlaysEndEditsNothingAndTheFocusGoesBackToPl
     };
     steps = [&] {
         ASSERT_TRUE(TakeKeyboard()) << "the window does not take the keyboard";
+        // A tap is one press, however late a loaded machine lets the key go:
+        // the server repeats a key only while this case holds one on purpose.
+        ASSERT_TRUE(SetKeyRepeat(false)) << "the server's key repeat stays on";
         const Seen start = Now();
         ASSERT_EQ(start.modified, 0);
         const std::string title = start.title;
@@ -402,6 +407,7 @@ TEST_F(PlayKeys, AnArrowHeldAcrossThePlaysEndEditsNothingAndTheFocusGoesBackToPl
             if (!focusPlay()) return false;
             EXPECT_EQ(mztest::Xdo(mztest::TapArgs("space", 60)), 0);
             if (!WaitFor([](const Seen& s) { return s.playing; })) return false;
+            EXPECT_TRUE(SetKeyRepeat(true));
             EXPECT_EQ(mztest::Xdo({"keydown", kArrowNames[k]}), 0);
             return WaitFor([&](const Seen& s) { return s.held[k]; });
         };
@@ -413,6 +419,7 @@ TEST_F(PlayKeys, AnArrowHeldAcrossThePlaysEndEditsNothingAndTheFocusGoesBackToPl
                 << "the held key does not repeat";
             EXPECT_EQ(mztest::Xdo({"keyup", kArrowNames[k]}), 0);
             EXPECT_TRUE(WaitFor([&](const Seen& s) { return !s.held[k]; }));
+            EXPECT_TRUE(SetKeyRepeat(false));
             const Seen after = Now();
             EXPECT_EQ(after.focus, play) << "the focus is not back on Play";
             unchanged(after);

@@ -1,5 +1,5 @@
 // The editor's main window on the display (Xvfb): its first start, opening
-// a property script through the open dialog, the preview's
+// a property script through the open dialog and an open that fails, the preview's
 // pixels, a play with the controls it locks, Stop, save-as and reopening,
 // and the questions before closing. Each case runs in its own folder, with
 // the working folder's resources linked in.
@@ -7,11 +7,14 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "base/EZConfig.h"
 #include "editor/app/VostrelDlg.h"
@@ -31,8 +34,10 @@
 #include "tests/support/InputKit.h"
 #include "tests/support/Logs.h"
 #include "tests/support/UiDriver.h"
+#include "tests/support/UiLayout.h"
 #include "tests/editor/app/WindowKit.h"
 
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
@@ -144,7 +149,7 @@ TEST_F(VostrelWindowTest, FirstStartWritesTheSettingsAndOpeningShowsThePropertie
     std::cerr << logs.Errors();
     ASSERT_GE(driver.boxes.size(), 2u);
     EXPECT_EQ(driver.boxes[0].text, J("設定ファイルの読み込みに失敗しました。\nデフォルトを設定します。"));
-    EXPECT_EQ(driver.boxes[1].text, J("特性定義ファイルの指定が不正です。\n"));
+    editortest::ExpectFileMessage(driver.boxes[1].text, J("特性定義ファイルの指定が不正です。"), "missing.cfg", ENOENT);
     const std::string cfg = ReadAll("Vostrel.cfg");
     EXPECT_NE(cfg.find("PRAV_PATH " + data.string()), std::string::npos) << cfg;
     EXPECT_NE(cfg.find("RESOURCE_PATH " + resource.string()), std::string::npos) << cfg;
@@ -154,6 +159,94 @@ TEST_F(VostrelWindowTest, FirstStartWritesTheSettingsAndOpeningShowsThePropertie
     EXPECT_GT(mover, 0) << "the frame list shows Zako1's chart";
     EXPECT_GT(litShown, litEmpty + 50) << "the still preview draws the trace and the ship";
     EXPECT_EQ(frames, mover);
+}
+
+namespace {
+
+// What the main window shows, control by control in the order of the
+// window's tree (the event pages' included): each field's text or tick, each
+// drop-down's entries and choice, each list's lines, and which are disabled.
+void CollectForm(wxWindow* parent, std::vector<std::string>& out)
+{
+    for (wxWindow* c : parent->GetChildren()) {
+        std::string shown;
+        if (auto* t = dynamic_cast<wxTextCtrl*>(c)) {
+            shown = "[" + U(t->GetValue()) + "]";
+        } else if (auto* box = dynamic_cast<wxCheckBox*>(c)) {
+            shown = box->GetValue() ? "ticked" : "clear";
+        } else if (auto* choice = dynamic_cast<wxChoice*>(c)) {
+            shown = std::to_string(choice->GetCount()) + " entries, chosen [" + U(choice->GetStringSelection()) + "]";
+        } else if (auto* list = dynamic_cast<wxListBox*>(c)) {
+            shown = std::to_string(list->GetCount()) + " lines";
+            for (unsigned i = 0; i < list->GetCount(); ++i) shown += " [" + U(list->GetString(i)) + "]";
+        }
+        if (!shown.empty())
+            out.push_back(std::to_string(c->GetId()) + (c->IsEnabled() ? ": " : " (disabled): ") + shown);
+        CollectForm(c, out);
+    }
+}
+
+std::vector<std::string> FormOf(wxFrame* f)
+{
+    std::vector<std::string> form = {"title " + U(f->GetTitle())};
+    CollectForm(f, form);
+    return form;
+}
+
+}  // namespace
+
+// An open that fails after it has emptied the data (a folder, a property
+// script without its VostrelSetting block) leaves the window as a fresh start
+// shows it: no field keeps a value of the property that was loaded before.
+TEST_F(VostrelWindowTest, AFailedOpenLeavesTheFormAsAFreshStartShowsIt)
+{
+    const fs::path folder = fs::absolute("folder.cfg");
+    fs::create_directory(folder);
+    const fs::path unset = fs::absolute("unset.cfg");
+    std::string script = ReadAll(data);
+    script.erase(script.find("VostrelSetting{"));
+    std::ofstream(unset) << script;
+    const struct {
+        const char* what;
+        fs::path file;
+        const char* box;  // its first line
+    } cases[] = {
+        {"folder", folder, "設定ファイルの読み込みに失敗しました。"},
+        {"no VostrelSetting block", unset, "タイムチャートデータの解釈に失敗しました。"},
+    };
+    ScriptedDlg dlg;
+    std::vector<std::string> fresh, loaded[2], failed[2];
+    dlg.script = [&](ScriptedDlg&, wxFrame* f) {
+        fresh = FormOf(f);
+        uilayout::SaveShot(f, "editor-main-fresh-start");
+        for (int i = 0; i < 2; ++i) {
+            AnswerOpen(resource, data);
+            Menu(f, CVostrelDlg::ID_FILE_OPEN);
+            loaded[i] = FormOf(f);
+            AnswerOpen(resource, cases[i].file);
+            const size_t boxes = driver.boxes.size();
+            Menu(f, CVostrelDlg::ID_FILE_OPEN);
+            failed[i] = FormOf(f);
+            uilayout::SaveShot(f, std::string("editor-main-after-failed-open-") + std::to_string(i + 1));
+            EXPECT_EQ(driver.boxes.size(), boxes + 1) << cases[i].what;
+            if (driver.boxes.size() > boxes) {
+                EXPECT_EQ(driver.boxes[boxes].text.substr(0, J(cases[i].box).size()), J(cases[i].box)) << cases[i].what;
+            }
+        }
+        Close(f);
+    };
+    dlg.DoModal();
+    auto joined = [](const std::vector<std::string>& form) {
+        std::string text;
+        for (const std::string& line : form) text += line + "\n";
+        return text;
+    };
+    ASSERT_FALSE(fresh.empty());
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_NE(joined(loaded[i]), joined(fresh)) << "Zako1 opened shows its values";
+        EXPECT_EQ(joined(failed[i]), joined(fresh));
+    }
 }
 
 // Beside the built program lies a default "Vostrel.cfg": a first start there

@@ -79,21 +79,6 @@ private:
     bool m_mounted = false;
 };
 
-// A box about a file that failed: its first line, the file, and why as the
-// system words it (in Japanese where that translation is installed, which it
-// is not on the machines this runs on).
-void ExpectFileMessage(const std::string& text, const std::string& first, const fs::path& file, int error)
-{
-    const std::string head = first + "\n" + file.string() + "\n";
-    ASSERT_EQ(text.substr(0, head.size()), head);
-    const std::string reason = text.substr(head.size());
-    EXPECT_FALSE(reason.empty());
-    if (locale_t japanese = newlocale(LC_ALL_MASK, "ja_JP.UTF-8", static_cast<locale_t>(0)))
-        freelocale(japanese);
-    else
-        EXPECT_EQ(reason, std::strerror(error));
-}
-
 class DocumentTest : public mztest::ErrorLogFixture {
 protected:
     void SetUp() override
@@ -150,7 +135,7 @@ TEST_F(DocumentTest, AFullDiskLeavesTheOldFileAndTheDataUnsaved)
     doc.SetModified(1);
     EXPECT_EQ(doc.SaveFile(file.string()), 0);
     ExpectUnsaved(file, file.string());
-    ExpectFileMessage(host.messages[0].text, "ファイルを保存できませんでした。", file, ENOSPC);
+    editortest::ExpectFileMessage(host.messages[0].text, "ファイルを保存できませんでした。", file, ENOSPC);
     EXPECT_EQ(host.title, "Vostrel [" + file.string() + "] *");
 }
 
@@ -167,7 +152,7 @@ TEST_F(DocumentTest, AReadOnlyFolderLeavesTheOldFileAndSaveAsKeepsTheOldName)
     host.answers = {file.string()};
     EXPECT_EQ(doc.SaveAs(), 0);
     ExpectUnsaved(file, named.string());
-    ExpectFileMessage(host.messages[0].text, "ファイルを開けませんでした。", file, EROFS);
+    editortest::ExpectFileMessage(host.messages[0].text, "ファイルを開けませんでした。", file, EROFS);
 }
 
 TEST_F(DocumentTest, SavingNamesTheDataAndUnnamedDataAsksForAPath)
@@ -378,7 +363,7 @@ TEST_F(OpenTest, CannotReadBoxesNameTheFileAndTheReason)
             opened = doc.Open();
             done = true;
         });
-        const bool quick = mztest::WaitUntil([&] { return done.load(); }, {}, 10000);
+        const bool quick = mztest::WaitUntil([&] { return done.load(); });
         if (!quick) {
             const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
             if (writer >= 0) ::close(writer);
@@ -390,7 +375,7 @@ TEST_F(OpenTest, CannotReadBoxesNameTheFileAndTheReason)
         EXPECT_EQ(host.messages[0].caption, "Vostrel");
         const std::string first = "設定ファイルの読み込みに失敗しました。";
         if (c.error)
-            ExpectFileMessage(host.messages[0].text, first, c.file, c.error);
+            editortest::ExpectFileMessage(host.messages[0].text, first, c.file, c.error);
         else
             EXPECT_EQ(host.messages[0].text, first + "\n" + c.file.string() + "\n" + c.refusal);
         EXPECT_EQ(doc.GetPath(), "");
