@@ -32,6 +32,32 @@ unsigned HandleText(HANDLE h)
     return static_cast<unsigned>(reinterpret_cast<uintptr_t>(h));
 }
 
+// Once per process: debug.log names the output of movies and music, and
+// error.log says when they will be silent for want of one.
+void ReportAudioOutput()
+{
+    static const bool reported = [] {
+        const MovieAudioOutput& out = GetMovieAudioOutput();
+        if (!out.probed) {
+            PrintMessage("CDShowInterface::Initialize : SDL_AUDIODRIVER の指定により、ムービーと音楽の音声は出力しません。\n");
+            return true;
+        }
+        std::string passed;
+        for (const std::string& sink : out.failed) passed += (passed.empty() ? "" : ", ") + sink;
+        passed = "開けなかった出力: " + (passed.empty() ? std::string("なし") : passed);
+        if (out.jackSkipped) passed += "、JACK サーバーが動いていないため JACK は試していません";
+        if (!out.silent) {
+            PrintMessage("CDShowInterface::Initialize : ムービーと音楽の音声出力: %s (%s)\n", out.sink.c_str(), passed.c_str());
+            return true;
+        }
+        PrintMessage("CDShowInterface::Initialize : ムービーと音楽の音声出力: なし (%s)\n", passed.c_str());
+        PrintError("CDShowInterface::Initialize : 使える音声出力がないため、ムービーと音楽は音なしで再生します。(%s)\n",
+                   passed.c_str());
+        return true;
+    }();
+    (void)reported;
+}
+
 } // namespace
 
 bool CMovieWindowFrame::SetFormat(int width, int height, int stride)
@@ -97,6 +123,7 @@ int CDShowInterface::Initialize(HWND window)
         Clear();
         return 0;
     }
+    ReportAudioOutput();
     return 1;
 }
 

@@ -4,9 +4,13 @@
 #include <gst/gst.h>
 #include <gst/video/video.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -77,26 +81,48 @@ void deleteBridge(gpointer user)
     delete static_cast<FrameBridge*>(user);
 }
 
-// Tests and machines without a sound server select SDL's dummy or disk audio
-// driver; movies and music then go silent the same way sound effects do.
+// A sink that plays nothing and keeps the time, so that music ends and loops
+// and movies run at their pace as with a real output.
+GstElement* makeClockedFakeSink()
+{
+    GstElement* fake = gst_element_factory_make("fakesink", nullptr);
+    if (fake) g_object_set(fake, "sync", TRUE, nullptr);
+    return fake;
+}
+
 GstElement* makeAudioSink()
 {
-    const char* drv = getenv("SDL_AUDIODRIVER");
-    if (drv && (strcmp(drv, "dummy") == 0 || strcmp(drv, "disk") == 0)) {
-        GstElement* fake = gst_element_factory_make("fakesink", nullptr);
-        if (fake) g_object_set(fake, "sync", TRUE, nullptr);
-        return fake;
-    }
-    return gst_element_factory_make("autoaudiosink", nullptr);
+    const MovieAudioOutput& out = GetMovieAudioOutput();
+    if (out.silent) return makeClockedFakeSink();
+    return gst_element_factory_make(out.sink.c_str(), nullptr);
+}
+
+gboolean isAudioSink(GstPluginFeature* feature, gpointer)
+{
+    if (!GST_IS_ELEMENT_FACTORY(feature) || gst_plugin_feature_get_rank(feature) < GST_RANK_MARGINAL) return FALSE;
+    auto* factory = GST_ELEMENT_FACTORY(feature);
+    const gchar* klass = gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS);
+    if (!klass || !strstr(klass, "Sink") || !strstr(klass, "Audio")) return FALSE;
+    GstCaps* raw = gst_caps_new_empty_simple("audio/x-raw");
+    const bool takesRaw = gst_element_factory_can_sink_any_caps(factory, raw);
+    gst_caps_unref(raw);
+    return takesRaw;
+}
+
+bool opensToReady(GstElementFactory* factory)
+{
+    GstElement* element = gst_element_factory_create(factory, nullptr);
+    if (!element) return false;
+    gst_object_ref_sink(element);
+    const bool ok = gst_element_set_state(element, GST_STATE_READY) == GST_STATE_CHANGE_SUCCESS;
+    gst_element_set_state(element, GST_STATE_NULL);
+    gst_object_unref(element);
+    return ok;
 }
 
 GstElement* makeVideoSink(MovieFrameSink* sink, MovieGraph* graph)
 {
-    if (!sink) {
-        GstElement* fake = gst_element_factory_make("fakesink", nullptr);
-        if (fake) g_object_set(fake, "sync", TRUE, nullptr);
-        return fake;
-    }
+    if (!sink) return makeClockedFakeSink();
     GstElement* app = gst_element_factory_make("appsink", nullptr);
     if (!app) return nullptr;
     GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGR", nullptr);
@@ -129,6 +155,65 @@ bool InitMoviePlatform()
         return started;
     }();
     return ok;
+}
+
+bool JackServerListens()
+{
+    // The JACK library's request socket: /dev/shm/jack_<server>_<uid>_0, or
+    // without the user for a server shared between users; the server is
+    // JACK_DEFAULT_SERVER when set, else "default", slashes made underscores.
+    const char* named = getenv("JACK_DEFAULT_SERVER");
+    std::string server = named ? named : "default";
+    for (char& c : server) {
+        if (c == '/' || c == '\\') c = '_';
+    }
+    std::string path = "/dev/shm/jack_";
+    path.append(server);
+    if (!getenv("JACK_PROMISCUOUS_SERVER")) path.append("_").append(std::to_string(getuid()));
+    path.append("_0");
+    sockaddr_un addr{};
+    if (path.size() >= sizeof addr.sun_path) return false;
+    addr.sun_family = AF_UNIX;
+    memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return false;
+    // A full backlog still means a server is there.
+    const bool listens = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 || errno == EAGAIN;
+    close(fd);
+    return listens;
+}
+
+MovieAudioOutput ChooseMovieAudioOutput()
+{
+    MovieAudioOutput out;
+    const char* drv = getenv("SDL_AUDIODRIVER");
+    if (drv && (strcmp(drv, "dummy") == 0 || strcmp(drv, "disk") == 0)) return out;
+    out.probed = true;
+    GList* sinks = gst_registry_feature_filter(gst_registry_get(), isAudioSink, FALSE, nullptr);
+    sinks = g_list_sort(sinks, reinterpret_cast<GCompareFunc>(gst_plugin_feature_rank_compare_func));
+    for (GList* item = sinks; item; item = item->next) {
+        auto* factory = GST_ELEMENT_FACTORY(item->data);
+        const char* name = GST_OBJECT_NAME(factory);
+        const gchar* plugin = gst_plugin_feature_get_plugin_name(GST_PLUGIN_FEATURE(factory));
+        if (plugin && strcmp(plugin, "jack") == 0 && !JackServerListens()) {
+            out.jackSkipped = true;
+            continue;
+        }
+        if (opensToReady(factory)) {
+            out.sink = name;
+            out.silent = false;
+            break;
+        }
+        out.failed.emplace_back(name);
+    }
+    gst_plugin_feature_list_free(sinks);
+    return out;
+}
+
+const MovieAudioOutput& GetMovieAudioOutput()
+{
+    static const MovieAudioOutput chosen = InitMoviePlatform() ? ChooseMovieAudioOutput() : MovieAudioOutput{};
+    return chosen;
 }
 
 std::unique_ptr<MovieGraph> MovieGraph::Open(const std::string& path, MovieGraphKind kind, MovieFrameSink* sink,
