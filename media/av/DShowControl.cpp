@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <string>
 #include <system_error>
@@ -56,6 +57,20 @@ void ReportAudioOutput()
         return true;
     }();
     (void)reported;
+}
+
+// A graph that the process's output did not open for plays silent: debug.log
+// says so for each, error.log once for the process.
+void ReportAudioLost(const char* file)
+{
+    const char* sink = GetMovieAudioOutput().sink.c_str();
+    PrintMessage("CDShowInterface::ReadyContents : 音声出力 %s を開けないため、%s は音なしで再生します。\n", sink, file);
+    static std::once_flag once;
+    std::call_once(once, [&] {
+        PrintError("CDShowInterface::ReadyContents : 音声出力 %s を開けないため、音なしで再生するムービーと音楽があります。"
+                   "(最初は %s)\n",
+                   sink, file);
+    });
 }
 
 } // namespace
@@ -150,6 +165,7 @@ int CDShowInterface::ReadyGraph(const char* file, int32_t kind)
         else PrintError("CDShowInterface::ReadyContents : ファイル %s を RenderFile できませんでした。\n", name);
         return 0;
     }
+    if (m_graph->AudioSilent() && !GetMovieAudioOutput().silent) ReportAudioLost(name);
     m_earliest = 0;
     m_latest = m_graph->GetDuration() / 100;
     return 1;
@@ -212,6 +228,7 @@ int CDShowInterface::ReadyMovieTexture(const char* file, const char* textureName
         return fail("Render()に失敗しました。");
     }
     if (!m_graph->HasVideo()) return fail("ソースフィルタの出力ピンを検出できませんでした。");
+    if (m_graph->AudioSilent() && !GetMovieAudioOutput().silent) ReportAudioLost(name);
     m_earliest = 0;
     m_latest = m_graph->GetDuration() / 100;
     return 1;

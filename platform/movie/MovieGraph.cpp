@@ -90,11 +90,28 @@ GstElement* makeClockedFakeSink()
     return fake;
 }
 
-GstElement* makeAudioSink()
+bool opensToReady(GstElementFactory* factory)
+{
+    GstElement* element = gst_element_factory_create(factory, nullptr);
+    if (!element) return false;
+    gst_object_ref_sink(element);
+    const bool ok = gst_element_set_state(element, GST_STATE_READY) == GST_STATE_CHANGE_SUCCESS;
+    gst_element_set_state(element, GST_STATE_NULL);
+    gst_object_unref(element);
+    return ok;
+}
+
+// The process's output for one graph. One that does not open now (its sound
+// server gone, its device held by another program) leaves this graph silent,
+// as the automatic sink did, instead of failing it.
+GstElement* makeAudioSink(bool* silent)
 {
     const MovieAudioOutput& out = GetMovieAudioOutput();
-    if (out.silent) return makeClockedFakeSink();
-    return gst_element_factory_make(out.sink.c_str(), nullptr);
+    GstElementFactory* factory = out.silent ? nullptr : gst_element_factory_find(out.sink.c_str());
+    *silent = !factory || !opensToReady(factory);
+    GstElement* sink = *silent ? makeClockedFakeSink() : gst_element_factory_create(factory, nullptr);
+    if (factory) gst_object_unref(factory);
+    return sink;
 }
 
 gboolean isAudioSink(GstPluginFeature* feature, gpointer)
@@ -107,17 +124,6 @@ gboolean isAudioSink(GstPluginFeature* feature, gpointer)
     const bool takesRaw = gst_element_factory_can_sink_any_caps(factory, raw);
     gst_caps_unref(raw);
     return takesRaw;
-}
-
-bool opensToReady(GstElementFactory* factory)
-{
-    GstElement* element = gst_element_factory_create(factory, nullptr);
-    if (!element) return false;
-    gst_object_ref_sink(element);
-    const bool ok = gst_element_set_state(element, GST_STATE_READY) == GST_STATE_CHANGE_SUCCESS;
-    gst_element_set_state(element, GST_STATE_NULL);
-    gst_object_unref(element);
-    return ok;
 }
 
 GstElement* makeVideoSink(MovieFrameSink* sink, MovieGraph* graph)
@@ -241,7 +247,8 @@ std::unique_ptr<MovieGraph> MovieGraph::Open(const std::string& path, MovieGraph
     }
     gst_object_ref_sink(g->pipeline_);
     GstElement* video = makeVideoSink(kind == MovieGraphKind::Audio ? nullptr : sink, g.get());
-    GstElement* audio = makeAudioSink();
+    bool silentSink = true;
+    GstElement* audio = makeAudioSink(&silentSink);
     if (!video || !audio) {
         if (video) gst_object_unref(gst_object_ref_sink(video));
         if (audio) gst_object_unref(gst_object_ref_sink(audio));
@@ -255,9 +262,10 @@ std::unique_ptr<MovieGraph> MovieGraph::Open(const std::string& path, MovieGraph
     gst_object_unref(bus);
 
     if (!g->changeState(GST_STATE_PAUSED, kPrerollTimeout, true)) return nullptr;
-    gint videos = 0;
-    g_object_get(g->pipeline_, "n-video", &videos, nullptr);
+    gint videos = 0, sounds = 0;
+    g_object_get(g->pipeline_, "n-video", &videos, "n-audio", &sounds, nullptr);
     g->hasVideo_ = videos > 0;
+    g->audioSilent_ = silentSink && sounds > 0;
     gint64 duration = -1;
     if (!gst_element_query_duration(g->pipeline_, GST_FORMAT_TIME, &duration) || duration <= 0) {
         res = MovieOpenResult::NoDuration;

@@ -75,6 +75,9 @@ public:
     // True while the graph is still running the given run.
     bool IsRunning(uint64_t run) const;
     bool HasVideo() const { return hasVideo_; }
+    // True when the file has sound and it goes into a fakesink: the process
+    // has no output, or its output did not open for this graph.
+    bool AudioSilent() const { return audioSilent_; }
     // Nanoseconds; -1 when unknown.
     int64_t GetPosition();
     int64_t GetDuration() const { return duration_; }
@@ -100,6 +103,7 @@ private:
     std::atomic<uint32_t> errors_{0};
     int64_t duration_ = -1;
     bool hasVideo_ = false;
+    bool audioSilent_ = false;
 
     std::mutex notifyLock_;
     HWND notifyWindow_ = nullptr;
