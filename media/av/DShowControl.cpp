@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <string>
 #include <system_error>
@@ -30,6 +31,46 @@ std::atomic<int32_t> g_threadIds{0};
 unsigned HandleText(HANDLE h)
 {
     return static_cast<unsigned>(reinterpret_cast<uintptr_t>(h));
+}
+
+// Once per process: debug.log names the output of movies and music, and
+// error.log says when they will be silent for want of one.
+void ReportAudioOutput()
+{
+    static const bool reported = [] {
+        const MovieAudioOutput& out = GetMovieAudioOutput();
+        if (!out.probed) {
+            PrintMessage("CDShowInterface::Initialize : SDL_AUDIODRIVER の指定により、ムービーと音楽の音声は出力しません。\n");
+            return true;
+        }
+        std::string passed;
+        for (const std::string& sink : out.failed) passed += (passed.empty() ? "" : ", ") + sink;
+        passed = "開けなかった出力: " + (passed.empty() ? std::string("なし") : passed);
+        if (out.jackSkipped) passed += "、JACK サーバーが動いていないため JACK は試していません";
+        if (!out.silent) {
+            PrintMessage("CDShowInterface::Initialize : ムービーと音楽の音声出力: %s (%s)\n", out.sink.c_str(), passed.c_str());
+            return true;
+        }
+        PrintMessage("CDShowInterface::Initialize : ムービーと音楽の音声出力: なし (%s)\n", passed.c_str());
+        PrintError("CDShowInterface::Initialize : 使える音声出力がないため、ムービーと音楽は音なしで再生します。(%s)\n",
+                   passed.c_str());
+        return true;
+    }();
+    (void)reported;
+}
+
+// A graph that the process's output did not open for plays silent: debug.log
+// says so for each, error.log once for the process.
+void ReportAudioLost(const char* file)
+{
+    const char* sink = GetMovieAudioOutput().sink.c_str();
+    PrintMessage("CDShowInterface::ReadyContents : 音声出力 %s を開けないため、%s は音なしで再生します。\n", sink, file);
+    static std::once_flag once;
+    std::call_once(once, [&] {
+        PrintError("CDShowInterface::ReadyContents : 音声出力 %s を開けないため、音なしで再生するムービーと音楽があります。"
+                   "(最初は %s)\n",
+                   sink, file);
+    });
 }
 
 } // namespace
@@ -97,6 +138,7 @@ int CDShowInterface::Initialize(HWND window)
         Clear();
         return 0;
     }
+    ReportAudioOutput();
     return 1;
 }
 
@@ -123,6 +165,7 @@ int CDShowInterface::ReadyGraph(const char* file, int32_t kind)
         else PrintError("CDShowInterface::ReadyContents : ファイル %s を RenderFile できませんでした。\n", name);
         return 0;
     }
+    if (m_graph->AudioSilent() && !GetMovieAudioOutput().silent) ReportAudioLost(name);
     m_earliest = 0;
     m_latest = m_graph->GetDuration() / 100;
     return 1;
@@ -185,6 +228,7 @@ int CDShowInterface::ReadyMovieTexture(const char* file, const char* textureName
         return fail("Render()に失敗しました。");
     }
     if (!m_graph->HasVideo()) return fail("ソースフィルタの出力ピンを検出できませんでした。");
+    if (m_graph->AudioSilent() && !GetMovieAudioOutput().silent) ReportAudioLost(name);
     m_earliest = 0;
     m_latest = m_graph->GetDuration() / 100;
     return 1;

@@ -4,9 +4,13 @@
 #include <gst/gst.h>
 #include <gst/video/video.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -77,26 +81,54 @@ void deleteBridge(gpointer user)
     delete static_cast<FrameBridge*>(user);
 }
 
-// Tests and machines without a sound server select SDL's dummy or disk audio
-// driver; movies and music then go silent the same way sound effects do.
-GstElement* makeAudioSink()
+// A sink that plays nothing and keeps the time, so that music ends and loops
+// and movies run at their pace as with a real output.
+GstElement* makeClockedFakeSink()
 {
-    const char* drv = getenv("SDL_AUDIODRIVER");
-    if (drv && (strcmp(drv, "dummy") == 0 || strcmp(drv, "disk") == 0)) {
-        GstElement* fake = gst_element_factory_make("fakesink", nullptr);
-        if (fake) g_object_set(fake, "sync", TRUE, nullptr);
-        return fake;
-    }
-    return gst_element_factory_make("autoaudiosink", nullptr);
+    GstElement* fake = gst_element_factory_make("fakesink", nullptr);
+    if (fake) g_object_set(fake, "sync", TRUE, nullptr);
+    return fake;
+}
+
+bool opensToReady(GstElementFactory* factory)
+{
+    GstElement* element = gst_element_factory_create(factory, nullptr);
+    if (!element) return false;
+    gst_object_ref_sink(element);
+    const bool ok = gst_element_set_state(element, GST_STATE_READY) == GST_STATE_CHANGE_SUCCESS;
+    gst_element_set_state(element, GST_STATE_NULL);
+    gst_object_unref(element);
+    return ok;
+}
+
+// The process's output for one graph. One that does not open now (its sound
+// server gone, its device held by another program) leaves this graph silent,
+// as the automatic sink did, instead of failing it.
+GstElement* makeAudioSink(bool* silent)
+{
+    const MovieAudioOutput& out = GetMovieAudioOutput();
+    GstElementFactory* factory = out.silent ? nullptr : gst_element_factory_find(out.sink.c_str());
+    *silent = !factory || !opensToReady(factory);
+    GstElement* sink = *silent ? makeClockedFakeSink() : gst_element_factory_create(factory, nullptr);
+    if (factory) gst_object_unref(factory);
+    return sink;
+}
+
+gboolean isAudioSink(GstPluginFeature* feature, gpointer)
+{
+    if (!GST_IS_ELEMENT_FACTORY(feature) || gst_plugin_feature_get_rank(feature) < GST_RANK_MARGINAL) return FALSE;
+    auto* factory = GST_ELEMENT_FACTORY(feature);
+    const gchar* klass = gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS);
+    if (!klass || !strstr(klass, "Sink") || !strstr(klass, "Audio")) return FALSE;
+    GstCaps* raw = gst_caps_new_empty_simple("audio/x-raw");
+    const bool takesRaw = gst_element_factory_can_sink_any_caps(factory, raw);
+    gst_caps_unref(raw);
+    return takesRaw;
 }
 
 GstElement* makeVideoSink(MovieFrameSink* sink, MovieGraph* graph)
 {
-    if (!sink) {
-        GstElement* fake = gst_element_factory_make("fakesink", nullptr);
-        if (fake) g_object_set(fake, "sync", TRUE, nullptr);
-        return fake;
-    }
+    if (!sink) return makeClockedFakeSink();
     GstElement* app = gst_element_factory_make("appsink", nullptr);
     if (!app) return nullptr;
     GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGR", nullptr);
@@ -131,6 +163,65 @@ bool InitMoviePlatform()
     return ok;
 }
 
+bool JackServerListens()
+{
+    // The JACK library's request socket: /dev/shm/jack_<server>_<uid>_0, or
+    // without the user for a server shared between users; the server is
+    // JACK_DEFAULT_SERVER when set, else "default", slashes made underscores.
+    const char* named = getenv("JACK_DEFAULT_SERVER");
+    std::string server = named ? named : "default";
+    for (char& c : server) {
+        if (c == '/' || c == '\\') c = '_';
+    }
+    std::string path = "/dev/shm/jack_";
+    path.append(server);
+    if (!getenv("JACK_PROMISCUOUS_SERVER")) path.append("_").append(std::to_string(getuid()));
+    path.append("_0");
+    sockaddr_un addr{};
+    if (path.size() >= sizeof addr.sun_path) return false;
+    addr.sun_family = AF_UNIX;
+    memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return false;
+    // A full backlog still means a server is there.
+    const bool listens = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 || errno == EAGAIN;
+    close(fd);
+    return listens;
+}
+
+MovieAudioOutput ChooseMovieAudioOutput()
+{
+    MovieAudioOutput out;
+    const char* drv = getenv("SDL_AUDIODRIVER");
+    if (drv && (strcmp(drv, "dummy") == 0 || strcmp(drv, "disk") == 0)) return out;
+    out.probed = true;
+    GList* sinks = gst_registry_feature_filter(gst_registry_get(), isAudioSink, FALSE, nullptr);
+    sinks = g_list_sort(sinks, reinterpret_cast<GCompareFunc>(gst_plugin_feature_rank_compare_func));
+    for (GList* item = sinks; item; item = item->next) {
+        auto* factory = GST_ELEMENT_FACTORY(item->data);
+        const char* name = GST_OBJECT_NAME(factory);
+        const gchar* plugin = gst_plugin_feature_get_plugin_name(GST_PLUGIN_FEATURE(factory));
+        if (plugin && strcmp(plugin, "jack") == 0 && !JackServerListens()) {
+            out.jackSkipped = true;
+            continue;
+        }
+        if (opensToReady(factory)) {
+            out.sink = name;
+            out.silent = false;
+            break;
+        }
+        out.failed.emplace_back(name);
+    }
+    gst_plugin_feature_list_free(sinks);
+    return out;
+}
+
+const MovieAudioOutput& GetMovieAudioOutput()
+{
+    static const MovieAudioOutput chosen = InitMoviePlatform() ? ChooseMovieAudioOutput() : MovieAudioOutput{};
+    return chosen;
+}
+
 std::unique_ptr<MovieGraph> MovieGraph::Open(const std::string& path, MovieGraphKind kind, MovieFrameSink* sink,
                                              MovieOpenResult* result)
 {
@@ -156,7 +247,8 @@ std::unique_ptr<MovieGraph> MovieGraph::Open(const std::string& path, MovieGraph
     }
     gst_object_ref_sink(g->pipeline_);
     GstElement* video = makeVideoSink(kind == MovieGraphKind::Audio ? nullptr : sink, g.get());
-    GstElement* audio = makeAudioSink();
+    bool silentSink = true;
+    GstElement* audio = makeAudioSink(&silentSink);
     if (!video || !audio) {
         if (video) gst_object_unref(gst_object_ref_sink(video));
         if (audio) gst_object_unref(gst_object_ref_sink(audio));
@@ -170,9 +262,10 @@ std::unique_ptr<MovieGraph> MovieGraph::Open(const std::string& path, MovieGraph
     gst_object_unref(bus);
 
     if (!g->changeState(GST_STATE_PAUSED, kPrerollTimeout, true)) return nullptr;
-    gint videos = 0;
-    g_object_get(g->pipeline_, "n-video", &videos, nullptr);
+    gint videos = 0, sounds = 0;
+    g_object_get(g->pipeline_, "n-video", &videos, "n-audio", &sounds, nullptr);
     g->hasVideo_ = videos > 0;
+    g->audioSilent_ = silentSink && sounds > 0;
     gint64 duration = -1;
     if (!gst_element_query_duration(g->pipeline_, GST_FORMAT_TIME, &duration) || duration <= 0) {
         res = MovieOpenResult::NoDuration;

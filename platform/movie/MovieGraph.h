@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 typedef struct _GstElement GstElement;
 
@@ -74,6 +75,9 @@ public:
     // True while the graph is still running the given run.
     bool IsRunning(uint64_t run) const;
     bool HasVideo() const { return hasVideo_; }
+    // True when the file has sound and it goes into a fakesink: the process
+    // has no output, or its output did not open for this graph.
+    bool AudioSilent() const { return audioSilent_; }
     // Nanoseconds; -1 when unknown.
     int64_t GetPosition();
     int64_t GetDuration() const { return duration_; }
@@ -99,6 +103,7 @@ private:
     std::atomic<uint32_t> errors_{0};
     int64_t duration_ = -1;
     bool hasVideo_ = false;
+    bool audioSilent_ = false;
 
     std::mutex notifyLock_;
     HWND notifyWindow_ = nullptr;
@@ -112,3 +117,28 @@ private:
 
 // Starts GStreamer once per process; false when it cannot start.
 bool InitMoviePlatform();
+
+// Where the sound of movies and music goes. A playbin's automatic sink would
+// test every installed output again for each new graph, the JACK one among
+// them, and the JACK client library frees an object under its own thread when
+// that thread starts late (a loaded machine); so the output is chosen once per
+// process, and JACK is tried only when a server listens.
+struct MovieAudioOutput {
+    std::string sink = "fakesink";    // the element's factory name
+    bool silent = true;               // no output: a fakesink keeps the time instead
+    bool probed = false;              // false when SDL_AUDIODRIVER asked for silence
+    std::vector<std::string> failed;  // the outputs tried that did not open, by rank
+    bool jackSkipped = false;         // the JACK output passed over: no server listens
+};
+
+// Chooses anew (GStreamer started). With SDL_AUDIODRIVER "dummy" or "disk",
+// silence without trying anything; else the installed elements of class
+// Sink/Audio of at least marginal rank that take raw audio, highest rank first
+// (name breaks ties), each set to READY until one takes it: the order of
+// GStreamer's automatic audio sink.
+MovieAudioOutput ChooseMovieAudioOutput();
+// This process's choice, made at the first call; every graph uses it.
+const MovieAudioOutput& GetMovieAudioOutput();
+// True when a JACK server accepts a connection on the socket through which
+// the JACK client library would reach it (the library's own test of a server).
+bool JackServerListens();

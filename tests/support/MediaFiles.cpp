@@ -3,6 +3,7 @@
 #include <gst/gst.h>
 
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -73,4 +74,26 @@ bool MakeGarbageFile(const std::string& path)
     if (!f) return false;
     for (int i = 0; i < 4096; ++i) fputc((i * 7919) & 0xFF, f);
     return finish(fclose(f) == 0, path);
+}
+
+AudioOutputRanks::AudioOutputRanks(const std::function<bool(const std::string& factory)>& keep)
+{
+    gst_init(nullptr, nullptr);
+    GList* all = gst_registry_get_feature_list(gst_registry_get(), GST_TYPE_ELEMENT_FACTORY);
+    for (GList* item = all; item; item = item->next) {
+        auto* feature = GST_PLUGIN_FEATURE(item->data);
+        const gchar* klass = gst_element_factory_get_metadata(GST_ELEMENT_FACTORY(feature), GST_ELEMENT_METADATA_KLASS);
+        if (!klass || !strstr(klass, "Sink") || !strstr(klass, "Audio") || keep(GST_OBJECT_NAME(feature))) continue;
+        m_saved.emplace_back(GST_PLUGIN_FEATURE(gst_object_ref(feature)), gst_plugin_feature_get_rank(feature));
+        gst_plugin_feature_set_rank(feature, GST_RANK_NONE);
+    }
+    gst_plugin_feature_list_free(all);
+}
+
+AudioOutputRanks::~AudioOutputRanks()
+{
+    for (auto& [feature, rank] : m_saved) {
+        gst_plugin_feature_set_rank(feature, rank);
+        gst_object_unref(feature);
+    }
 }

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sstream>
@@ -560,4 +561,64 @@ TEST_F(GameProgram, FramesRunOnTheGraphicsDevice)
     for (size_t at = debug.find("DIControl :"); at != std::string::npos; at = debug.find("DIControl :", at + 1)) ++frames;
     EXPECT_GT(frames, 1u);
     EXPECT_FALSE(fs::exists(dir / "error.log")) << mztest::ReadLog(dir / "error.log");
+}
+
+// Each new music or movie pipeline used to try every installed sound output,
+// the JACK one among them, whose client library frees an object under its own
+// thread when that thread starts late (a loaded machine): the game died. Here
+// SDL_AUDIODRIVER is unset, so the real choice runs, the PulseAudio and ALSA
+// outputs cannot open and no JACK server goes by the name asked for; the
+// preload (JackWatch.c) records every JACK client opened and starts the JACK
+// library's threads seconds late. Stage 1 plays until its music has looped,
+// every held thread has run and a second of frames has followed.
+TEST_F(GameProgram, NoJackClientIsOpenedWithoutAJackServer)
+{
+    StartAt("STAGE1");
+    const fs::path watch = dir / "jackwatch.txt";
+    std::ofstream(dir / "asound.conf") << "# no device\n";
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;  // put back after the run
+    auto set = [&saved](const char* name, const std::string& value) {
+        const char* old = getenv(name);
+        saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        if (value.empty()) unsetenv(name);
+        else setenv(name, value.c_str(), 1);
+    };
+    const char* asan = getenv("ASAN_OPTIONS");
+    set("SDL_AUDIODRIVER", "");
+    set("LD_PRELOAD", MZ_JACKWATCH);
+    set("JACKWATCH_LOG", watch.string());
+    set("JACKWATCH_DELAY_MS", "6000");
+    set("PULSE_SERVER", "unix:" + (dir / "no-pulse").string());
+    set("ALSA_CONFIG_PATH", (dir / "asound.conf").string());
+    set("JACK_DEFAULT_SERVER", "mztest-" + std::to_string(getpid()));
+    // A sanitizer build's game takes the preload before its runtime.
+    set("ASAN_OPTIONS", std::string(asan ? asan : "") + ":verify_asan_link_order=0");
+    int framesThen = -1;  // frame lines when the music had looped and no thread was held
+    auto played = [&](pid_t) {
+        usleep(10000);
+        const std::string debug = mztest::ReadLog(dir / "debug.log");
+        const std::string jack = mztest::ReadText(watch);
+        if (mztest::Count(debug, "再生開始") == 0 || mztest::Count(jack, "held") != mztest::Count(jack, "released")) {
+            framesThen = -1;
+            return false;
+        }
+        const int frames = static_cast<int>(mztest::Count(debug, "DIControl :"));
+        if (framesThen < 0) framesThen = frames;
+        return frames - framesThen >= 60;
+    };
+    RunResult r = Start({"/T"}, 0, SIGINT, "DIControl :", played);
+    for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
+        if (it->second) setenv(it->first.c_str(), it->second->c_str(), 1);
+        else unsetenv(it->first.c_str());
+    }
+    const std::string jack = mztest::ReadText(watch);
+    ASSERT_NE(jack.find("loaded"), std::string::npos) << "the watch was not preloaded";
+    EXPECT_EQ(mztest::Count(jack, "open"), 0u) << jack;
+    EXPECT_TRUE(r.atMoment) << "the game ended before its music looped and the JACK library's threads ran\n" << jack;
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    const std::string debug = mztest::ReadLog(dir / "debug.log");
+    EXPECT_EQ(mztest::Count(debug, "ムービーと音楽の音声出力: "), 1u) << "the output is chosen once";
+    EXPECT_NE(debug.find("JACK サーバーが動いていないため JACK は試していません"), std::string::npos);
+    const size_t silent = mztest::Count(mztest::ReadLog(dir / "error.log"), "使える音声出力がない");
+    EXPECT_EQ(silent, mztest::Count(debug, "ムービーと音楽の音声出力: なし")) << "silence is said once, when it is so";
 }

@@ -1,0 +1,146 @@
+// The choice of the output that movies and music play through, on the real
+// registry: a case takes the ranks of the outputs it does not want tried away
+// (and puts them back), so the choice is the same on any machine.
+#include "platform/movie/MovieGraph.h"
+#include "tests/support/MediaFiles.h"
+#include "tests/support/Wait.h"
+
+#include <gst/gst.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The request socket of a JACK server of this name as a client reaches it.
+std::string JackSocketPath(const std::string& server)
+{
+    return "/dev/shm/jack_" + server + "_" + std::to_string(getuid()) + "_0";
+}
+
+int BoundSocket(const std::string& path)
+{
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+    unlink(path.c_str());
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        close(fd);
+        fd = -1;
+    }
+    return fd;
+}
+
+// A JACK server as far as a client's first step sees one: it accepts each
+// connection, counts it and hangs up.
+class FakeJackServer {
+public:
+    explicit FakeJackServer(const std::string& server) : m_path(JackSocketPath(server))
+    {
+        m_fd = BoundSocket(m_path);
+        if (m_fd < 0 || listen(m_fd, 8) != 0) return;
+        m_thread = std::thread([this] {
+            for (;;) {
+                int c = accept(m_fd, nullptr, nullptr);
+                if (c < 0) {
+                    if (errno == EINTR || errno == ECONNABORTED) continue;
+                    return;  // shut down
+                }
+                ++m_accepted;
+                close(c);
+            }
+        });
+    }
+    ~FakeJackServer()
+    {
+        if (m_fd >= 0) shutdown(m_fd, SHUT_RDWR);
+        if (m_thread.joinable()) m_thread.join();
+        if (m_fd >= 0) close(m_fd);
+        unlink(m_path.c_str());
+    }
+    FakeJackServer(const FakeJackServer&) = delete;
+    FakeJackServer& operator=(const FakeJackServer&) = delete;
+    bool Listening() const { return m_thread.joinable(); }
+    int Accepted() const { return m_accepted; }
+
+private:
+    std::string m_path;
+    int m_fd = -1;
+    std::atomic<int> m_accepted{0};
+    std::thread m_thread;
+};
+
+bool JackLibraryLoaded()
+{
+    void* lib = dlopen("libjack.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    if (lib) dlclose(lib);
+    return lib != nullptr;
+}
+
+// The JACK client library frees memory under its own thread when that thread
+// starts late, so its output is tried only when a server is there to take it.
+// Every other output loses its rank here; the server's name is the case's own.
+TEST(MovieAudioOutput, TheJackOutputIsTriedOnlyWhenAJackServerListens)
+{
+    ASSERT_TRUE(InitMoviePlatform());
+    GstElementFactory* jack = gst_element_factory_find("jackaudiosink");
+    ASSERT_TRUE(jack) << "the JACK output comes with the good plugins";
+    gst_object_unref(jack);
+    ASSERT_FALSE(JackLibraryLoaded());
+    AudioOutputRanks onlyJack([](const std::string& name) { return name == "jackaudiosink"; });
+    const std::string server = "mztest-" + std::to_string(getpid());
+    setenv("JACK_DEFAULT_SERVER", server.c_str(), 1);
+    unsetenv("JACK_PROMISCUOUS_SERVER");
+    unsetenv("SDL_AUDIODRIVER");
+
+    // No server, and what a server that died leaves: its socket, nobody listening.
+    for (bool stale : {false, true}) {
+        const int left = stale ? BoundSocket(JackSocketPath(server)) : -1;
+        if (stale) {
+            ASSERT_GE(left, 0);
+            close(left);
+        }
+        EXPECT_FALSE(JackServerListens()) << "stale socket: " << stale;
+        MovieAudioOutput out = ChooseMovieAudioOutput();
+        EXPECT_TRUE(out.probed);
+        EXPECT_TRUE(out.jackSkipped) << "stale socket: " << stale;
+        EXPECT_TRUE(out.failed.empty()) << "stale socket: " << stale;
+        EXPECT_TRUE(out.silent);
+        EXPECT_EQ(out.sink, "fakesink");
+        unlink(JackSocketPath(server).c_str());
+    }
+    EXPECT_FALSE(JackLibraryLoaded()) << "a JACK client was opened without a server";
+
+    FakeJackServer fake(server);
+    ASSERT_TRUE(fake.Listening());
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    MovieAudioOutput quiet = ChooseMovieAudioOutput();
+    EXPECT_FALSE(quiet.probed) << "SDL's dummy driver chooses silence without trying an output";
+    EXPECT_TRUE(quiet.silent);
+    EXPECT_EQ(fake.Accepted(), 0);
+    unsetenv("SDL_AUDIODRIVER");
+
+    EXPECT_TRUE(JackServerListens());
+    ASSERT_TRUE(mztest::WaitUntil([&] { return fake.Accepted() == 1; }));
+    // The server hangs up on the JACK library's request, so the output fails to open.
+    MovieAudioOutput out = ChooseMovieAudioOutput();
+    EXPECT_FALSE(out.jackSkipped);
+    EXPECT_EQ(out.failed, std::vector<std::string>{"jackaudiosink"});
+    EXPECT_TRUE(out.silent);
+    EXPECT_TRUE(JackLibraryLoaded());
+    EXPECT_TRUE(mztest::WaitUntil([&] { return fake.Accepted() >= 3; }))
+        << "our test of the server and the JACK library's own connection reach the same socket: " << fake.Accepted();
+}
+
+}  // namespace
