@@ -64,6 +64,7 @@ int main(int argc, char** argv)
     {
         CVostrelApp app;
         code = app.Run(argc, argv);
+        SetQuitStatus(code);  // the teardown may be cut by the quit watch
     }
     SetSettingsInstance(nullptr);
     SetMessageLog(nullptr);

@@ -325,6 +325,8 @@ int WinMain(const char* cmdLine)
         }
         if (g_game->IsEnd()) running = false;
     }
+    // The teardown that follows may be cut by the quit watch: with this status.
+    SetQuitStatus(exitCode);
     return exitCode;
 }
 

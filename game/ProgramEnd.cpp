@@ -1,6 +1,7 @@
 #include "game/ProgramEnd.h"
 
 #include "base/Veltra2.h"
+#include "platform/QuitSignals.h"
 #include "platform/win/Window.h"
 #include "scene/core/Game.h"
 
@@ -23,6 +24,7 @@ int FailedFrameExit(CGGame& game, HWND window)
 {
     if (game.IsEnd()) return EXIT_NORMAL;
     if (game.GetStage()) return EXIT_FRAME_FAILED;
+    SetQuitStatus(EXIT_GAME_INIT);
     StartFailedBox("ゲームの初期化に失敗しました。", nullptr, window);
     return EXIT_GAME_INIT;
 }

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <mutex>
 #include <pthread.h>
@@ -55,6 +56,14 @@ void EndOnQuitSignals(int graceMs, void (*lastWords)(int, int), int saveBoundMs)
     static bool installed = false;
     if (installed) return;
     installed = true;
+    // The process has ended only once every thread has run to its end, and
+    // the last one frees its memory. Mesa's shader disk cache writes from a
+    // thread it puts at the lowest priority; on a busy machine such a thread
+    // waits seconds for the processor, at the program's normal end (Mesa
+    // joins it) and at the forced one alike. Without the cache no thread of
+    // the program runs below its own priority; the user may still ask for it.
+    if (!std::getenv("MESA_SHADER_CACHE_DISABLE") && !std::getenv("MESA_GLSL_CACHE_DISABLE"))
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     // Installed before SDL starts, these keep SDL from installing its own
     // (it takes only signals left at their default).
     sem_init(&g_arrived, 0, 0);

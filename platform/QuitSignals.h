@@ -11,6 +11,13 @@
 // next ranking saved into its folder). A signal the program
 // was started to ignore stays ignored.
 //
+// The forced end covers the program's teardown too (whatever the close path
+// releases after the loop, exit handlers of libraries), so the process is
+// gone within about the grace from the signal: no thread it starts may run
+// below its own priority (one that waits for the processor is waited for),
+// so Mesa's shader disk cache, whose writer is such a thread, is left off
+// unless MESA_SHADER_CACHE_DISABLE says otherwise.
+//
 // Only that thread takes the signals: call this first in main, before any
 // other thread starts, so every later thread inherits the signals blocked and
 // no blocking call elsewhere (a media pipeline's wait, a sleep) is cut short.
@@ -23,7 +30,9 @@ int GetQuitSignal();
 bool TakeQuitRequest();
 // The status the forced end gives. A program that is ending on a failure sets
 // the failure's before it shows it (a message box a quit closes at once), so
-// that a quit then, and a close path slower than the grace, still end with it.
+// that a quit then, and a close path slower than the grace, still end with it;
+// and one that leaves its loop sets the status it will end with before its
+// teardown, which the forced end may cut.
 void SetQuitStatus(int status);
 
 // Held while a file is being saved: the forced end waits until none is held.

@@ -20,6 +20,8 @@ constexpr int kButtonGap = 8;
 constexpr int kButtonMinWidth = 88;
 constexpr int kMinWidth = 200;
 constexpr int kCaptionRoom = 96;  // beside the caption: the window manager's buttons
+// Ends the last line shown of a text too long for the box (code page 932).
+constexpr const char kCutMark[] = "\x81\x63";  // the ellipsis
 
 constexpr uint32_t kMessageFill = 0xFFFFFFFF;
 constexpr uint32_t kStripFill = 0xFFF0F0F0;
@@ -43,11 +45,12 @@ bool CreateFace(CFontRaster& raster, int height, int weight)
 }
 
 // Splits a paragraph into lines no wider than maxWidth: at the last space
-// before the edge when there is one, else between two characters.
-void Wrap(CFontRaster& font, const std::string& text, int maxWidth, std::vector<std::string>& out)
+// before the edge when there is one, else between two characters. Stops once
+// `out` holds `limit` lines.
+void Wrap(CFontRaster& font, const std::string& text, int maxWidth, size_t limit, std::vector<std::string>& out)
 {
     size_t start = 0;
-    for (;;) {
+    while (out.size() < limit) {
         size_t pos = start, lastSpace = std::string::npos, cut = std::string::npos;
         int width = 0;
         while (pos < text.size()) {
@@ -72,6 +75,21 @@ void Wrap(CFontRaster& font, const std::string& text, int maxWidth, std::vector<
             start = cut;
         }
     }
+}
+
+// The longest start of a line that leaves room for the mark within maxWidth,
+// whole characters only, with the mark after it.
+std::string CutWithMark(CFontRaster& font, const std::string& line, int maxWidth)
+{
+    const int room = maxWidth - font.MeasureWidth(kCutMark, std::strlen(kCutMark));
+    size_t pos = 0, keep = 0;
+    int width = 0;
+    while (pos < line.size()) {
+        width += font.NextGlyph(line.data(), line.size(), pos).advance;
+        if (width > room) break;
+        keep = pos;
+    }
+    return line.substr(0, keep) + kCutMark;
 }
 
 struct Canvas {
@@ -152,7 +170,7 @@ struct MessageBoxView::Fonts {
 MessageBoxView::MessageBoxView() = default;
 MessageBoxView::~MessageBoxView() = default;
 
-bool MessageBoxView::Layout(const char* text, const char* caption, UINT type, int maxWidth)
+bool MessageBoxView::Layout(const char* text, const char* caption, UINT type, int maxWidth, int maxHeight)
 {
     m_fonts = std::make_unique<Fonts>();
     if (!CreateMessageBoxFont(m_fonts->text)) return false;
@@ -176,43 +194,55 @@ bool MessageBoxView::Layout(const char* text, const char* caption, UINT type, in
         m_buttons = {{IDOK, "OK", 0, 0, 0, 0, 0}};
         break;
     }
+    const int buttonHeight = cell + 12;
+    const int stripHeight = buttonHeight + 2 * kStripPad;
 
+    // As many lines as the height leaves room for beside the margins and the
+    // buttons' strip; one at least.
+    m_lineHeight = cell + kLineGap;
+    const size_t maxLines =
+        static_cast<size_t>(std::max(1, (maxHeight - 2 * kMargin - stripHeight + kLineGap) / m_lineHeight));
     const int textX = kMargin + (m_icon ? kIconSize + kIconGap : 0);
     const int maxText = std::max(maxWidth - textX - kMargin, 8 * cell);
     m_lines.clear();
     const std::string all = text ? text : "";
     size_t start = 0;
-    for (;;) {
+    // One line past the room tells that the text goes on.
+    while (m_lines.size() <= maxLines) {
         size_t end = all.find('\n', start);
         std::string paragraph = all.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
-        Wrap(font, paragraph, maxText, m_lines);
+        Wrap(font, paragraph, maxText, maxLines + 1, m_lines);
         if (end == std::string::npos) break;
         start = end + 1;
+    }
+    m_cut = m_lines.size() > maxLines;
+    if (m_cut) {
+        m_lines.resize(maxLines);
+        m_lines.back() = CutWithMark(font, m_lines.back(), maxText);
     }
     int textWidth = 0;
     for (const std::string& line : m_lines)
         textWidth = std::max(textWidth, font.MeasureWidth(line.data(), line.size()));
-    m_lineHeight = cell + kLineGap;
     const int textHeight = static_cast<int>(m_lines.size()) * m_lineHeight - kLineGap;
     const int body = std::max(textHeight, m_icon ? kIconSize : 0);
 
-    const int buttonHeight = cell + 12;
     int buttonsWidth = 0;
     for (Button& b : m_buttons) {
         b.w = std::max(kButtonMinWidth, font.MeasureWidth(b.label, std::strlen(b.label)) + 24);
         b.h = buttonHeight;
         buttonsWidth += b.w + (buttonsWidth ? kButtonGap : 0);
     }
+    // A long caption is cut by the window's frame, not made room for past the width.
     const std::string title = caption ? caption : "";
-    m_width = std::max({textX + textWidth + kMargin, buttonsWidth + 2 * kStripPad,
-                        font.MeasureWidth(title.data(), title.size()) + kCaptionRoom, kMinWidth});
+    const int captionWidth = std::min(font.MeasureWidth(title.data(), title.size()) + kCaptionRoom, maxWidth);
+    m_width = std::max({textX + textWidth + kMargin, buttonsWidth + 2 * kStripPad, captionWidth, kMinWidth});
     m_textX = textX;
     m_textY = kMargin + (body - textHeight) / 2;
     m_iconX = kMargin;
     m_iconY = kMargin + (body - kIconSize) / 2;
     m_stripY = 2 * kMargin + body;
-    m_height = m_stripY + buttonHeight + 2 * kStripPad;
+    m_height = m_stripY + stripHeight;
     int x = m_width - kStripPad - buttonsWidth;
     for (Button& b : m_buttons) {
         b.x = x;

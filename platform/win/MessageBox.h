@@ -8,7 +8,9 @@
 // Layout, in pixels: the icon (if the type asks for one) and the text lines
 // on white, the buttons right-aligned on a grey strip below; the box as wide
 // as its longest line (a line wider than the box may be is wrapped, at a
-// space where it has one), its caption or its buttons need.
+// space where it has one), its caption or its buttons need, and no taller
+// than it may be: the lines that do not fit are left out, the last one shown
+// ending in a mark (…), so that the first line and the buttons always show.
 #pragma once
 #include "platform/win/WinTypes.h"
 
@@ -45,9 +47,12 @@ public:
     MessageBoxView& operator=(const MessageBoxView&) = delete;
 
     // Text and caption are code page 932; `type` is MB_* (Window.h);
-    // `maxWidth` the widest the box may be. False when no face can be had.
-    bool Layout(const char* text, const char* caption, UINT type, int maxWidth);
+    // `maxWidth` and `maxHeight` the largest the box may be (at least 200 x 100
+    // for a whole line and the buttons). False when no face can be had.
+    bool Layout(const char* text, const char* caption, UINT type, int maxWidth, int maxHeight);
     int Width() const { return m_width; }
+    // Whether the text was cut to fit the height.
+    bool Cut() const { return m_cut; }
     int Height() const { return m_height; }
     const std::vector<Button>& Buttons() const { return m_buttons; }
     // The text as laid out, one entry a line.
@@ -73,4 +78,5 @@ private:
     int m_textX = 0, m_textY = 0, m_lineHeight = 0;
     int m_stripY = 0;
     int m_width = 0, m_height = 0;
+    bool m_cut = false;
 };

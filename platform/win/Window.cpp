@@ -400,8 +400,16 @@ private:
     std::string m_was;
 };
 
-// The box in a window of this process, modal to the program's window; false
-// when it cannot be shown.
+// A box's text and caption on standard error, as "[caption] text".
+void PrintBoxText(const char* text, const char* caption)
+{
+    const std::string t = Cp932ToUtf8(text ? text : "");
+    const std::string c = Cp932ToUtf8(caption ? caption : "");
+    fprintf(stderr, "[%s] %s\n", c.c_str(), t.c_str());
+}
+
+// The box in a window of this process, modal to the program's window, within
+// three quarters of the screen each way; false when it cannot be shown.
 bool ShowBoxWindow(HWND hwnd, const char* text, const char* caption, UINT type, int* result)
 {
     const bool ownVideo = !SDL_WasInit(SDL_INIT_VIDEO);
@@ -412,7 +420,9 @@ bool ShowBoxWindow(HWND hwnd, const char* text, const char* caption, UINT type, 
     SDL_GetDisplayUsableBounds(display, &usable);
     MessageBoxView view;
     SDL_Window* window = nullptr;
-    if (view.Layout(text, caption, type, usable.w * 3 / 4)) {
+    if (view.Layout(text, caption, type, usable.w * 3 / 4, usable.h * 3 / 4)) {
+        // What the box cannot show all of is on standard error whole.
+        if (view.Cut()) PrintBoxText(text, caption);
         const std::string title = Cp932ToUtf8(caption ? caption : "");
         window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
                                   SDL_WINDOWPOS_CENTERED_DISPLAY(display), view.Width(), view.Height(), SDL_WINDOW_HIDDEN);
@@ -445,8 +455,6 @@ int MessageBoxA(HWND hwnd, const char* text, const char* caption, UINT type)
     const bool quitting = GetQuitSignal() != 0;
     int result = IDOK;
     if (!quitting && !headless() && ShowBoxWindow(hwnd, text, caption, type, &result)) return result;
-    std::string t = Cp932ToUtf8(text ? text : "");
-    std::string c = Cp932ToUtf8(caption ? caption : "");
-    fprintf(stderr, "[%s] %s\n", c.c_str(), t.c_str());
+    PrintBoxText(text, caption);
     return quitting ? MessageBoxQuitId(type) : IDOK;
 }

@@ -99,6 +99,23 @@ private:
     uint64_t m_h = 14695981039346656037ull;
 };
 
+// A child's environment: these entries ("NAME=value"), then this process's
+// (the first of a name counts).
+class ChildEnvironment {
+public:
+    explicit ChildEnvironment(const std::vector<std::string>& extra) : m_text(extra)
+    {
+        for (char** e = environ; *e; ++e) m_text.emplace_back(*e);
+        for (std::string& e : m_text) m_pointers.push_back(e.data());
+        m_pointers.push_back(nullptr);
+    }
+    char** Get() { return m_pointers.data(); }
+
+private:
+    std::vector<std::string> m_text;
+    std::vector<char*> m_pointers;
+};
+
 long StatusKb(const char* key)
 {
     std::ifstream in("/proc/self/status");
@@ -427,19 +444,15 @@ int RunChild(const std::string& filter, const std::vector<std::string>& env)
     std::string exe = fs::read_symlink("/proc/self/exe").string();
     std::string arg = "--gtest_filter=" + filter;
     std::vector<char*> argv{exe.data(), arg.data(), nullptr};
-    std::vector<std::string> text(env);
-    for (char** e = environ; *e; ++e) text.emplace_back(*e);
-    std::vector<char*> envp;
-    for (auto& e : text) envp.push_back(e.data());
-    envp.push_back(nullptr);
+    ChildEnvironment envp(env);
     pid_t pid = -1;
-    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), envp.Get()) != 0) return -1;
     int status = 0;
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
 }
 
-pid_t StartGameOnX(const std::vector<std::string>& args)
+pid_t StartGameOnX(const std::vector<std::string>& args, const std::vector<std::string>& env)
 {
     std::vector<std::string> all{std::string(MZ_RUN_DIR) + "/Marzolet"};
     all.insert(all.end(), args.begin(), args.end());
@@ -456,7 +469,8 @@ pid_t StartGameOnX(const std::vector<std::string>& args)
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&attr, 0);
     pid_t pid = -1;
-    if (posix_spawn(&pid, all[0].c_str(), &fa, &attr, argv.data(), environ) != 0) pid = -1;
+    ChildEnvironment envp(env);
+    if (posix_spawn(&pid, all[0].c_str(), &fa, &attr, argv.data(), envp.Get()) != 0) pid = -1;
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&fa);
     return pid;

@@ -146,7 +146,7 @@ int RunChild(const std::string& filter, const std::vector<std::string>& env);
 // with these arguments, on the X server of DISPLAY (SDL's X11 video, the dummy
 // audio), its standard error in "stderr.txt", in a process group of its own
 // (whose id is its pid), so that whatever it starts is seen and ended with
-// it; -1 when it could not start.
-pid_t StartGameOnX(const std::vector<std::string>& args);
+// it, with extra environment ("NAME=value"); -1 when it could not start.
+pid_t StartGameOnX(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
 
 }  // namespace mzgame

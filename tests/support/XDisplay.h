@@ -57,7 +57,7 @@ struct WindowPicture {
     std::vector<uint32_t> argb;  // 0xFFRRGGBB, rows top first
 };
 // The picture of a window shown on DISPLAY (its id; 0 for the whole screen);
-// false when it is not shown.
+// false when it is not shown, or not wholly on the screen.
 bool GrabWindow(unsigned long window, WindowPicture& out);
 
 }  // namespace mztest

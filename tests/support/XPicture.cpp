@@ -22,6 +22,13 @@ uint32_t Channel8(unsigned long pixel, unsigned long mask)
     return static_cast<uint32_t>(mask == 0xFF ? v : v * 255 / mask);
 }
 
+// Xlib's own handler ends the program on an error; a window that is not
+// wholly on the screen (its picture cannot be read) is only a failed grab.
+int NoteError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 }  // namespace
 
 bool GrabWindow(unsigned long window, WindowPicture& out)
@@ -33,9 +40,12 @@ bool GrabWindow(unsigned long window, WindowPicture& out)
     Window child = 0;
     bool ok = XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable &&
               XTranslateCoordinates(d, w, a.root, 0, 0, &out.x, &out.y, &child);
+    const XErrorHandler was = XSetErrorHandler(NoteError);
     XImage* image = ok ? XGetImage(d, w, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height),
                                    AllPlanes, ZPixmap)
                        : nullptr;
+    XSync(d, False);
+    XSetErrorHandler(was);
     if (image) {
         out.w = a.width;
         out.h = a.height;

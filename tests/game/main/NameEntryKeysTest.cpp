@@ -8,6 +8,7 @@
 #include "game/app/GameRules.h"
 #include "game/app/RankManager.h"
 #include "tests/support/Files.h"
+#include "tests/support/GameOnX.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/Offscreen.h"
 #include "tests/support/Wait.h"
@@ -61,59 +62,23 @@ std::vector<PollLine> PollsAfter(const std::string& after)
 
 constexpr const char* kSceneUp = "CGNameEntry::Initialize : Initializing NameEntry.";
 
-// The game program on the test's own X server.
-class GameWindow : public testing::Test {
+// The game program on the test's own X server, at the name entry.
+class GameWindow : public GameOnX {
 protected:
-    void SetUp() override
-    {
-        std::string why;
-        ASSERT_TRUE(display.Start(&why)) << why;
-        ASSERT_EQ(Xdo({"version"}), 0) << "xdotool is missing (package xdotool)";
-    }
     // Starts the game, windowed with "/T", in the working folder laid out
     // before, and waits until the name entry takes input with the focus on
     // its window.
     void Launch()
     {
-        game = StartGameOnX({"/W", "/T"});
-        ending.clear();
-        ASSERT_GT(game, 0);
+        ASSERT_NO_FATAL_FAILURE(Start({"/W", "/T"}));
 
         // The window on the screen with the keyboard's focus.
         ASSERT_TRUE(WaitUntil([&] { return Running() && !(window = VisibleWindow("Orbisel")).empty(); }))
-            << "no game window: " << ReadLog("error.log") << ReadText("stderr.txt");
+            << "no game window: " << Ending();
         ASSERT_TRUE(Focus(window)) << "the game window does not take the focus";
         // The scene takes input from its first frame: some frames run.
         ASSERT_NO_FATAL_FAILURE(SceneFrames(kSceneUp, 10));
     }
-    void TearDown() override
-    {
-        EndGame();
-    }
-    void EndGame()
-    {
-        if (game <= 0) return;
-        int status = 0;
-        if (waitpid(game, &status, WNOHANG) == 0) {
-            kill(game, SIGTERM);
-            if (!WaitUntil([&] { return waitpid(game, &status, WNOHANG) != 0; })) {
-                kill(game, SIGKILL);
-                waitpid(game, &status, 0);
-            }
-        }
-        game = -1;
-    }
-
-    bool Running()
-    {
-        int status = 0;
-        if (ending.empty() && waitpid(game, &status, WNOHANG) == game)
-            ending = WIFEXITED(status) ? "the game ended with " + std::to_string(WEXITSTATUS(status))
-                                     : "the game was killed by signal " + std::to_string(WTERMSIG(status));
-        return ending.empty();
-    }
-    // How the game ended, its standard error and its error log.
-    std::string Ended() { return ending + "\n" + ReadText("stderr.txt") + ReadLog("error.log"); }
 
     // Waits until the game has seen the key down and then, let go, for enough
     // frames that a second step of the cursor would have been taken.
@@ -126,7 +91,7 @@ protected:
                 if (p[i].*key) lastDown = i + 1;
             return !Running() || (lastDown > 0 && p.size() >= lastDown + kSettleFrames);
         })) << "the game never saw the key";
-        ASSERT_TRUE(Running()) << Ended();
+        ASSERT_TRUE(Running()) << Ending();
     }
 
     // Waits until the scene that logs `up` when it starts has run this many frames.
@@ -134,7 +99,7 @@ protected:
     {
         ASSERT_TRUE(WaitUntil([&] { return !Running() || PollsAfter(up).size() >= frames; }))
             << "no " << frames << " frames after \"" << up << "\": " << ReadLog("error.log");
-        ASSERT_TRUE(Running()) << Ended();
+        ASSERT_TRUE(Running()) << Ending();
     }
 
     void Tap(const std::string& key, int ms, int PollLine::*seen)
@@ -162,9 +127,6 @@ protected:
     // from cell to cell takes.
     static constexpr size_t kSettleFrames = 30;
 
-    PrivateDisplay display;
-    pid_t game = -1;
-    std::string ending;  // how it ended, once it has
     std::string window;
 };
 
@@ -246,7 +208,7 @@ class UnsavedRanking : public GameWindow, public testing::WithParamInterface<int
 protected:
     void TearDown() override
     {
-        EndGame();
+        End();
         disk.reset();
     }
     std::unique_ptr<SmallDisk> disk;

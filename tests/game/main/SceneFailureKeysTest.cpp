@@ -1,23 +1,24 @@
 // The game program, windowed on an X server of the test's own, with stage 1's
 // enemy map cut in half: a person presses START and picks a pilot, and instead
-// of a window that vanishes as at a quit, the failure's box comes up (a window
-// where the platform can show one, its text on standard error where it cannot);
-// once it is answered the program ends with the start's failure status, the
-// run's replay on disk. A box window is saved with the screen as
-// build/screens/scene_failure_box.png for a person to look at.
+// of a window that vanishes as at a quit, the failure's box comes up, a window
+// of its own (on this server, the text only on standard error would be a box
+// that failed). Answered with Return, or ended by SIGTERM while the box's close
+// is held for ever (so that only the quit watch's forced end can end it), the
+// program ends with the start's failure status, the run's replay on disk. The
+// box is saved with the screen as build/screens/scene_failure_box.png for a
+// person to look at.
 #include "tests/support/Files.h"
+#include "tests/support/GameOnX.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/Offscreen.h"
 #include "tests/support/Wait.h"
 #include "tests/support/XDisplay.h"
 
 #include "media/input/DIControl.h"
-#include "platform/Cp932.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/wait.h>
 
 #include <string>
 #include <vector>
@@ -27,94 +28,66 @@ namespace {
 using namespace mzgame;
 using namespace mztest;
 
-// The input lines "/T" writes, one a frame, after the text `after` in debug.log.
-size_t FramesAfter(const std::string& after)
-{
-    const std::string log = ReadLog("debug.log");
-    const size_t at = log.find(after);
-    return at == std::string::npos ? 0 : Count(std::string_view(log).substr(at), "DIControl :");
-}
-
-class SceneFailureKeys : public testing::Test {
+class SceneFailureKeys : public GameOnX, public testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override
     {
-        std::string why;
-        ASSERT_TRUE(display.Start(&why)) << why;
-        ASSERT_EQ(Xdo({"version"}), 0) << "xdotool is missing (package xdotool)";
+        ASSERT_NO_FATAL_FAILURE(GameOnX::SetUp());
         LayOut(ScreenOnlyRules());
         CutInHalf("Resource/Stage1/EneMap.cfg");
-    }
-    void TearDown() override
-    {
-        if (game <= 0 || !Running()) return;
-        kill(game, SIGKILL);
-        waitpid(game, nullptr, 0);
-    }
-    bool Running()
-    {
-        if (ended) return false;
-        int s = 0;
-        if (waitpid(game, &s, WNOHANG) != game) return true;
-        ended = true;
-        status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
-        return false;
     }
     // A key tapped into the game once the scene has run `settle` frames after `mark`.
     void TapIn(const std::string& mark, size_t settle, const std::string& key)
     {
         ASSERT_TRUE(WaitUntil([&] { return !Running() || FramesAfter(mark) >= settle; }))
-            << "the scene does not run: " << ReadLog("error.log");
-        ASSERT_TRUE(Running()) << ReadLog("error.log");
+            << "the scene does not run: " << Ending();
+        ASSERT_TRUE(Running()) << Ending();
         ASSERT_EQ(Xdo(TapArgs(key, 80)), 0);
     }
-
-    PrivateDisplay display;
-    pid_t game = -1;
-    bool ended = false;
-    int status = -1;
 };
 
-TEST_F(SceneFailureKeys, StartAndAPilotIntoAnUnbuildableStageShowTheBoxAndEndWithTheFailure)
+TEST_P(SceneFailureKeys, StartAndAPilotIntoAnUnbuildableStageShowTheBoxAndEndWithTheFailure)
 {
-    game = StartGameOnX({"/W", "/T"});
-    ASSERT_GT(game, 0);
+    const std::string how = GetParam();
+    const bool held = how == "SIGTERM";
+    std::vector<std::string> env;
+    if (held) env = {std::string("LD_PRELOAD=") + kHoldPreload, "MZ_HOLD_MARK=held.txt"};
+    ASSERT_NO_FATAL_FAILURE(Start({"/W", "/T"}, env));
     std::string window;
     ASSERT_TRUE(WaitUntil([&] { return !Running() || !(window = VisibleWindow("^Orbisel$")).empty(); }))
-        << "no game window: " << ReadLog("error.log");
-    ASSERT_TRUE(Running()) << ReadLog("error.log") << ReadText("stderr.txt");
+        << "no game window: " << Ending();
+    ASSERT_TRUE(Running()) << Ending();
     ASSERT_TRUE(Focus(window)) << "the game window does not take the focus";
 
     TapIn("CGTitle::Initialize : Initializing Title.", 20, "z");
     TapIn("CGCharacterSelect::Initialize : Initializing CharacterSelect.", 30, "z");
 
-    // The failure, then the box: a window where the platform can show one,
-    // else its text on standard error. Either way the program ends soon after.
+    // The failure, then its box: a window of its own.
     const std::string failed = "CGGame::OnOneFrame : ステージの組み替えに失敗しました。";
     ASSERT_TRUE(WaitUntil([&] { return !Running() || ReadLog("error.log").find(failed) != std::string::npos; }))
-        << "no failure: " << ReadLog("error.log");
-    long since = MonotonicMs();
+        << "no failure: " << Ending();
     std::string box;
-    EXPECT_TRUE(WaitUntil([&] { return !Running() || !(box = VisibleWindow("^Error$")).empty(); }, {}, 10000))
-        << "neither a box nor an end 10 s after the failure";
-    if (!box.empty()) {
-        EXPECT_TRUE(fs::exists("SaveData/Replay.dat")) << "the run's records are written before the box waits";
-        // Answered as a person does: the box has the focus, Return takes OK.
-        ASSERT_TRUE(Focus(box)) << "the box does not take the focus";
+    ASSERT_TRUE(WaitUntil([&] { return !Running() || !(box = VisibleWindow("^Error$")).empty(); }))
+        << "no box: " << Ending();
+    ASSERT_FALSE(box.empty()) << "the game ended without showing its box: " << Ending();
+    EXPECT_TRUE(fs::exists("SaveData/Replay.dat")) << "the run's records are written before the box waits";
+    ASSERT_TRUE(Focus(box)) << "the box does not take the focus";
+    if (!held) {
         fs::create_directories(MZ_SHOT_DIR);
         WindowPicture screen;
         EXPECT_TRUE(GrabWindow(0, screen) &&
                     WritePng(std::string(MZ_SHOT_DIR) + "/scene_failure_box.png", screen.w, screen.h, screen.argb, false));
+        // Answered as a person does: the box has the focus, Return takes OK.
         ASSERT_EQ(Xdo(TapArgs("Return", 80)), 0);
-        since = MonotonicMs();
     } else {
-        std::string text;
-        EXPECT_TRUE(Utf8ToCp932(ReadText("stderr.txt"), text));
-        EXPECT_NE(text.find("[Error] ゲームの初期化に失敗しました。\nResource/Stage1/EneMap.cfg("), std::string::npos) << text;
+        EXPECT_FALSE(fs::exists("held.txt")) << "a window was destroyed before the box closed";
+        kill(game, SIGTERM);
     }
-    EXPECT_TRUE(WaitUntil([&] { return !Running(); }, {}, 10000 - (MonotonicMs() - since)))
-        << "the game is still running 10 s after " << (box.empty() ? "the failure" : "the box");
-    EXPECT_EQ(status, 25);
+    EXPECT_EQ(Ended(), 25) << Ending();
+    if (held) {
+        EXPECT_EQ(ReadText("held.txt"), "held\n") << "the box's close was not held: the test proves nothing";
+    }
+    EXPECT_TRUE(GroupGone()) << "a process of the game outlives it";
 
     const std::string errors = ReadLog("error.log");
     EXPECT_NE(errors.find("Resource/Stage1/EneMap.cfg("), std::string::npos) << errors;
@@ -122,5 +95,8 @@ TEST_F(SceneFailureKeys, StartAndAPilotIntoAnUnbuildableStageShowTheBoxAndEndWit
     EXPECT_GT(replay.size(), 0u);
     EXPECT_EQ(replay.size() % SINPUTFORMAT_BYTES, 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, SceneFailureKeys, testing::Values("Return", "SIGTERM"),
+                         [](const testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
 
 }  // namespace

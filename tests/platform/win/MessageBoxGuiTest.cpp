@@ -9,6 +9,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
 #include "tests/support/Files.h"
+#include "tests/support/GameOnX.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/Offscreen.h"
 #include "tests/support/Wait.h"
@@ -130,52 +131,15 @@ bool ShowsLines(unsigned long window, const std::vector<std::string>& lines, Win
     });
 }
 
-// The game program on the test's X server, in a process group of its own.
-class GameOnX : public testing::Test {
+// The game program on the test's own X server, and its boxes.
+class GameBoxOnX : public GameOnX {
 protected:
-    void SetUp() override
-    {
-        std::string why;
-        ASSERT_TRUE(display.Start(&why)) << why;
-        ASSERT_EQ(Xdo({"version"}), 0) << "xdotool is missing (package xdotool)";
-    }
-    void TearDown() override
-    {
-        if (game > 0 && waitpid(game, nullptr, WNOHANG) == 0) {
-            kill(game, SIGKILL);
-            waitpid(game, nullptr, 0);
-        }
-        if (game > 0) kill(-game, SIGKILL);  // anything of its group left behind
-    }
-
-    void Start(const std::vector<std::string>& args)
-    {
-        game = mzgame::StartGameOnX(args);
-        ASSERT_GT(game, 0);
-    }
-
-    bool Running() { return waitpid(game, nullptr, WNOHANG) == 0; }
-
     unsigned long WaitForWindow(const std::string& name)
     {
         unsigned long window = 0;
         EXPECT_TRUE(WaitUntil([&] { return !Running() || (window = FindWindow(name)) != 0; }));
-        EXPECT_NE(window, 0u) << "no window " << name << ": " << ReadLog("error.log") << ReadText("stderr.txt");
+        EXPECT_NE(window, 0u) << "no window " << name << ": " << Ending();
         return window;
-    }
-
-    // The game's exit status once it has ended, -1 when it did not.
-    int Ended()
-    {
-        int status = 0;
-        if (!WaitUntil([&] { return waitpid(game, &status, WNOHANG) == game; })) return -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-
-    // Whether every process of the game's group is gone.
-    bool GroupGone()
-    {
-        return WaitUntil([&] { return kill(-game, 0) != 0 && errno == ESRCH; });
     }
 
     void Answer(unsigned long window, const std::string& how)
@@ -190,15 +154,12 @@ protected:
             EXPECT_EQ(Xdo(args), 0);
         }
     }
-
-    PrivateDisplay display;
-    pid_t game = -1;
 };
 
 // A start stopped by a broken script: the box says so in Japanese and names
 // the script; a quit signal or a key ends it, and the game ends with the
 // failure's status and nothing of it left running.
-TEST_F(GameOnX, TheFailureBoxReadsAndEndsWithTheGame)
+TEST_F(GameBoxOnX, TheFailureBoxReadsAndEndsWithTheGame)
 {
     const std::string failure = "ゲームの初期化に失敗しました。", file = "Resource/Common/StageCommon.cfg";
     for (const char* how : {"SIGTERM", "SIGINT", "Return", "Escape"}) {
@@ -206,7 +167,7 @@ TEST_F(GameOnX, TheFailureBoxReadsAndEndsWithTheGame)
         mzgame::LayOut(mzgame::ScreenOnlyRules());
         const std::string whole = ReadText(file);
         ASSERT_TRUE(WriteText(file, whole.substr(0, whole.size() / 2)));
-        Start({"/W"});
+        ASSERT_NO_FATAL_FAILURE(Start({"/W"}));
         const unsigned long box = WaitForWindow("Error");
         if (!box) return;
 
@@ -223,18 +184,94 @@ TEST_F(GameOnX, TheFailureBoxReadsAndEndsWithTheGame)
         EXPECT_NEAR(grab.y + grab.h / 2, 384, 2);
 
         Answer(box, how);
-        EXPECT_EQ(Ended(), 25) << ReadText("stderr.txt");
+        EXPECT_EQ(Ended(), 25) << Ending();
         EXPECT_TRUE(GroupGone()) << "a process of the game outlives it";
-        TearDown();
-        game = -1;
+        End();
+    }
+}
+
+// The title's picture named with a name of 30 to 140,000 bytes: the start's
+// failure box stands on the screen whole, its first line and its OK showing,
+// exactly as the box lays it out (a text too long cut with a mark after its
+// last line that fits); the whole name in error.log, and where the box is cut,
+// the whole text on standard error. Each box is saved as name-<bytes>.png.
+TEST_F(GameBoxOnX, ABoxOfAnyTextFitsTheScreenWithItsFirstLineAndItsButton)
+{
+    const std::string failure = "ゲームの初期化に失敗しました。";
+    for (size_t bytes : {30u, 3000u, 60000u, 140000u}) {
+        SCOPED_TRACE(bytes);
+        std::filesystem::remove_all("Resource/Title");
+        mzgame::LayOut(mzgame::ScreenOnlyRules());
+        const std::string name = "Resource/Art/Title/" + std::string(bytes - 23, 'x') + ".png";
+        // The title's folder a real one, with its script naming the picture.
+        const std::string title = ReadText("Resource/Title/Title.cfg");
+        const std::string shipped = "'Resource/Art/Title/Title.png'";
+        ASSERT_NE(title.find(shipped), std::string::npos);
+        std::filesystem::remove("Resource/Title");
+        std::filesystem::create_directory("Resource/Title");
+        std::string named = title;
+        named.replace(named.find(shipped), shipped.size(), "'" + name + "'");
+        ASSERT_TRUE(WriteText("Resource/Title/Title.cfg", named));
+
+        ASSERT_NO_FATAL_FAILURE(Start({"/W"}));
+        const unsigned long box = WaitForWindow("Error");
+        if (!box) return;
+        // The first line, looked for at the box's top.
+        // The first line, looked for at the box's top; a box not wholly on
+        // the screen cannot be read.
+        WindowPicture grab, top;
+        const Reference first = Render(failure);
+        const bool shown = WaitUntil([&] {
+            if (!GrabWindow(box, grab)) return false;
+            top = grab;
+            top.h = std::min(grab.h, 64);
+            top.argb.resize(static_cast<size_t>(top.w) * top.h);
+            return BestMatch(top, first) >= 0.9;
+        });
+        EXPECT_TRUE(shown) << "no box wholly on the screen with its first line at its top";
+        if (!shown) continue;
+        SaveGrab(grab, "name-" + std::to_string(bytes) + ".png");
+        EXPECT_GE(grab.x, 0);
+        EXPECT_GE(grab.y, 0);
+        EXPECT_LE(grab.x + grab.w, 1024);
+        EXPECT_LE(grab.y + grab.h, 768);
+
+        EXPECT_NE(ReadLog("error.log").find(name), std::string::npos) << "the whole name is not in error.log";
+        const std::string err = ReadText("stderr.txt");
+        const bool whole = err.find(name) != std::string::npos;
+        // The box as laid out from its whole text (code page 932, from standard
+        // error), pixel for pixel, OK focused; a short text is not printed.
+        const size_t at = err.find("[Error] ");
+        if (bytes > 30) {
+            EXPECT_TRUE(whole) << "the whole text is not on standard error";
+            ASSERT_NE(at, std::string::npos);
+            std::string text;
+            ASSERT_TRUE(Utf8ToCp932(err.substr(at + 8, err.find('\n', err.find(name)) - at - 8), text));
+            MessageBoxView view;
+            ASSERT_TRUE(view.Layout(text.c_str(), "Error", MB_OK | MB_ICONERROR, 768, 576));
+            EXPECT_TRUE(view.Cut());
+            std::vector<uint32_t> expected;
+            view.Paint(expected, 0, -1);
+            ASSERT_EQ(grab.w, view.Width());
+            ASSERT_EQ(grab.h, view.Height());
+            size_t differ = 0;
+            for (size_t i = 0; i < expected.size(); ++i) differ += (expected[i] | 0xFF000000u) != grab.argb[i];
+            EXPECT_EQ(differ, 0u) << "the box on the screen is not the box laid out (name-" << bytes << ".png)";
+        } else {
+            EXPECT_FALSE(whole) << "a box that shows its whole text printed it";
+        }
+
+        Answer(box, "Return");
+        EXPECT_EQ(Ended(), 25) << Ending();
+        End();
     }
 }
 
 // The version box shows its line and closes on a key; the program ends with 0.
-TEST_F(GameOnX, TheVersionBoxReadsAndCloses)
+TEST_F(GameBoxOnX, TheVersionBoxReadsAndCloses)
 {
     mzgame::LayOut(mzgame::ScreenOnlyRules());
-    Start({"/V"});
+    ASSERT_NO_FATAL_FAILURE(Start({"/V"}));
     const unsigned long box = WaitForWindow(Cp932ToUtf8("バージョン表示"));
     if (!box) return;
     WindowPicture grab;
@@ -284,7 +321,7 @@ TEST(MessageBoxOnX, KeysAndClicksAnswerIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << ", keys " << c.keys.size() << ", click " << c.click);
         MessageBoxView view;
-        ASSERT_TRUE(view.Layout(text, caption, c.type, 768));
+        ASSERT_TRUE(view.Layout(text, caption, c.type, 768, 576));
         // The person: each step a program of its own, so that keys and clicks
         // go through the server's input (XTEST) as typed ones do.
         std::vector<int> steps;
