@@ -169,45 +169,49 @@ TEST_F(DGConfigTest, BrokenEntriesFailWithTheirMessages)
 }
 
 // Sizes and sums a typo away from real ones: refused with file and line before
-// anything is made, instead of overflowing or cutting millions of sprites.
+// anything is made, instead of overflowing or cutting millions of sprites. The
+// line is kept for the failure box as well (LastScriptFault).
 TEST_F(DGConfigTest, RectanglesAndGridsPastTheirLimitsAreRefused)
 {
     const std::string head = "DGResource { TextureForSP ( T ) = ( 'tex.png' )\n";
     struct Case {
         std::string text;
-        const char* message; // empty: loads
+        std::string message;  // empty: loads
+        int line;             // the line named for the box
     } cases[] = {
         {head + " Sprite ( S ) = ( T , 2147483647 , 0 , 2 , 1 , 0 , 0 ) }",
-         "OnDGResourceSprite : s.cfg(2):矩形(2147483647 , 0)-(2147483648 , 0)が扱える範囲を超えています。"},
-        {head + " Sprite ( S ) = ( T , 0 , -2147483648 , 1 , -1 , 0 , 0 ) }", "(0 , -2147483648)-(0 , -2147483650)"},
+         "OnDGResourceSprite : s.cfg(2):矩形(2147483647 , 0)-(2147483648 , 0)が扱える範囲を超えています。", 2},
+        {head + " Sprite ( S ) = ( T , 0 , -2147483648 , 1 , -1 , 0 , 0 ) }", "(0 , -2147483648)-(0 , -2147483650)", 2},
         {head + " SpriteMatrix ( E ) = ( T , 0 , 0 , 1 , 1 , 0 , 0 , 46341 , 46341 , 0 ) }",
-         "s.cfg(2):[Ｘ方向個数(46341)]×[Ｙ方向個数(46341)]が上限(4096)を超えています。"},
-        {head + " SpriteMatrix ( E ) = ( T , 0 , 0 , 1 , 1 , 0 , 0 , 65 , 64 , 0 ) }", "上限(4096)を超えています。"},
+         "s.cfg(2):[Ｘ方向個数(46341)]×[Ｙ方向個数(46341)]が上限(4096)を超えています。", 2},
+        {head + " SpriteMatrix ( E ) = ( T , 0 , 0 , 1 , 1 , 0 , 0 , 65 , 64 , 0 ) }", "上限(4096)を超えています。", 2},
         // The resources of a script: 1 texture and 8191 cells load; one more
         // cell or one more entry is refused, naming its line.
         {head + " SpriteMatrix ( E ) = ( T , 0 , 0 , 1 , 1 , 0 , 0 , 64 , 64 , 0 )\n"
-                " SpriteMatrix ( F ) = ( T , 0 , 0 , 1 , 1 , 0 , 0 , 64 , 64 , 1 ) }", ""},
+                " SpriteMatrix ( F ) = ( T , 0 , 0 , 1 , 1 , 0 , 0 , 64 , 64 , 1 ) }", "", 0},
         {head + " SpriteMatrix ( E ) = ( T , 0 , 0 , 1 , 1 , 0 , 0 , 64 , 64 , 0 )\n"
                 " SpriteMatrix ( F ) = ( T , 0 , 0 , 1 , 1 , 0 , 0 , 64 , 64 , 0 ) }",
-         "CGDGConfig::ReadHead : s.cfg(3):SpriteMatrix:リソースの数が上限(8192)を超えています。"},
-        {head + ManySprites(8191) + " }", ""},
-        {head + ManySprites(8192) + " }", "CGDGConfig::ReadHead : s.cfg(8193):Sprite:リソースの数が上限(8192)を超えています。"},
+         "CGDGConfig::ReadHead : s.cfg(3):SpriteMatrix:リソースの数が上限(8192)を超えています。", 3},
+        {head + ManySprites(8191) + " }", "", 0},
+        {head + ManySprites(8192) + " }", "CGDGConfig::ReadHead : s.cfg(8193):Sprite:リソースの数が上限(8192)を超えています。", 8193},
         {head + " SpriteMatrix ( E ) = ( T , 0 , 0 , 1073741824 , 16 , 0 , 0 , 4 , 1 , 0 ) }",
-         "OnDGResourceSpriteMatrix : s.cfg(2):矩形(3221225472 , 0)"},
-        {head + " SpriteMatrix ( E ) = ( T , 0 , 0 , 8 , 8 , 0 , 0 , 16 , 16 , 0 ) }", ""},
+         "OnDGResourceSpriteMatrix : s.cfg(2):矩形(3221225472 , 0)", 2},
+        {head + " SpriteMatrix ( E ) = ( T , 0 , 0 , 8 , 8 , 0 , 0 , 16 , 16 , 0 ) }", "", 0},
         // Texture coordinates are sums of 32-bit values: made in 64 bits, they load.
-        {head + " Plate ( P ) = ( T , -1 , 1 , 1 , -1 , 2147483647 , 2147483647 , 2147483647 , 2147483647 ) }", ""},
+        {head + " Plate ( P ) = ( T , -1 , 1 , 1 , -1 , 2147483647 , 2147483647 , 2147483647 , 2147483647 ) }", "", 0},
         {"ParaWorld {\n ParaWorld ( W ) = ( Town , 65537 , 1 ) }",
-         "OnParaWorldParaWorld : s.cfg(2):分割数 (65537 , 1) が上限(65536)を超えています。"},
+         "OnParaWorldParaWorld : s.cfg(2):分割数 (65537 , 1) が上限(65536)を超えています。", 2},
     };
     for (const Case& k : cases) {
         CGDGConfig c;
-        const bool loads = *k.message == '\0';
+        NoteScriptFault(nullptr, 0);
+        const bool loads = k.message.empty();
         const std::string text = k.text.substr(0, 200);
         EXPECT_EQ(Run(c, k.text), loads ? 1 : 0) << text;
         const std::string errors = log.Take();
         if (loads) EXPECT_EQ(errors, "") << text;
         else EXPECT_NE(errors.find(k.message), std::string::npos) << text << "\n" << errors;
+        EXPECT_EQ(LastScriptFault().Text(), loads ? "" : "s.cfg(" + std::to_string(k.line) + ")") << text;
         layer->RemoveAllResources();
     }
 }
