@@ -172,6 +172,7 @@ int32_t CGDGConfig::OnDGResourceRenderTarget(int32_t i, bool surface)
     int32_t index = surface ? dg->AddRenderTargetSurface(name.GetText(), w, h)
                             : dg->AddRenderTargetTexture(name.GetText(), w, h);
     if (index < 0) {
+        NoteScriptFault(FileText(m_fileName), line);
         if (surface)
             PrintError("CGDGConfig::OnDGResourceRTSurface : %s(%d):RenderTargetSurface(%s)の作成に失敗しました。\n",
                        FileText(m_fileName), line, name.GetText());
@@ -226,6 +227,7 @@ int32_t CGDGConfig::OnDGResourceMovieTexture(int32_t i)
         return -1;
     int32_t index = GetDGControl()->AddTextureForMovie(name.GetText(), w, h);
     if (index < 0) {
+        NoteScriptFault(FileText(m_fileName), line);
         PrintError("CGDGConfig::OnDGResourceMovieTexture : %s(%d):MovieTexture(%s)の作成に失敗しました。\n",
                    FileText(m_fileName), line, name.GetText());
         return -1;

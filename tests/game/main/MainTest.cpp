@@ -492,9 +492,10 @@ TEST_F(GameProgram, FilesPastTheirBoundsAreRefusedAtOnceAndNamed)
     }
 }
 
-// Lines of the title's script past a bound of the graphics layer (a sprite
-// sheet of too many cells, a script of too many resources) stop the start
-// with the bound in error.log and the script's line in the box.
+// Lines of the title's script past a bound of the graphics layer (render
+// targets and movie textures past a picture's side or the pictures' total,
+// a sprite sheet of too many cells, a script of too many resources) stop the
+// start with the bound in error.log and the script's line in the box.
 TEST_F(GameProgram, ScriptLinesPastTheLayersBoundsAreNamedInTheBox)
 {
     const std::string title = "Resource/Title/Title.cfg";
@@ -511,11 +512,19 @@ TEST_F(GameProgram, ScriptLinesPastTheLayersBoundsAreNamedInTheBox)
         }
         return text;
     };
+    const std::string side = "が、扱える大きさ(4096 x 4096)を超えています。";
     struct Case {
         std::string lines;
         std::string logged;
         int line;  // of the script, in the box
     } cases[] = {
+        {lines("\tRTTexture( Big%d ) = ( 16384 , 16384 )\n", 1),
+         "[error] CDGControlBody::AddRenderTargetTexture : [Big0]の大きさ 16384 x 16384 " + side, first},
+        {lines("\tRTTexture( Big%d ) = ( 4096 , 4096 )\n", 40),
+         "[error] CDGControlBody::AddRenderTargetTexture : [Big1]を作成しませんでした。画像の合計が上限(134217728 バイト)を超えます。",
+         first + 1},
+        {lines("\tMovieTexture( Big%d ) = ( 16384 , 16384 )\n", 2),
+         "[error] CDGControlBody::AddTextureForMovie : [Big0]の大きさ 16384 x 16384 " + side, first},
         {lines("\tSpriteMatrix( Cell%d ) = ( Title , 0 , 0 , 1 , 1 , 0 , 0 , 65 , 64 , 0 )\n", 1),
          "[Ｘ方向個数(65)]×[Ｙ方向個数(64)]が上限(4096)を超えています。", first},
         {lines("\tSpriteMatrix( Cell%d ) = ( Title , 0 , 0 , 1 , 1 , 0 , 0 , 64 , 64 , 0 )\n", 2),
