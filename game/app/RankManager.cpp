@@ -353,6 +353,11 @@ int CGRankManager::CreateRankDataFile(int32_t character, RankData* header)
 
     FILE* replay = OpenResolved(kReplayFile, "rb");
     header->records = replay ? 1 : 0;
+    // No Replay.dat is a run without one; one that is there but cannot be
+    // opened is named, and the run is kept without it.
+    if (!replay && errno != ENOENT)
+        PrintError("CGRankManager::CreateRankDataFile : ファイル[%s]を開けませんでした。リプレイなしで保存します。(%s)\n",
+                   kReplayFile, std::strerror(errno));
 
     // The header and the replay go into the file in one whole replacement.
     uint8_t bytes[RANK_HEADER_BYTES];

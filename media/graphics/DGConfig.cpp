@@ -121,6 +121,7 @@ bool CGDGConfig::Counted(int64_t count, int32_t line, const char* keyword)
 {
     m_resources += count;
     if (m_resources <= kMaxScriptResources) return true;
+    NoteScriptFault(FileText(m_fileName), line);
     PrintError("CGDGConfig::ReadHead : %s(%d):%s:リソースの数が上限(%lld)を超えています。\n", FileText(m_fileName), line,
                keyword, static_cast<long long>(kMaxScriptResources));
     return false;
@@ -150,10 +151,12 @@ bool CGDGConfig::RectFits(int64_t left, int64_t top, int64_t right, int64_t bott
 {
     bool fits = true;
     for (int64_t v : {left, top, right, bottom}) fits = fits && v >= INT32_MIN && v <= INT32_MAX;
-    if (!fits)
+    if (!fits) {
+        NoteScriptFault(FileText(m_fileName), line);
         PrintError("CGDGConfig::%s : %s(%d):矩形(%lld , %lld)-(%lld , %lld)が扱える範囲を超えています。\n", entry,
                    FileText(m_fileName), line, static_cast<long long>(left), static_cast<long long>(top),
                    static_cast<long long>(right), static_cast<long long>(bottom));
+    }
     return fits;
 }
 
@@ -169,6 +172,7 @@ int32_t CGDGConfig::OnDGResourceRenderTarget(int32_t i, bool surface)
     int32_t index = surface ? dg->AddRenderTargetSurface(name.GetText(), w, h)
                             : dg->AddRenderTargetTexture(name.GetText(), w, h);
     if (index < 0) {
+        NoteScriptFault(FileText(m_fileName), line);
         if (surface)
             PrintError("CGDGConfig::OnDGResourceRTSurface : %s(%d):RenderTargetSurface(%s)の作成に失敗しました。\n",
                        FileText(m_fileName), line, name.GetText());
@@ -223,6 +227,7 @@ int32_t CGDGConfig::OnDGResourceMovieTexture(int32_t i)
         return -1;
     int32_t index = GetDGControl()->AddTextureForMovie(name.GetText(), w, h);
     if (index < 0) {
+        NoteScriptFault(FileText(m_fileName), line);
         PrintError("CGDGConfig::OnDGResourceMovieTexture : %s(%d):MovieTexture(%s)の作成に失敗しました。\n",
                    FileText(m_fileName), line, name.GetText());
         return -1;
@@ -300,6 +305,7 @@ int32_t CGDGConfig::OnDGResourceSpriteMatrix(int32_t i)
     }
     const int64_t cells = static_cast<int64_t>(rows) * columns;
     if (cells > kMaxSpriteCells) {
+        NoteScriptFault(FileText(m_fileName), line);
         PrintError("CGDGConfig::OnDGResourceSpriteMatrix : %s(%d):[Ｘ方向個数(%d)]×[Ｙ方向個数(%d)]が上限(%lld)を超えています。\n",
                    FileText(m_fileName), line, columns, rows, static_cast<long long>(kMaxSpriteCells));
         return -1;
@@ -591,6 +597,7 @@ int32_t CGDGConfig::OnParaWorldParaWorld(int32_t i)
         (i = JudgeToken(i, ")")) < 0)
         return -1;
     if (static_cast<int64_t>(columns) * rows > CGParaWorld::kMaxGridCells) {
+        NoteScriptFault(FileText(m_fileName), line);
         PrintError("CGDGConfig::OnParaWorldParaWorld : %s(%d):分割数 (%d , %d) が上限(%d)を超えています。\n",
                    FileText(m_fileName), line, columns, rows, CGParaWorld::kMaxGridCells);
         return -1;

@@ -13,7 +13,8 @@ public:
     // The pictures the layer holds at once, at 4 bytes a pixel: twice all the
     // shipped ones together (64 MB), six times the most one scene holds (about
     // 20 MB), and two at the largest a picture may be, so that a script naming
-    // one picture many times cannot take the machine's memory.
+    // one picture many times cannot take the machine's memory. Pictures read
+    // from files, movie textures and render targets all count.
     static constexpr int64_t kMaxTextureBytes = 128 * 1024 * 1024;
 
     CDGControlBody();
@@ -219,9 +220,19 @@ private:
                       const char* failMessage);
     void Unregister(CGHash<int32_t>& names, const CGStr& name, int index);
     int IsRenderTargetIndex(int index, const char* negative, const char* tooLarge, const char* removed);
-    // False, with a line naming the file, when a loaded picture would take the
-    // pictures held past kMaxTextureBytes.
-    bool TextureFits(const CDGTexture& t, const char* file, const char* entry);
+    // The bytes of the pictures held, at 4 a pixel, counted afresh from the
+    // tables: whatever a release or a reset leaves is what counts.
+    int64_t PictureBytesHeld();
+    // The line of a picture refused for kMaxTextureBytes (`file`: read from a
+    // file, else made blank).
+    void PicturesFull(const char* entry, const char* name, bool file, int64_t held);
+    // False, with a line naming `name` and the bound, when a blank picture
+    // (movie texture, render target) of this size would pass kMaxImageSide on
+    // a side, or the pictures held past kMaxTextureBytes; `replaced`: the
+    // bytes of one it replaces.
+    bool BlankFits(int width, int height, const char* entry, const char* name, int64_t replaced = 0);
+    int AddImageTexture(const char* name, const char* file, D3DCOLOR colorKey, BOOL preLoad, const char* entry,
+                        bool hintInit);
 
     HWND m_window;
     int m_width;

@@ -29,7 +29,8 @@ int addTarget(_DGDeviceInfo* info, bool texture, int width, int height, CDGRende
 int CDGControlBody::AddRenderTargetSurface(const char* name, int width, int height)
 {
     CDGRenderTarget* r;
-    if (!addTarget(&m_info, false, width, height, r)) return -1;
+    if (!BlankFits(width, height, "AddRenderTargetSurface", name) || !addTarget(&m_info, false, width, height, r))
+        return -1;
     return StoreResource(m_renderTargets, m_renderTargetNames, r, name,
                          "CDGControlBody::AeddRenderTargetSurface : 要素の追加に失敗しました。\n");
 }
@@ -37,7 +38,8 @@ int CDGControlBody::AddRenderTargetSurface(const char* name, int width, int heig
 int CDGControlBody::AddRenderTargetTexture(const char* name, int width, int height)
 {
     CDGRenderTarget* r;
-    if (!addTarget(&m_info, true, width, height, r)) return -1;
+    if (!BlankFits(width, height, "AddRenderTargetTexture", name) || !addTarget(&m_info, true, width, height, r))
+        return -1;
     std::lock_guard<std::recursive_mutex> guard(m_movieLock);
     return StoreResource(m_renderTargets, m_renderTargetNames, r, name,
                          "CDGControlBody::AeddRenderTargetTexture : 要素の追加に失敗しました。\n");
@@ -89,8 +91,10 @@ int CDGControlBody::ReSizeRenderTarget(int index, int width, int height)
                              "CDGControlBody::ReSizeRenderTarget : 指定されたインデックス番号が大きすぎます。\n",
                              "CDGControlBody::ReSizeRenderTarget : 指定されたRenderTargetは削除されています。\n"))
         return 0;
+    CDGRenderTarget* r = *m_renderTargets.GetAt(index);
+    if (!BlankFits(width, height, "ReSizeRenderTarget", r->GetName().GetText(), r->GetPixelCount() * 4)) return 0;
     std::lock_guard<std::recursive_mutex> guard(m_movieLock);
-    return (*m_renderTargets.GetAt(index))->ReSize(&m_info, width, height);
+    return r->ReSize(&m_info, width, height);
 }
 
 int CDGControlBody::RemoveRenderTarget(int index)

@@ -1,8 +1,11 @@
 // Texture operations of the layer.
 #include "media/graphics/DGControlBody.h"
+#include "media/graphics/DGRenderTarget.h"
 #include "media/graphics/DGTexture.h"
+#include "platform/d3d/ImageFile.h"
 
 #include <new>
+#include <string>
 
 namespace {
 
@@ -14,21 +17,24 @@ struct TextureMessages {
 
 } // namespace
 
-static int addImageTexture(_DGDeviceInfo* info, const char* name, const char* file,
-                           D3DCOLOR colorKey, BOOL preLoad, const TextureMessages& m, bool hintInit,
+static int addImageTexture(_DGDeviceInfo* info, const char* file, D3DCOLOR colorKey, BOOL preLoad,
+                           const TextureMessages& m, bool hintInit, uint64_t maxPixels, bool& overLimit,
                            CDGTexture*& out)
 {
     out = nullptr;
+    overLimit = false;
     auto* t = new (std::nothrow) CDGTexture;
     if (!t) {
         PrintError("%s", m.notBuilt);
         return 0;
     }
-    if (!t->Load(info, file, colorKey, preLoad)) {
-        PrintError("%s", m.notLoaded);
-        if (hintInit) {
-            if (!info->pD3D) PrintError("CDGControlBody::AddTexture : DGControlが初期化前かもしれません。\n");
-            if (!info->pDevice) PrintError("CDGControlBody::AddTexture : DGControlが初期化前かもしれません。\n");
+    if (!t->Load(info, file, colorKey, preLoad, maxPixels, &overLimit)) {
+        if (!overLimit) {
+            PrintError("%s", m.notLoaded);
+            if (hintInit) {
+                if (!info->pD3D) PrintError("CDGControlBody::AddTexture : DGControlが初期化前かもしれません。\n");
+                if (!info->pDevice) PrintError("CDGControlBody::AddTexture : DGControlが初期化前かもしれません。\n");
+            }
         }
         delete t;
         return 0;
@@ -37,46 +43,66 @@ static int addImageTexture(_DGDeviceInfo* info, const char* name, const char* fi
     return 1;
 }
 
-bool CDGControlBody::TextureFits(const CDGTexture& t, const char* file, const char* entry)
+int64_t CDGControlBody::PictureBytesHeld()
 {
-    auto bytes = [](const CDGTexture& x) { return int64_t{x.GetWidth()} * x.GetHeight() * 4; };
-    int64_t held = 0;
+    int64_t pixels = 0;
     for (int32_t i = 0; i < m_textures.GetCount(); ++i)
-        if (const CDGTexture* x = *m_textures.GetAt(i)) held += bytes(*x);
-    if (held + bytes(t) <= kMaxTextureBytes) return true;
-    PrintError("CDGControlBody::%s : [%s]を読み込みませんでした。画像の合計が上限(%lld バイト)を超えます。(%lld バイト使用中)\n",
-               entry, file ? file : "", static_cast<long long>(kMaxTextureBytes), static_cast<long long>(held));
+        if (const CDGTexture* t = *m_textures.GetAt(i)) pixels += int64_t{t->GetWidth()} * t->GetHeight();
+    for (int32_t i = 0; i < m_renderTargets.GetCount(); ++i)
+        if (const CDGRenderTarget* r = *m_renderTargets.GetAt(i)) pixels += r->GetPixelCount();
+    return pixels * 4;
+}
+
+void CDGControlBody::PicturesFull(const char* entry, const char* name, bool file, int64_t held)
+{
+    PrintError("CDGControlBody::%s : [%s]を%sませんでした。画像の合計が上限(%lld バイト)を超えます。(%lld バイト使用中)\n",
+               entry, name ? name : "", file ? "読み込み" : "作成し", static_cast<long long>(kMaxTextureBytes),
+               static_cast<long long>(held));
+}
+
+bool CDGControlBody::BlankFits(int width, int height, const char* entry, const char* name, int64_t replaced)
+{
+    if (width > static_cast<int>(kMaxImageSide) || height > static_cast<int>(kMaxImageSide)) {
+        PrintError("CDGControlBody::%s : [%s]の大きさ %d x %d が、扱える大きさ(%u x %u)を超えています。\n", entry,
+                   name ? name : "", width, height, kMaxImageSide, kMaxImageSide);
+        return false;
+    }
+    const int64_t held = PictureBytesHeld() - replaced;
+    if (width <= 0 || height <= 0 || held + int64_t{width} * height * 4 <= kMaxTextureBytes) return true;
+    PicturesFull(entry, name, false, held);
     return false;
+}
+
+int CDGControlBody::AddImageTexture(const char* name, const char* file, D3DCOLOR colorKey, BOOL preLoad,
+                                    const char* entry, bool hintInit)
+{
+    const std::string at = std::string("CDGControlBody::") + entry + " : ";
+    const std::string notBuilt = at + "テクスチャオブジェクトを作成きませんでした。\n";
+    const std::string notLoaded = at + "画像を読み込めませんでした。\n";
+    const std::string tableFull = at + "テクスチャを配列に追加できませんでした。\n";
+    const TextureMessages m{notBuilt.c_str(), notLoaded.c_str(), tableFull.c_str()};
+    // The room left is handed to the reader, which refuses a picture past it
+    // from the file's header, before any pixel is decoded.
+    const int64_t held = PictureBytesHeld();
+    const uint64_t room = held < kMaxTextureBytes ? static_cast<uint64_t>(kMaxTextureBytes - held) / 4 : 0;
+    CDGTexture* t;
+    bool overLimit;
+    if (!addImageTexture(&m_info, file, colorKey, preLoad, m, hintInit, room, overLimit, t)) {
+        if (overLimit) PicturesFull(entry, file, true, held);
+        return -1;
+    }
+    std::lock_guard<std::recursive_mutex> guard(m_movieLock);
+    return StoreResource(m_textures, m_textureNames, t, name, m.tableFull);
 }
 
 int CDGControlBody::AddTexture(const char* name, const char* file, D3DCOLOR colorKey, BOOL preLoad)
 {
-    static const TextureMessages m{"CDGControlBody::AddTexture : テクスチャオブジェクトを作成きませんでした。\n",
-                                   "CDGControlBody::AddTexture : 画像を読み込めませんでした。\n",
-                                   "CDGControlBody::AddTexture : テクスチャを配列に追加できませんでした。\n"};
-    CDGTexture* t;
-    if (!addImageTexture(&m_info, name, file, colorKey, preLoad, m, true, t)) return -1;
-    if (!TextureFits(*t, file, "AddTexture")) {
-        delete t;
-        return -1;
-    }
-    std::lock_guard<std::recursive_mutex> guard(m_movieLock);
-    return StoreResource(m_textures, m_textureNames, t, name, m.tableFull);
+    return AddImageTexture(name, file, colorKey, preLoad, "AddTexture", true);
 }
 
 int CDGControlBody::AddTextureForSprite(const char* name, const char* file, D3DCOLOR colorKey, BOOL preLoad)
 {
-    static const TextureMessages m{"CDGControlBody::AddTextureForSprite : テクスチャオブジェクトを作成きませんでした。\n",
-                                   "CDGControlBody::AddTextureForSprite : 画像を読み込めませんでした。\n",
-                                   "CDGControlBody::AddTextureForSprite : テクスチャを配列に追加できませんでした。\n"};
-    CDGTexture* t;
-    if (!addImageTexture(&m_info, name, file, colorKey, preLoad, m, false, t)) return -1;
-    if (!TextureFits(*t, file, "AddTextureForSprite")) {
-        delete t;
-        return -1;
-    }
-    std::lock_guard<std::recursive_mutex> guard(m_movieLock);
-    return StoreResource(m_textures, m_textureNames, t, name, m.tableFull);
+    return AddImageTexture(name, file, colorKey, preLoad, "AddTextureForSprite", false);
 }
 
 int CDGControlBody::AddTextureForGraphic(const char* name, const char* file, D3DCOLOR colorKey, BOOL preLoad)
@@ -86,6 +112,7 @@ int CDGControlBody::AddTextureForGraphic(const char* name, const char* file, D3D
 
 int CDGControlBody::AddTextureForMovie(const char* name, int width, int height)
 {
+    if (!BlankFits(width, height, "AddTextureForMovie", name)) return -1;
     auto* t = new (std::nothrow) CDGTexture;
     if (!t) {
         PrintError("CDGControlBody::AddTextureForMovie : テクスチャオブジェクトを作成きませんでした。\n");

@@ -35,6 +35,11 @@ public:
     int GetUsedHeight() const { return m_usedHeight; }
     CDGTexture* GetTexture() const { return m_texture; }
     IDirect3DSurface9* GetSurface() const { return m_surface; }
+    // The pixels it holds, its texture's or its surface's.
+    int64_t GetPixelCount() const
+    {
+        return m_texture || m_surface ? int64_t{m_allocWidth} * m_allocHeight : 0;
+    }
 
 private:
     void DropSurfaceAndTexture();

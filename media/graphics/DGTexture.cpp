@@ -28,7 +28,8 @@ void CDGTexture::ForgetIfCurrent()
     }
 }
 
-int CDGTexture::Load(_DGDeviceInfo* pDeviceInfo, const char* file, D3DCOLOR colorKey, BOOL preLoad)
+int CDGTexture::Load(_DGDeviceInfo* pDeviceInfo, const char* file, D3DCOLOR colorKey, BOOL preLoad,
+                     uint64_t maxPixels, bool* overLimit)
 {
     Release();
     m_kind = kImage;
@@ -42,28 +43,38 @@ int CDGTexture::Load(_DGDeviceInfo* pDeviceInfo, const char* file, D3DCOLOR colo
     }
     if (file) memcpy(m_fileName, file, len);
     m_fileName[len] = '\0';
-    if (!LoadTextureFile(pDeviceInfo, m_fileName, colorKey, preLoad)) {
-        PrintError("CDGTexture::Load : テクスチャの読み込みに失敗しました。\n");
+    if (!LoadTextureFile(pDeviceInfo, m_fileName, colorKey, preLoad, maxPixels, overLimit)) {
+        if (!overLimit || !*overLimit) PrintError("CDGTexture::Load : テクスチャの読み込みに失敗しました。\n");
         return 0;
     }
     m_colorKey = colorKey;
     return 1;
 }
 
-int CDGTexture::LoadTextureFile(_DGDeviceInfo* pDeviceInfo, const char* file, D3DCOLOR colorKey, BOOL preLoad)
+int CDGTexture::LoadTextureFile(_DGDeviceInfo* pDeviceInfo, const char* file, D3DCOLOR colorKey, BOOL preLoad,
+                                uint64_t maxPixels, bool* overLimit)
 {
     IDirect3DDevice9* dev = pDeviceInfo ? pDeviceInfo->pDevice : nullptr;
+    if (overLimit) *overLimit = false;
     // The texture takes the image's own size: drawing code divides texel
     // positions by the image size, so a padded texture would sample wrongly.
     HRESULT hr = dev ? D3DXCreateTextureFromFileExA(dev, file, D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2,
                                                     D3DX_DEFAULT, 0, D3DFMT_UNKNOWN, D3DPOOL_DEFAULT,
                                                     D3DX_FILTER_NONE, D3DX_FILTER_NONE, colorKey, &m_info, nullptr,
-                                                    &m_pTexture)
+                                                    &m_pTexture, maxPixels)
                      : D3DERR_INVALIDCALL;
+    // Refused from the header for want of room: the caller names its bound.
+    const bool refused = hr == D3DERR_OUTOFVIDEOMEMORY && uint64_t{m_info.Width} * m_info.Height > maxPixels;
+    if (refused && overLimit) {
+        *overLimit = true;
+        m_pTexture = nullptr;
+        m_info = D3DXIMAGE_INFO{};
+        return 0;
+    }
     if (FAILED(hr)) {
         PrintError("CDGTexture::LoadTextureFile : ファイルからの読み込みに失敗しました。\n");
         // The reader's own words when the file was the trouble.
-        const bool fileFault = hr == D3DXERR_INVALIDDATA || hr == D3DERR_NOTAVAILABLE;
+        const bool fileFault = hr == D3DXERR_INVALIDDATA || hr == D3DERR_NOTAVAILABLE || refused;
         PrintError("CDGTexture::LoadTextureFile : ファイル[%s] : %s\n", file ? file : "",
                    fileFault && !LastImageProblem().empty() ? LastImageProblem().c_str()
                                                             : "テクスチャを作成できませんでした。");
@@ -208,7 +219,8 @@ int CDGTexture::Reset()
     int w = static_cast<int>(m_info.Width), h = static_cast<int>(m_info.Height);
     switch (m_kind) {
     case kImage:
-        return LoadTextureFile(m_pDeviceInfo, m_fileName, m_colorKey, m_preLoad);
+        // Counted at its size when it was loaded: a file grown since is not taken.
+        return LoadTextureFile(m_pDeviceInfo, m_fileName, m_colorKey, m_preLoad, uint64_t{m_info.Width} * m_info.Height);
     case kRenderTarget:
         return CreateRenderTarget(m_pDeviceInfo, w, h);
     case kMovie:

@@ -16,8 +16,13 @@ public:
     CDGTexture();
     ~CDGTexture() override;
 
-    int Load(_DGDeviceInfo* pDeviceInfo, const char* file, D3DCOLOR colorKey, BOOL preLoad);
-    int LoadTextureFile(_DGDeviceInfo* pDeviceInfo, const char* file, D3DCOLOR colorKey, BOOL preLoad);
+    // maxPixels: a picture of more pixels is refused from its file's header,
+    // before any pixel is decoded; then *overLimit is set and the caller names
+    // its bound (without overLimit the refusal is logged here).
+    int Load(_DGDeviceInfo* pDeviceInfo, const char* file, D3DCOLOR colorKey, BOOL preLoad,
+             uint64_t maxPixels = UINT64_MAX, bool* overLimit = nullptr);
+    int LoadTextureFile(_DGDeviceInfo* pDeviceInfo, const char* file, D3DCOLOR colorKey, BOOL preLoad,
+                        uint64_t maxPixels = UINT64_MAX, bool* overLimit = nullptr);
     int CreateForRenderTarget(_DGDeviceInfo* pDeviceInfo, int width, int height);
     int CreateRenderTarget(_DGDeviceInfo* pDeviceInfo, int width, int height);
     int CreateForMovie(_DGDeviceInfo* pDeviceInfo, int width, int height);

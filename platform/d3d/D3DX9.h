@@ -126,11 +126,15 @@ struct PALETTEENTRY {
 // alpha when the image or the key needs it). Mip levels: the texture has one.
 // Failures: D3DERR_NOTAVAILABLE for a file that cannot be read,
 // D3DXERR_INVALIDDATA for one that is not an image we read or is damaged,
-// the device's code when it refuses the size.
+// the device's code when it refuses the size. Ours: a caller with a budget
+// gives maxPixels, and a picture of more pixels is refused from its file's
+// header before any pixel is decoded, with D3DERR_OUTOFVIDEOMEMORY and the
+// picture's size in *info.
 HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, const char* file, UINT width, UINT height,
                                      UINT mipLevels, DWORD usage, D3DFORMAT format, D3DPOOL pool, DWORD filter,
                                      DWORD mipFilter, D3DCOLOR colorKey, D3DXIMAGE_INFO* info,
-                                     PALETTEENTRY* palette, IDirect3DTexture9** texture);
+                                     PALETTEENTRY* palette, IDirect3DTexture9** texture,
+                                     uint64_t maxPixels = UINT64_MAX);
 HRESULT D3DXCreateTextureFromFileA(IDirect3DDevice9* device, const char* file, IDirect3DTexture9** texture);
 HRESULT D3DXGetImageInfoFromFileA(const char* file, D3DXIMAGE_INFO* info);
 // The device's texture with the size and format given (D3DX_DEFAULT size 256,

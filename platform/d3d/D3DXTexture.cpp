@@ -12,7 +12,9 @@ UINT nextPow2(UINT v)
 
 HRESULT statusCode(ImageStatus s)
 {
-    return s == ImageStatus::Unreadable ? D3DERR_NOTAVAILABLE : D3DXERR_INVALIDDATA;
+    return s == ImageStatus::Unreadable ? D3DERR_NOTAVAILABLE
+           : s == ImageStatus::OverLimit ? D3DERR_OUTOFVIDEOMEMORY
+                                         : D3DXERR_INVALIDDATA;
 }
 
 } // namespace
@@ -30,16 +32,18 @@ HRESULT D3DXGetImageInfoFromFileA(const char* file, D3DXIMAGE_INFO* info)
 HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, const char* file, UINT width, UINT height,
                                      UINT mipLevels, DWORD usage, D3DFORMAT format, D3DPOOL pool, DWORD filter,
                                      DWORD mipFilter, D3DCOLOR colorKey, D3DXIMAGE_INFO* info, PALETTEENTRY*,
-                                     IDirect3DTexture9** texture)
+                                     IDirect3DTexture9** texture, uint64_t maxPixels)
 {
     (void)mipLevels;
     (void)mipFilter;
     if (!device || !file || !texture) return D3DERR_INVALIDCALL;
     *texture = nullptr;
     DecodedImage img;
-    ImageStatus s = DecodeImageFile(file, img);
+    ImageStatus s = DecodeImageFile(file, img, maxPixels);
+    if (s == ImageStatus::OverLimit || s == ImageStatus::Ok) {
+        if (info) *info = D3DXIMAGE_INFO{img.width, img.height, 1, 1, img.format, D3DRTYPE_TEXTURE, img.fileFormat};
+    }
     if (s != ImageStatus::Ok) return statusCode(s);
-    if (info) *info = D3DXIMAGE_INFO{img.width, img.height, 1, 1, img.format, D3DRTYPE_TEXTURE, img.fileFormat};
 
     UINT tw = width, th = height;
     if (tw == D3DX_DEFAULT || tw == 0) tw = nextPow2(img.width);

@@ -22,14 +22,34 @@ void setProblem(std::string text)
     g_problem = std::move(text);
 }
 
-// A side past the bound is named with the bound; an empty picture is only damaged.
-bool sizeOk(uint64_t w, uint64_t h)
+// What a decode may take, and the size of a picture refused for its pixels.
+struct Bound {
+    uint64_t maxPixels;
+    bool overLimit = false;
+    UINT width = 0, height = 0;
+};
+
+// A side past the bound is named with the bound; a picture of more pixels than
+// the caller has room for is refused as well, both from the header before any
+// pixel is allocated; an empty picture is only damaged.
+bool sizeOk(uint64_t w, uint64_t h, Bound& bound)
 {
     if (w > kMaxImageSide || h > kMaxImageSide) {
         char text[160];
         snprintf(text, sizeof text, "画像の大きさ %llu x %llu が、読める大きさ(%u x %u)を超えています。",
                  static_cast<unsigned long long>(w), static_cast<unsigned long long>(h), kMaxImageSide, kMaxImageSide);
         setProblem(text);
+        return false;
+    }
+    if (w * h > bound.maxPixels) {
+        char text[160];
+        snprintf(text, sizeof text, "画像の大きさ %llu x %llu が、読み込める画素数(%llu)を超えています。",
+                 static_cast<unsigned long long>(w), static_cast<unsigned long long>(h),
+                 static_cast<unsigned long long>(bound.maxPixels));
+        setProblem(text);
+        bound.overLimit = true;
+        bound.width = static_cast<UINT>(w);
+        bound.height = static_cast<UINT>(h);
         return false;
     }
     return w > 0 && h > 0;
@@ -111,10 +131,10 @@ bool pngChunksFit(const uint8_t* data, size_t size)
 }
 
 // Nothing with a destructor lives in this frame: libpng leaves it by longjmp.
-ImageStatus decodePng(const uint8_t* data, size_t size, DecodedImage& out)
+ImageStatus decodePng(const uint8_t* data, size_t size, DecodedImage& out, Bound& bound)
 {
     // The picture's size from IHDR, the first chunk, before libpng is set up.
-    if (size >= 24 && memcmp(data + 12, "IHDR", 4) == 0 && !sizeOk(be32(data + 16), be32(data + 20)))
+    if (size >= 24 && memcmp(data + 12, "IHDR", 4) == 0 && !sizeOk(be32(data + 16), be32(data + 20), bound))
         return ImageStatus::Invalid;
     if (!pngChunksFit(data, size)) return ImageStatus::Invalid;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFail, pngWarn);
@@ -138,7 +158,7 @@ ImageStatus decodePng(const uint8_t* data, size_t size, DecodedImage& out)
     int depth = 0, colorType = 0, interlace = 0;
     png_get_IHDR(png, info, &w, &h, &depth, &colorType, &interlace, nullptr, nullptr);
     uint64_t fileRow = (static_cast<uint64_t>(w) * png_get_channels(png, info) * static_cast<uint64_t>(depth) + 7) / 8;
-    if (!sizeOk(w, h) || static_cast<uint64_t>(h) * (fileRow + 1) > size * kMaxInflateRatio + 4096)
+    if (!sizeOk(w, h, bound) || static_cast<uint64_t>(h) * (fileRow + 1) > size * kMaxInflateRatio + 4096)
         png_error(png, "size");
     const bool trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     const bool alpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 || trns;
@@ -190,7 +210,7 @@ void jpegMessage(j_common_ptr c, int level)
 constexpr long kJpegWorkMemory = 256L << 20;
 
 // Nothing with a destructor lives in this frame: libjpeg leaves it by longjmp.
-ImageStatus decodeJpeg(const uint8_t* data, size_t size, DecodedImage& out)
+ImageStatus decodeJpeg(const uint8_t* data, size_t size, DecodedImage& out, Bound& bound)
 {
     jpeg_decompress_struct cinfo;
     JpegError err;
@@ -204,7 +224,7 @@ ImageStatus decodeJpeg(const uint8_t* data, size_t size, DecodedImage& out)
     jpeg_create_decompress(&cinfo);
     cinfo.mem->max_memory_to_use = kJpegWorkMemory;
     jpeg_mem_src(&cinfo, const_cast<unsigned char*>(data), static_cast<unsigned long>(size));
-    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || !sizeOk(cinfo.image_width, cinfo.image_height) ||
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || !sizeOk(cinfo.image_width, cinfo.image_height, bound) ||
         cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK) {
         jpeg_destroy_decompress(&cinfo);
         return ImageStatus::Invalid;
@@ -262,7 +282,7 @@ uint32_t maskValue(uint32_t pixel, uint32_t mask)
     return max ? (v * 255 + max / 2) / max : 0;
 }
 
-ImageStatus decodeBmp(const uint8_t* d, size_t size, DecodedImage& out)
+ImageStatus decodeBmp(const uint8_t* d, size_t size, DecodedImage& out, Bound& bound)
 {
     if (size < 26) return ImageStatus::Invalid;
     uint32_t bitsOffset = rd32(d + 10);
@@ -286,7 +306,7 @@ ImageStatus decodeBmp(const uint8_t* d, size_t size, DecodedImage& out)
     }
     bool topDown = ht < 0;
     if (topDown) ht = -ht;
-    if (w <= 0 || !sizeOk(static_cast<uint64_t>(w), static_cast<uint64_t>(ht))) return ImageStatus::Invalid;
+    if (w <= 0 || !sizeOk(static_cast<uint64_t>(w), static_cast<uint64_t>(ht), bound)) return ImageStatus::Invalid;
     // Run-length and embedded JPEG or PNG bitmaps are not read.
     if (comp != 0 && comp != 3) return ImageStatus::Invalid;
     uint32_t rm = 0, gm = 0, bm = 0, am = 0;
@@ -409,7 +429,7 @@ bool looksLikeTga(const uint8_t* d, size_t size)
     }
 }
 
-ImageStatus decodeTga(const uint8_t* d, size_t size, DecodedImage& out)
+ImageStatus decodeTga(const uint8_t* d, size_t size, DecodedImage& out, Bound& bound)
 {
     if (!looksLikeTga(d, size)) return ImageStatus::Invalid;
     uint32_t idLen = d[0], cmType = d[1], type = d[2];
@@ -430,7 +450,7 @@ ImageStatus decodeTga(const uint8_t* d, size_t size, DecodedImage& out)
     size_t total = static_cast<size_t>(W) * H;
     // The pixels must fit the bytes left before anything is allocated for them:
     // raw, one pixel each; run-length, at most 128 pixels a packet.
-    if (!sizeOk(W, H) || pos > size) return ImageStatus::Invalid;
+    if (!sizeOk(W, H, bound) || pos > size) return ImageStatus::Invalid;
     uint64_t left = size - pos;
     uint64_t most = type < 9 ? left / pb : (left / (1 + pb) + 1) * 128;
     if (total > most) return ImageStatus::Invalid;
@@ -487,7 +507,7 @@ ImageStatus decodeTga(const uint8_t* d, size_t size, DecodedImage& out)
 
 } // namespace
 
-ImageStatus DecodeImage(const uint8_t* data, size_t size, DecodedImage& out)
+ImageStatus DecodeImage(const uint8_t* data, size_t size, DecodedImage& out, uint64_t maxPixels)
 {
     out = DecodedImage{};
     g_problem.clear();
@@ -496,19 +516,25 @@ ImageStatus DecodeImage(const uint8_t* data, size_t size, DecodedImage& out)
         setProblem("画像として読めません。(空か、短すぎます)");
         return ImageStatus::Invalid;
     }
+    Bound bound{maxPixels};
     static const uint8_t pngSig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    if (size >= 8 && memcmp(data, pngSig, 8) == 0) s = decodePng(data, size, out);
-    else if (data[0] == 0xFF && data[1] == 0xD8) s = decodeJpeg(data, size, out);
-    else if (data[0] == 'B' && data[1] == 'M') s = decodeBmp(data, size, out);
-    else if (looksLikeTga(data, size)) s = decodeTga(data, size, out);
+    if (size >= 8 && memcmp(data, pngSig, 8) == 0) s = decodePng(data, size, out, bound);
+    else if (data[0] == 0xFF && data[1] == 0xD8) s = decodeJpeg(data, size, out, bound);
+    else if (data[0] == 'B' && data[1] == 'M') s = decodeBmp(data, size, out, bound);
+    else if (looksLikeTga(data, size)) s = decodeTga(data, size, out, bound);
     if (s != ImageStatus::Ok) {
         out = DecodedImage{};
+        if (bound.overLimit) {
+            out.width = bound.width;
+            out.height = bound.height;
+            return ImageStatus::OverLimit;
+        }
         if (g_problem.empty()) setProblem("画像として読めません。(対応していない形式か、壊れています)");
     }
     return s;
 }
 
-ImageStatus DecodeImageFile(const char* file, DecodedImage& out)
+ImageStatus DecodeImageFile(const char* file, DecodedImage& out, uint64_t maxPixels)
 {
     out = DecodedImage{};
     g_problem.clear();
@@ -544,7 +570,7 @@ ImageStatus DecodeImageFile(const char* file, DecodedImage& out)
         tooLarge(data.size());
         return ImageStatus::Invalid;
     }
-    return DecodeImage(data.data(), data.size(), out);
+    return DecodeImage(data.data(), data.size(), out, maxPixels);
 }
 
 const std::string& LastImageProblem()

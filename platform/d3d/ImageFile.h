@@ -5,6 +5,7 @@
 #include "platform/d3d/D3DX9.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,9 @@ struct DecodedImage {
     bool hasAlpha = false;
 };
 
-enum class ImageStatus { Ok, Unreadable, Invalid };
+// OverLimit: the picture has more pixels than the caller has room for; it is
+// refused from its header, its size in width and height, nothing decoded.
+enum class ImageStatus { Ok, Unreadable, Invalid, OverLimit };
 
 // The largest picture read, on either side: four times the width of the
 // largest the game ships (1024 x 512), larger than any screen it runs on, and
@@ -30,8 +33,11 @@ constexpr UINT kMaxImageSide = 4096;
 // does not compress) and 8 MB for headers and other chunks.
 constexpr uint64_t kMaxImageFileBytes = 4ull * kMaxImageSide * kMaxImageSide + (8ull << 20);
 
-ImageStatus DecodeImage(const uint8_t* data, size_t size, DecodedImage& out);
-ImageStatus DecodeImageFile(const char* file, DecodedImage& out);
+// maxPixels: the most pixels (width x height) the caller has room for; a
+// picture of more is refused from its header (OverLimit).
+constexpr uint64_t kAnyPixelCount = UINT64_MAX;
+ImageStatus DecodeImage(const uint8_t* data, size_t size, DecodedImage& out, uint64_t maxPixels = kAnyPixelCount);
+ImageStatus DecodeImageFile(const char* file, DecodedImage& out, uint64_t maxPixels = kAnyPixelCount);
 // Why this thread's last decode failed, for a log line (code page 932); empty
 // after a success.
 const std::string& LastImageProblem();

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <sys/resource.h>
@@ -91,17 +92,28 @@ int RunWithAddressLimit(size_t headroom, const std::function<int()>& body)
     if (pages == 0) return -1;
     const pid_t child = fork();
     if (child < 0) return -1;
+    // The child's code when its body threw.
+    constexpr int kThrew = 101;
     if (child == 0) {
         rlimit limit{};
         limit.rlim_cur = limit.rlim_max = pages * static_cast<unsigned long>(sysconf(_SC_PAGESIZE)) + headroom;
         if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(100);
-        _exit(body());
+        // Nothing leaves the child but its exit: an exception caught by the
+        // test framework would run the rest of the test program here again.
+        try {
+            _exit(body());
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "RunWithAddressLimit: the child threw: %s\n", e.what());
+        } catch (...) {
+            std::fprintf(stderr, "RunWithAddressLimit: the child threw.\n");
+        }
+        _exit(kThrew);
     }
     int status = 0;
     while (waitpid(child, &status, 0) < 0) {
         if (errno != EINTR) return -1;
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return WIFEXITED(status) && WEXITSTATUS(status) != kThrew ? WEXITSTATUS(status) : -1;
 }
 
 FifoTrap::FifoTrap(const fs::path& path, int patienceSeconds) : m_path(path)

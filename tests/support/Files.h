@@ -55,7 +55,8 @@ private:
 // `headroom` bytes past what it holds at the fork, as on a machine without
 // that memory: a reader that asks for what a file's header claims fails there.
 // The child's exit code is body's result (keep it below 100); -1 when the child
-// ended otherwise (killed, or aborted on memory it could not get).
+// ended otherwise (killed, aborted, or body threw: the exception is printed on
+// standard error and the child ends there).
 int RunWithAddressLimit(size_t headroom, const std::function<int()>& body);
 
 // Temporaries named after a process: the pid of a child that has ended and

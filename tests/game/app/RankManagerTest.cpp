@@ -4,6 +4,7 @@
 #include "game/app/RankManager.h"
 #include "tests/support/Files.h"
 #include "tests/support/Logs.h"
+#include "tests/support/Permissions.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -291,6 +294,80 @@ TEST_F(RankManagerTest, AFailedWriteLeavesNoFileAndReportsIt)
     EXPECT_EQ(std::distance(fs::directory_iterator("SaveData"), fs::directory_iterator{}), 1);
     RankData bad = Entry("ABC", 5000, 9);
     EXPECT_EQ(manager.CreateRankDataFile(9, &bad), 0);
+}
+
+// Folders and files the system refuses to open (EACCES, for real even when the
+// tests run as root): each refusal is logged with the system's reason, the
+// ranking reads what it can, a run whose file cannot be written leaves
+// nothing, and one whose replay cannot be read is kept without it.
+TEST_F(RankManagerTest, RefusedFoldersAndFilesAreLoggedWithTheSystemsReason)
+{
+    const std::string denied = std::strerror(EACCES);
+    RankData header;
+    struct Case {
+        const char* what;
+        std::function<void()> lay;
+        const char* locked;
+        fs::perms perms;  // the locked one's
+        std::function<bool()> run;
+        std::vector<std::string> logged;
+    } cases[] = {
+        {"a ranking file that cannot be read",
+         [&] {
+             Put("SaveData/Sayuki/locked.rnk", Bytes(Entry("LCK", 700000, 1)));
+             Put("SaveData/Sayuki/open.rnk", Bytes(Entry("OPN", 600000, 1)));
+         },
+         "SaveData/Sayuki/locked.rnk", fs::perms::none,
+         [&] { return manager.TakeInRankDataFile() == 1 && Score(1, 0) == 600000; },
+         {"ReadSingleRankDataFile : ファイル[SaveData/Sayuki/locked.rnk]を開けませんでした。(" + denied + ")"}},
+        {"a character folder that cannot be listed",
+         [&] {
+             Put("SaveData/Misaki/a.rnk", Bytes(Entry("MSK", 700000, 2)));
+             Put("SaveData/Hitomi/a.rnk", Bytes(Entry("HTM", 555555, 3)));
+         },
+         "SaveData/Misaki", fs::perms::none,
+         [&] { return manager.TakeInRankDataFile() == 0 && Score(3, 0) == 555555 && Score(2, 0) == 100000; },
+         {"ReadRankDataFile : findfirstに失敗しました。(SaveData/Misaki/*.rnk) " + denied}},
+        {"a character folder that cannot be written", [] { fs::create_directories("SaveData/Misaki"); },
+         "SaveData/Misaki", fs::perms::owner_read | fs::perms::owner_exec,
+         [&] {
+             header = Entry("ABC", 5000, 2);
+             return manager.CreateRankDataFile(2, &header) == 0 && fs::is_empty("SaveData/Misaki");
+         },
+         {"CreateRankDataFile : ファイル[SaveData/Misaki/MISAKI_000000005000_", "]を開けませんでした。(" + denied + ")"}},
+        {"a save folder where a character's folder cannot be made", [] { fs::create_directories("SaveData"); },
+         "SaveData", fs::perms::owner_read | fs::perms::owner_exec,
+         [&] {
+             header = Entry("ABC", 5000, 2);
+             return manager.CreateRankDataFile(2, &header) == 0 && fs::is_empty("SaveData");
+         },
+         {"CreateRankDataFile : フォルダ[SaveData/Misaki/]を作成できませんでした。(" + denied + ")"}},
+        {"a replay that cannot be read", [&] { Put("SaveData/Replay.dat", std::string(40, '\x01')); },
+         "SaveData/Replay.dat", fs::perms::none,
+         [&] {
+             header = Entry("ABC", 5000, 1);
+             return manager.CreateRankDataFile(1, &header) == 1 && header.records == 0 &&
+                    fs::file_size(header.path) == 72u;
+         },
+         {"CreateRankDataFile : ファイル[SaveData/Replay.dat]を開けませんでした。リプレイなしで保存します。(" + denied + ")"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all("SaveData");
+        ResetLog();
+        c.lay();
+        fs::permissions(c.locked, c.perms);
+        bool ran = false;
+        {
+            mztest::PermissionsObeyed obeyed;
+            ASSERT_TRUE(obeyed.Obeyed()) << "this thread passes over permissions";
+            ran = c.run();
+        }
+        fs::permissions(c.locked, fs::perms::owner_all);
+        EXPECT_TRUE(ran);
+        const std::string log = Errors();
+        for (const std::string& text : c.logged) EXPECT_NE(log.find(text), std::string::npos) << text << "\n" << log;
+    }
 }
 
 // Each run's file has a new name, so a save cut off by the end of its process

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -489,6 +490,59 @@ TEST_F(GameProgram, FilesPastTheirBoundsAreRefusedAtOnceAndNamed)
         EXPECT_LT(r.peakKb, 600l << 10);
         std::printf("%s: peak %ld MB\n", c.file.c_str(), r.peakKb >> 10);
         fs::remove(OwnFile(c.file));
+    }
+}
+
+// Lines of the title's script past a bound of the graphics layer (render
+// targets and movie textures past a picture's side or the pictures' total,
+// a sprite sheet of too many cells, a script of too many resources) stop the
+// start with the bound in error.log and the script's line in the box.
+TEST_F(GameProgram, ScriptLinesPastTheLayersBoundsAreNamedInTheBox)
+{
+    const std::string title = "Resource/Title/Title.cfg";
+    const std::string whole = ReadAll(fs::path(MZ_RUN_DIR) / title);
+    // The lines go at the end of the DGResource block, after the title's own.
+    const size_t at = whole.find("\n}", whole.find("DGResource")) + 1;
+    const int first = static_cast<int>(std::count(whole.begin(), whole.begin() + static_cast<long>(at), '\n')) + 1;
+    auto lines = [](const char* format, int count) {
+        std::string text;
+        char line[160];
+        for (int n = 0; n < count; ++n) {
+            std::snprintf(line, sizeof line, format, n);
+            text += line;
+        }
+        return text;
+    };
+    const std::string side = "が、扱える大きさ(4096 x 4096)を超えています。";
+    struct Case {
+        std::string lines;
+        std::string logged;
+        int line;  // of the script, in the box
+    } cases[] = {
+        {lines("\tRTTexture( Big%d ) = ( 16384 , 16384 )\n", 1),
+         "[error] CDGControlBody::AddRenderTargetTexture : [Big0]の大きさ 16384 x 16384 " + side, first},
+        {lines("\tRTTexture( Big%d ) = ( 4096 , 4096 )\n", 40),
+         "[error] CDGControlBody::AddRenderTargetTexture : [Big1]を作成しませんでした。画像の合計が上限(134217728 バイト)を超えます。",
+         first + 1},
+        {lines("\tMovieTexture( Big%d ) = ( 16384 , 16384 )\n", 2),
+         "[error] CDGControlBody::AddTextureForMovie : [Big0]の大きさ 16384 x 16384 " + side, first},
+        {lines("\tSpriteMatrix( Cell%d ) = ( Title , 0 , 0 , 1 , 1 , 0 , 0 , 65 , 64 , 0 )\n", 1),
+         "[Ｘ方向個数(65)]×[Ｙ方向個数(64)]が上限(4096)を超えています。", first},
+        {lines("\tSpriteMatrix( Cell%d ) = ( Title , 0 , 0 , 1 , 1 , 0 , 0 , 64 , 64 , 0 )\n", 2),
+         ":SpriteMatrix:リソースの数が上限(8192)を超えています。", first + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        LayOut();
+        std::ofstream(OwnFile(title), std::ios::binary) << whole.substr(0, at) << c.lines << whole.substr(at);
+        RunResult r = Start({});
+        EXPECT_EQ(r.exitCode, 25);
+        const std::string errors = mztest::ReadLog(dir / "error.log");
+        EXPECT_NE(errors.find(c.logged), std::string::npos) << errors;
+        const std::string place = title + "(" + std::to_string(c.line) + ")";
+        EXPECT_NE(errors.find(place), std::string::npos) << errors;
+        EXPECT_NE(r.stderrText.find("[Error] ゲームの初期化に失敗しました。\n" + place + "\n"), std::string::npos)
+            << r.stderrText;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "media/graphics/DGTexture.h"
 #include "media/graphics/ScreenMode.h"
 #include "media/graphics/Sprite.h"
+#include "tests/platform/AllocationCap.h"
 #include "tests/support/Logs.h"
 #include "tests/support/OffscreenLayer.h"
 #include "tests/support/PngBomb.h"
@@ -169,69 +170,155 @@ TEST_F(DGConfigTest, BrokenEntriesFailWithTheirMessages)
 }
 
 // Sizes and sums a typo away from real ones: refused with file and line before
-// anything is made, instead of overflowing or cutting millions of sprites.
+// anything is made, instead of overflowing or cutting millions of sprites. The
+// line is kept for the failure box as well (LastScriptFault).
 TEST_F(DGConfigTest, RectanglesAndGridsPastTheirLimitsAreRefused)
 {
     const std::string head = "DGResource { TextureForSP ( T ) = ( 'tex.png' )\n";
+    const std::string side = "が、扱える大きさ(4096 x 4096)を超えています。";
     struct Case {
         std::string text;
-        const char* message; // empty: loads
+        std::string message;  // empty: loads
+        int line;             // the line named for the box
     } cases[] = {
         {head + " Sprite ( S ) = ( T , 2147483647 , 0 , 2 , 1 , 0 , 0 ) }",
-         "OnDGResourceSprite : s.cfg(2):矩形(2147483647 , 0)-(2147483648 , 0)が扱える範囲を超えています。"},
-        {head + " Sprite ( S ) = ( T , 0 , -2147483648 , 1 , -1 , 0 , 0 ) }", "(0 , -2147483648)-(0 , -2147483650)"},
+         "OnDGResourceSprite : s.cfg(2):矩形(2147483647 , 0)-(2147483648 , 0)が扱える範囲を超えています。", 2},
+        {head + " Sprite ( S ) = ( T , 0 , -2147483648 , 1 , -1 , 0 , 0 ) }", "(0 , -2147483648)-(0 , -2147483650)", 2},
         {head + " SpriteMatrix ( E ) = ( T , 0 , 0 , 1 , 1 , 0 , 0 , 46341 , 46341 , 0 ) }",
-         "s.cfg(2):[Ｘ方向個数(46341)]×[Ｙ方向個数(46341)]が上限(4096)を超えています。"},
-        {head + " SpriteMatrix ( E ) = ( T , 0 , 0 , 1 , 1 , 0 , 0 , 65 , 64 , 0 ) }", "上限(4096)を超えています。"},
+         "s.cfg(2):[Ｘ方向個数(46341)]×[Ｙ方向個数(46341)]が上限(4096)を超えています。", 2},
+        {head + " SpriteMatrix ( E ) = ( T , 0 , 0 , 1 , 1 , 0 , 0 , 65 , 64 , 0 ) }", "上限(4096)を超えています。", 2},
         // The resources of a script: 1 texture and 8191 cells load; one more
         // cell or one more entry is refused, naming its line.
         {head + " SpriteMatrix ( E ) = ( T , 0 , 0 , 1 , 1 , 0 , 0 , 64 , 64 , 0 )\n"
-                " SpriteMatrix ( F ) = ( T , 0 , 0 , 1 , 1 , 0 , 0 , 64 , 64 , 1 ) }", ""},
+                " SpriteMatrix ( F ) = ( T , 0 , 0 , 1 , 1 , 0 , 0 , 64 , 64 , 1 ) }", "", 0},
         {head + " SpriteMatrix ( E ) = ( T , 0 , 0 , 1 , 1 , 0 , 0 , 64 , 64 , 0 )\n"
                 " SpriteMatrix ( F ) = ( T , 0 , 0 , 1 , 1 , 0 , 0 , 64 , 64 , 0 ) }",
-         "CGDGConfig::ReadHead : s.cfg(3):SpriteMatrix:リソースの数が上限(8192)を超えています。"},
-        {head + ManySprites(8191) + " }", ""},
-        {head + ManySprites(8192) + " }", "CGDGConfig::ReadHead : s.cfg(8193):Sprite:リソースの数が上限(8192)を超えています。"},
+         "CGDGConfig::ReadHead : s.cfg(3):SpriteMatrix:リソースの数が上限(8192)を超えています。", 3},
+        {head + ManySprites(8191) + " }", "", 0},
+        {head + ManySprites(8192) + " }", "CGDGConfig::ReadHead : s.cfg(8193):Sprite:リソースの数が上限(8192)を超えています。", 8193},
         {head + " SpriteMatrix ( E ) = ( T , 0 , 0 , 1073741824 , 16 , 0 , 0 , 4 , 1 , 0 ) }",
-         "OnDGResourceSpriteMatrix : s.cfg(2):矩形(3221225472 , 0)"},
-        {head + " SpriteMatrix ( E ) = ( T , 0 , 0 , 8 , 8 , 0 , 0 , 16 , 16 , 0 ) }", ""},
+         "OnDGResourceSpriteMatrix : s.cfg(2):矩形(3221225472 , 0)", 2},
+        {head + " SpriteMatrix ( E ) = ( T , 0 , 0 , 8 , 8 , 0 , 0 , 16 , 16 , 0 ) }", "", 0},
         // Texture coordinates are sums of 32-bit values: made in 64 bits, they load.
-        {head + " Plate ( P ) = ( T , -1 , 1 , 1 , -1 , 2147483647 , 2147483647 , 2147483647 , 2147483647 ) }", ""},
+        {head + " Plate ( P ) = ( T , -1 , 1 , 1 , -1 , 2147483647 , 2147483647 , 2147483647 , 2147483647 ) }", "", 0},
         {"ParaWorld {\n ParaWorld ( W ) = ( Town , 65537 , 1 ) }",
-         "OnParaWorldParaWorld : s.cfg(2):分割数 (65537 , 1) が上限(65536)を超えています。"},
+         "OnParaWorldParaWorld : s.cfg(2):分割数 (65537 , 1) が上限(65536)を超えています。", 2},
+        // Render targets and movie textures are pictures: their sides have the pictures' bound.
+        {head + " RTTexture ( Big ) = ( 16384 , 16384 ) }", "AddRenderTargetTexture : [Big]の大きさ 16384 x 16384 " + side, 2},
+        {head + " RTSurface ( Big ) = ( 1 , 4097 ) }", "AddRenderTargetSurface : [Big]の大きさ 1 x 4097 " + side, 2},
+        {head + " MovieTexture ( Big ) = ( 16384 , 16384 ) }", "AddTextureForMovie : [Big]の大きさ 16384 x 16384 " + side, 2},
+        {head + " RTTexture ( Edge ) = ( 4096 , 4096 ) MovieTexture ( M ) = ( 4096 , 1 ) }", "", 0},
     };
     for (const Case& k : cases) {
         CGDGConfig c;
-        const bool loads = *k.message == '\0';
+        NoteScriptFault(nullptr, 0);
+        const bool loads = k.message.empty();
         const std::string text = k.text.substr(0, 200);
         EXPECT_EQ(Run(c, k.text), loads ? 1 : 0) << text;
         const std::string errors = log.Take();
         if (loads) EXPECT_EQ(errors, "") << text;
         else EXPECT_NE(errors.find(k.message), std::string::npos) << text << "\n" << errors;
+        EXPECT_EQ(LastScriptFault().Text(), loads ? "" : "s.cfg(" + std::to_string(k.line) + ")") << text;
         layer->RemoveAllResources();
     }
 }
 
 // One picture named again and again: the layer holds two at the largest a
-// picture may be (64 MB each at 4 bytes a pixel), refuses the third naming the
-// file, and takes pictures again once those are gone.
+// picture may be (64 MB each at 4 bytes a pixel) and refuses the third from
+// its file's header, naming the file and its line: none of its pixels is ever
+// made. It takes pictures again once those are gone.
 TEST_F(DGConfigTest, PicturesPastTheLayersBoundAreRefusedNamingTheFile)
 {
     ASSERT_TRUE(WritePngBomb("big.png", 4096, 4096, 8));
-    const std::string names[] = {"T0", "T1", "T2"};
-    std::string text = "DGResource {\n";
-    for (const std::string& name : names) text += " TextureForSP ( " + name + " ) = ( 'big.png' )\n";
     CGDGConfig full;
-    EXPECT_EQ(Run(full, text + "}\n"), 0);
+    ASSERT_EQ(Run(full, "DGResource { TextureForSP ( T0 ) = ( 'big.png' ) TextureForSP ( T1 ) = ( 'big.png' ) }"), 1)
+        << log.Take();
+    NoteScriptFault(nullptr, 0);
+    CGDGConfig past;
+    {
+        AllocationCap watch(1u << 30);
+        EXPECT_EQ(Run(past, "DGResource {\n TextureForSP ( T2 ) = ( 'big.png' ) }"), 0);
+        EXPECT_LT(watch.Peak(), 8u << 20) << "the refused picture's pixels were made";
+    }
     const std::string errors = log.Take();
-    EXPECT_NE(errors.find("[big.png]を読み込みませんでした。画像の合計が上限(134217728 バイト)を超えます。"), std::string::npos)
+    EXPECT_NE(errors.find("[big.png]を読み込みませんでした。画像の合計が上限(134217728 バイト)を超えます。(134217728 バイト使用中)"),
+              std::string::npos)
         << errors;
-    for (int n = 0; n < 2; ++n) EXPECT_GE(layer->GetTextureIndex(names[n].c_str()), 0) << names[n];
+    EXPECT_EQ(LastScriptFault().Text(), "big.png : s.cfg(2)");
+    EXPECT_GE(layer->GetTextureIndex("T1"), 0);
     EXPECT_LT(layer->GetTextureIndex("T2"), 0);
 
     layer->RemoveAllResources();
     CGDGConfig again;
     EXPECT_EQ(Run(again, "DGResource { TextureForSP ( T ) = ( 'tex.png' ) }"), 1) << log.Take();
+}
+
+// Render targets and movie textures are pictures the layer holds: past its
+// bound the next is refused naming it and its line. A device reset rebuilds
+// them under their indices and names without counting them twice, and each
+// one released frees its share.
+TEST_F(DGConfigTest, RenderTargetsAndMovieTexturesCountAgainstTheBound)
+{
+    CGDGConfig c;
+    NoteScriptFault(nullptr, 0);
+    // 64 + 32 + 16 + 16 MB: the bound exactly; one pixel more is refused.
+    EXPECT_EQ(Run(c, "DGResource {\n"
+                     " RTTexture ( A ) = ( 4096 , 4096 )\n"
+                     " MovieTexture ( B ) = ( 4096 , 2048 )\n"
+                     " RTSurface ( C ) = ( 2048 , 2048 )\n"
+                     " MovieTexture ( D ) = ( 2048 , 2048 )\n"
+                     " RTTexture ( E ) = ( 1 , 1 ) }"),
+              0);
+    const std::string full = "画像の合計が上限(134217728 バイト)を超えます。(134217728 バイト使用中)";
+    std::string errors = log.Take();
+    EXPECT_NE(errors.find("AddRenderTargetTexture : [E]を作成しませんでした。" + full), std::string::npos) << errors;
+    EXPECT_NE(errors.find("s.cfg(6):RenderTargetTexture(E)の作成に失敗しました。"), std::string::npos) << errors;
+    EXPECT_EQ(LastScriptFault().Text(), "s.cfg(6)");
+
+    const int a = layer->GetRenderTargetIndex("A"), d = layer->GetTextureIndex("D");
+    ASSERT_GE(a, 0);
+    ASSERT_GE(d, 0);
+    offscreen.Device()->SetLostStateForTest(D3DERR_DEVICENOTRESET);
+    ASSERT_EQ(layer->CanDeviceReset(), 1);
+    ASSERT_EQ(layer->Reset(), 1) << log.Take();
+    EXPECT_EQ(layer->GetRenderTargetIndex("A"), a);
+    EXPECT_EQ(layer->GetTextureIndex("D"), d);
+    EXPECT_LT(layer->AddRenderTargetTexture("E", 1, 1), 0);
+    EXPECT_NE(log.Take().find("[E]を作成しませんでした。" + full), std::string::npos);
+
+    // Each released frees its share, and a target resized is counted once.
+    EXPECT_EQ(layer->RemoveTexture(d), 1);
+    EXPECT_GE(layer->AddTextureForMovie("D2", 2048, 2048), 0);
+    EXPECT_LT(layer->AddTextureForMovie("D3", 1, 1), 0);
+    EXPECT_EQ(layer->RemoveRenderTarget(a), 1);
+    const int a2 = layer->AddRenderTargetSurface("A2", 4096, 4096);
+    EXPECT_GE(a2, 0);
+    EXPECT_EQ(layer->ReSizeRenderTarget(a2, 4096, 4096), 1);
+    EXPECT_EQ(layer->ReSizeRenderTarget(a2, 4096, 4097), 0);
+    log.Take();
+
+    // A scene's release frees them all: two at the largest fit again.
+    layer->RemoveAllResources();
+    CGDGConfig next;
+    EXPECT_EQ(Run(next, "DGResource { RTTexture ( A ) = ( 4096 , 4096 ) RTSurface ( B ) = ( 4096 , 4096 ) }"), 1)
+        << log.Take();
+}
+
+// A device reset reads each picture again: one whose file has grown since it
+// was counted is not taken past that size.
+TEST_F(DGConfigTest, AResetDoesNotTakeAPictureGrownSinceItWasCounted)
+{
+    CGDGConfig c;
+    ASSERT_EQ(Run(c, "DGResource { TextureForSP ( T ) = ( 'tex.png' ) }"), 1) << log.Take();
+    ASSERT_TRUE(WritePngBomb("tex.png", 4096, 4096, 8));
+    offscreen.Device()->SetLostStateForTest(D3DERR_DEVICENOTRESET);
+    ASSERT_EQ(layer->CanDeviceReset(), 1);
+    EXPECT_EQ(layer->Reset(), 0);
+    const std::string errors = log.Take();
+    EXPECT_NE(errors.find("ファイル[tex.png] : 画像の大きさ 4096 x 4096 が、読み込める画素数(2048)を超えています。"),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(layer->GetTextureWidth(layer->GetTextureIndex("T")), 0);
 }
 
 TEST_F(DGConfigTest, AttributesAndMapsBelowTheDoGAFolder)

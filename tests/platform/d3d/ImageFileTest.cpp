@@ -277,6 +277,29 @@ TEST(ImageFiles, EveryFormatReadsToTheSamePixels)
     for (size_t i = 0; i < blocks.size(); ++i) EXPECT_TRUE(Near(img.argb[i], blocks[i], 6)) << i;
 }
 
+// A caller with room for fewer pixels than a picture has (the graphics layer's
+// bound) has it refused from the header of every format, before any pixel is
+// decoded, and learns its size; a picture of exactly the room reads.
+TEST(ImageFiles, APictureOfMorePixelsThanTheRoomGivenIsRefusedFromItsHeader)
+{
+    const auto px = BlockPattern(8, 6, 0xFFC03010, 0xFF1040E0);
+    ASSERT_TRUE(WritePng(TempPath("room.png"), 8, 6, px, false));
+    ASSERT_TRUE(WriteJpeg(TempPath("room.jpg"), 8, 6, px));
+    ASSERT_TRUE(WriteBytes(TempPath("room.bmp"), MakeBmp(8, 6, px, false)));
+    ASSERT_TRUE(WriteBytes(TempPath("room8.bmp"), MakeBmp8(8, 6, px)));
+    ASSERT_TRUE(WriteBytes(TempPath("room.tga"), MakeTga(8, 6, px, true)));
+    for (const char* file : {"room.png", "room.jpg", "room.bmp", "room8.bmp", "room.tga"}) {
+        DecodedImage img;
+        EXPECT_EQ(DecodeImageFile(TempPath(file).c_str(), img, 8 * 6 - 1), ImageStatus::OverLimit) << file;
+        EXPECT_EQ(img.width, 8u) << file;
+        EXPECT_EQ(img.height, 6u) << file;
+        EXPECT_TRUE(img.argb.empty()) << file;
+        EXPECT_EQ(LastImageProblem(), "画像の大きさ 8 x 6 が、読み込める画素数(47)を超えています。") << file;
+        EXPECT_EQ(DecodeImageFile(TempPath(file).c_str(), img, 8 * 6), ImageStatus::Ok) << file;
+        EXPECT_EQ(img.argb.size(), px.size()) << file;
+    }
+}
+
 TEST(ImageFiles, DamagedAndForeignFilesFailCleanly)
 {
     auto px = BlockPattern(16, 16, 0xFFFF0000, 0xFF00FF00);
