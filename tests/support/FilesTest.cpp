@@ -21,11 +21,14 @@ TEST(RunWithAddressLimit, AThrowInTheChildEndsItThereAsAFailure)
         const char* what;
         std::function<int()> body;
     } cases[] = {
+#ifndef __SANITIZE_ADDRESS__
+        // AddressSanitizer's operator new ends the process instead of throwing.
         {"memory past the limit",
          [] {
              volatile size_t size = 1u << 30;
              return static_cast<int>(std::vector<char>(size, 1)[size - 1]);
          }},
+#endif
         {"an exception thrown", []() -> int { throw std::bad_alloc(); }},
         {"not an exception class", []() -> int { throw 7; }},
     };

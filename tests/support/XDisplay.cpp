@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 extern char** environ;
@@ -97,8 +98,33 @@ bool PrivateDisplay::Start(std::string* why)
     return true;
 }
 
+namespace {
+
+std::mutex g_paceLock;
+long g_lastConnection = 0;  // when this process last opened or closed one
+
+}  // namespace
+
+void PaceXConnection()
+{
+    constexpr long kGapMs = 20;
+    std::lock_guard<std::mutex> guard(g_paceLock);
+    for (long now = MonotonicMs(); g_lastConnection != 0 && now - g_lastConnection < kGapMs; now = MonotonicMs()) {
+        timespec t{0, (kGapMs - (now - g_lastConnection)) * 1000000L};
+        nanosleep(&t, nullptr);
+    }
+    g_lastConnection = MonotonicMs();
+}
+
+void NoteXConnectionEnded()
+{
+    std::lock_guard<std::mutex> guard(g_paceLock);
+    g_lastConnection = MonotonicMs();
+}
+
 pid_t XdoStart(const std::vector<std::string>& args, const std::string& out)
 {
+    PaceXConnection();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!out.empty()) posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -111,6 +137,7 @@ bool XdoEnded(pid_t pid, int* status)
 {
     int s = 0;
     if (waitpid(pid, &s, WNOHANG) != pid) return false;
+    NoteXConnectionEnded();
     if (status) *status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
     return true;
 }
@@ -124,6 +151,7 @@ int Xdo(const std::vector<std::string>& args, std::string* out)
     const pid_t pid = XdoStart(args, name);
     int status = -1;
     if (pid > 0) waitpid(pid, &status, 0);
+    NoteXConnectionEnded();
     if (out) {
         std::ifstream in(name);
         std::stringstream s;

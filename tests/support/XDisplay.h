@@ -33,6 +33,16 @@ private:
     std::string m_name;
 };
 
+// The X server can drop a client that connects within a few milliseconds of
+// another's close (Xvfb: about 6 in 1,000 connections made back to back, none
+// 2 ms apart). A test polling with a new xdotool every millisecond would take
+// down the connection of the program under test with it: each connection a
+// test makes, and a box it opens in its own process, first waits until 20 ms
+// have passed since this process last opened or closed one.
+void PaceXConnection();
+// Marks a connection of this process as closed, for the pace.
+void NoteXConnectionEnded();
+
 // xdotool with these arguments, started without waiting; -1 when it could
 // not start. Its standard output goes to the file `out` when one is named.
 pid_t XdoStart(const std::vector<std::string>& args, const std::string& out = "");

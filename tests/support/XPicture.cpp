@@ -33,6 +33,7 @@ int NoteError(Display*, XErrorEvent*)
 
 bool GrabWindow(unsigned long window, WindowPicture& out)
 {
+    PaceXConnection();
     Display* d = XOpenDisplay(nullptr);
     if (!d) return false;
     const Window w = window ? static_cast<Window>(window) : DefaultRootWindow(d);
@@ -60,6 +61,7 @@ bool GrabWindow(unsigned long window, WindowPicture& out)
         XDestroyImage(image);
     }
     XCloseDisplay(d);
+    NoteXConnectionEnded();
     return image != nullptr;
 }
 

@@ -2,11 +2,12 @@
 // enemy map cut in half: a person presses START and picks a pilot, and instead
 // of a window that vanishes as at a quit, the failure's box comes up, a window
 // of its own (on this server, the text only on standard error would be a box
-// that failed). Answered with Return, or ended by SIGTERM while the box's close
-// is held for ever (so that only the quit watch's forced end can end it), the
-// program ends with the start's failure status, the run's replay on disk. The
-// box is saved with the screen as build/screens/scene_failure_box.png for a
-// person to look at.
+// that failed) showing the failure and the script's place. Answered with
+// Return, or ended by SIGTERM while the box's close is held for ever (so that
+// only the quit watch's forced end can end it), the program ends with the
+// start's failure status, the run's replay on disk. The box is saved with the
+// screen as build/screens/scene_failure_box.png for a person to look at.
+#include "tests/support/BoxText.h"
 #include "tests/support/Files.h"
 #include "tests/support/GameOnX.h"
 #include "tests/support/GameRun.h"
@@ -72,6 +73,11 @@ TEST_P(SceneFailureKeys, StartAndAPilotIntoAnUnbuildableStageShowTheBoxAndEndWit
     ASSERT_FALSE(box.empty()) << "the game ended without showing its box: " << Ending();
     EXPECT_TRUE(fs::exists("SaveData/Replay.dat")) << "the run's records are written before the box waits";
     ASSERT_TRUE(Focus(box)) << "the box does not take the focus";
+    // What the player reads: the start's failure and the place in the script.
+    WindowPicture grab;
+    std::vector<double> scores;
+    EXPECT_TRUE(ShowsLines(std::stoul(box), {"ゲームの初期化に失敗しました。", "Resource/Stage1/EneMap.cfg("}, grab, &scores))
+        << "the box does not show its lines: " << scores[0] << " " << scores[1];
     if (!held) {
         fs::create_directories(MZ_SHOT_DIR);
         WindowPicture screen;

@@ -8,6 +8,7 @@
 #include "platform/d3dx/FontFace.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
+#include "tests/support/BoxText.h"
 #include "tests/support/Files.h"
 #include "tests/support/GameOnX.h"
 #include "tests/support/GameRun.h"
@@ -36,70 +37,9 @@ namespace {
 
 using namespace mztest;
 
-// Whether a pixel of a window's picture is dark: the ink of its text.
-bool Ink(const WindowPicture& g, int px, int py)
-{
-    const uint32_t c = g.argb[static_cast<size_t>(py) * g.w + px];
-    return ((c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF)) < 3 * 128;
-}
-
 void SaveGrab(const WindowPicture& g, const std::string& name)
 {
     WritePng(name, g.w, g.h, g.argb, false);
-}
-
-// A line of code page 932 text as the box's face draws it: where its ink is.
-struct Reference {
-    int w = 0, h = 0;
-    std::vector<bool> ink;
-    bool japanese = false;  // the face has kana and kanji
-};
-
-Reference Render(const std::string& text)
-{
-    Reference r;
-    CFontRaster font;
-    if (!CreateMessageBoxFont(font)) return r;
-    r.japanese = font.GetMatch().japanese;
-    r.w = font.MeasureWidth(text.data(), text.size());
-    r.h = font.GetCellHeight();
-    r.ink.assign(static_cast<size_t>(r.w) * r.h, false);
-    size_t pos = 0;
-    int pen = 0;
-    while (pos < text.size()) {
-        const GlyphInfo& g = font.NextGlyph(text.data(), text.size(), pos);
-        if (g.width > 0 && g.page >= 0) {
-            const CGlyphAtlas::Page& page = font.GetAtlas().GetPage(g.page);
-            for (int y = 0; y < g.height; ++y)
-                for (int x = 0; x < g.width; ++x) {
-                    const int tx = pen + g.left + x, ty = g.top + y;
-                    if (tx >= 0 && ty >= 0 && tx < r.w && ty < r.h &&
-                        page.alpha[static_cast<size_t>(g.y + y) * CGlyphAtlas::kPageSize + g.x + x] >= 128)
-                        r.ink[static_cast<size_t>(ty) * r.w + tx] = true;
-                }
-        }
-        pen += g.advance;
-    }
-    return r;
-}
-
-// How well the line's ink matches the picture at the best place: the ink
-// both have over the ink either has, in the line's rectangle (1 is exact).
-double BestMatch(const WindowPicture& g, const Reference& r)
-{
-    double best = 0;
-    for (int oy = 0; oy + r.h <= g.h; ++oy)
-        for (int ox = 0; ox + r.w <= g.w; ++ox) {
-            int both = 0, either = 0;
-            for (int y = 0; y < r.h; ++y)
-                for (int x = 0; x < r.w; ++x) {
-                    const bool a = r.ink[static_cast<size_t>(y) * r.w + x], b = Ink(g, ox + x, oy + y);
-                    both += a && b;
-                    either += a || b;
-                }
-            if (either > 0) best = std::max(best, static_cast<double>(both) / either);
-        }
-    return best;
 }
 
 // The first visible window of this name (UTF-8), or 0. xdotool's search by
@@ -114,21 +54,6 @@ unsigned long FindWindow(const std::string& name)
     while (std::getline(in, id))
         if (Xdo({"getwindowname", id}, &found) == 0 && found == name + "\n") return std::strtoul(id.c_str(), nullptr, 10);
     return 0;
-}
-
-// Waits until the window shows every line (a match of at least 0.9); the
-// best match of each in *scores.
-bool ShowsLines(unsigned long window, const std::vector<std::string>& lines, WindowPicture& grab, std::vector<double>* scores)
-{
-    std::vector<Reference> refs;
-    for (const std::string& l : lines) refs.push_back(Render(l));
-    return WaitUntil([&] {
-        scores->assign(refs.size(), 0.0);
-        if (!GrabWindow(window, grab)) return false;
-        bool all = true;
-        for (size_t i = 0; i < refs.size(); ++i) all = ((*scores)[i] = BestMatch(grab, refs[i])) >= 0.9 && all;
-        return all;
-    });
 }
 
 // The game program on the test's own X server, and its boxes.
@@ -285,10 +210,12 @@ TEST_F(GameBoxOnX, TheVersionBoxReadsAndCloses)
 
 unsigned long TheRootWindow()
 {
+    PaceXConnection();
     Display* d = XOpenDisplay(nullptr);
     if (!d) return 0;
     const unsigned long root = DefaultRootWindow(d);
     XCloseDisplay(d);
+    NoteXConnectionEnded();
     return root;
 }
 
@@ -353,11 +280,20 @@ TEST(MessageBoxOnX, KeysAndClicksAnswerIt)
                 SDL_PushEvent(&quit);
             }
         });
+        PaceXConnection();  // the box's own connection
         EXPECT_EQ(MessageBoxA(nullptr, text, caption, c.type), c.expected);
+        NoteXConnectionEnded();
         answered = true;
         person.join();
         EXPECT_FALSE(stuck) << "the box did not take its answer";
-        EXPECT_EQ(std::count(steps.begin(), steps.end(), 0), static_cast<long>(steps.size()));
+        // The next case's box is found by its name: this one must be off the
+        // screen first, or the next case's keys could go to it as it goes.
+        EXPECT_TRUE(WaitUntil([] {
+            std::string found;
+            return Xdo({"search", "--onlyvisible", "--name", "^Box test$"}, &found) != 0 || found.empty();
+        })) << "the answered box stays on the screen";
+        EXPECT_EQ(std::count(steps.begin(), steps.end(), 0), static_cast<long>(steps.size()))
+            << "the person's steps (search, focus, keys or click): " << testing::PrintToString(steps);
     }
 }
 
