@@ -168,6 +168,26 @@ void LayOut(const std::string& rules, bool demo)
     if (demo) fs::copy_file(run / "SaveData/DemoData.rnk", "SaveData/DemoData.rnk", fs::copy_options::overwrite_existing);
 }
 
+void LayOutShipped(int demoCount)
+{
+    const fs::path run = MZ_RUN_DIR;
+    fs::copy_file(run / "Tarvo.cfg", "Tarvo.cfg", fs::copy_options::overwrite_existing);
+    fs::create_directories("Resource");
+    for (const auto& e : fs::directory_iterator(run / "Resource")) {
+        const std::string name = e.path().filename().string();
+        if (name != "system.dat" && !fs::exists(fs::symlink_status("Resource/" + name)))
+            fs::create_symlink(e.path(), "Resource/" + name);
+    }
+    std::string rules = Slurp(run / "Resource/system.dat");
+    const size_t at = rules.find("DEMO_COUNT ");
+    if (at != std::string::npos)
+        rules.replace(at, rules.find_first_of("\r\n", at) - at, "DEMO_COUNT " + std::to_string(demoCount));
+    Spill("Resource/system.dat", rules);
+    for (const char* d : kCharacterFolders) fs::create_directories(fs::path("SaveData") / d);
+    fs::create_directories("SaveData/UserData");
+    fs::copy_file(run / "SaveData/DemoData.rnk", "SaveData/DemoData.rnk", fs::copy_options::overwrite_existing);
+}
+
 void CutInHalf(const fs::path& script)
 {
     fs::path here;
@@ -269,9 +289,6 @@ bool GameRun::Start()
     ApplyScreenRules(*mode, 0, screen);
 
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    // One rendering thread: a frame of a small screen spends more time in
-    // handing work to the renderer's threads than in the work itself.
-    setenv("LP_NUM_THREADS", "0", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     SDL_InitSubSystem(SDL_INIT_JOYSTICK);
     m_window = CreateGameWindow(
