@@ -456,15 +456,15 @@ int RunChild(const std::string& filter, const std::vector<std::string>& env)
     return WEXITSTATUS(status);
 }
 
-pid_t StartGameOnX(const std::vector<std::string>& args)
+namespace {
+
+pid_t SpawnGame(const std::vector<std::string>& args, char** envp)
 {
     std::vector<std::string> all{std::string(MZ_RUN_DIR) + "/Marzolet"};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 2, "stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -473,10 +473,27 @@ pid_t StartGameOnX(const std::vector<std::string>& args)
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&attr, 0);
     pid_t pid = -1;
-    if (posix_spawn(&pid, all[0].c_str(), &fa, &attr, argv.data(), environ) != 0) pid = -1;
+    if (posix_spawn(&pid, all[0].c_str(), &fa, &attr, argv.data(), envp) != 0) pid = -1;
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&fa);
     return pid;
+}
+
+}  // namespace
+
+pid_t StartGameOnX(const std::vector<std::string>& args)
+{
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    return SpawnGame(args, environ);
+}
+
+pid_t StartGameWith(const std::vector<std::string>& args, std::vector<std::string> env)
+{
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    return SpawnGame(args, envp.data());
 }
 
 }  // namespace mzgame

@@ -156,5 +156,7 @@ int RunChild(const std::string& filter, const std::vector<std::string>& env);
 // (whose id is its pid), so that whatever it starts is seen and ended with
 // it; -1 when it could not start.
 pid_t StartGameOnX(const std::vector<std::string>& args);
+// The same with exactly this environment ("NAME=value" each).
+pid_t StartGameWith(const std::vector<std::string>& args, std::vector<std::string> env);
 
 }  // namespace mzgame
