@@ -22,6 +22,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 #include <unistd.h>
 #include <fcntl.h>
 #include <errno.h>
@@ -48,7 +49,7 @@ static int keep;
 // The unwinder's own code: it frees with its lock held (__deregister_frame,
 // when a JIT drops its code), and a backtrace there would wait on that lock.
 static uintptr_t unwinder_lo, unwinder_hi;
-static int finished;
+static int finished, checked;
 static unsigned long reports;
 
 static void report(Ent* e)
@@ -210,7 +211,14 @@ static void check_all(void)
     finished = 1;
     size_t n = count, at = head;
     pthread_mutex_unlock(&lock);
-    if (!first) return;
+    if (!first) {
+        // An _exit while exit's check runs waits for it to finish.
+        while (!__atomic_load_n(&checked, __ATOMIC_ACQUIRE)) {
+            struct timespec t = {0, 1000000};
+            nanosleep(&t, NULL);
+        }
+        return;
+    }
     for (size_t i = 0; i < n; ++i) {
         Ent* e = &ring[(at + cap - n + i) % cap];
         if (changed(e) && __atomic_fetch_add(&reports, 1, __ATOMIC_RELAXED) < 200) report(e);
@@ -218,6 +226,7 @@ static void check_all(void)
     char line[128];
     int len = snprintf(line, sizeof line, "FREEWATCH pid %d: end, %lu reports\n", getpid(), reports);
     write(outfd, line, len);
+    __atomic_store_n(&checked, 1, __ATOMIC_RELEASE);
 }
 
 __attribute__((destructor)) static void fini(void) { check_all(); }
