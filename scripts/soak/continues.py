@@ -13,9 +13,12 @@ holds a sanitizer report, is kept (its logs, "san.*" reports, a core).
       [--seed N] [--audio none|dummy] [--rule "KEY VALUE"]...
 
 The environment reaches the game: ASAN_OPTIONS, TSAN_OPTIONS (log_path=san
-writes reports into each run's folder), and GAME_PRELOAD for LD_PRELOAD of
-the game alone (glibc's malloc checks: libc_malloc_debug.so.0 with
-MALLOC_CHECK_=3). "ulimit -c unlimited" beforehand keeps a core.
+writes reports into each run's folder), GLIBC_TUNABLES (with
+glibc.malloc.tcache_count=0:glibc.malloc.mxfast=0 a write into a freed block
+crashes at the next allocation), LP_NUM_THREADS, and GAME_PRELOAD for
+LD_PRELOAD of the game alone (glibc's malloc checks: libc_malloc_debug.so.0
+with MALLOC_CHECK_=3). What of these the first game process really got is in
+status.json ("game_env"). "ulimit -c unlimited" beforehand keeps a core.
 """
 import argparse
 import glob
@@ -51,7 +54,9 @@ if a.audio == 'dummy':
 tool_env = dict(env)
 tool_env.pop('LD_PRELOAD', None)
 counts = dict(processes=0, stage_starts=0, game_overs=0, continues=0, box_ptaps=0, pauses=0, giveups=0,
-              exits_clean=0, exits_other=[], restarts_stuck=0, music_restarts=0)
+              exits_clean=0, exits_other=[], restarts_stuck=0, music_restarts=0, game_env=None)
+watched_env = ('GLIBC_TUNABLES', 'LP_NUM_THREADS', 'LD_PRELOAD', 'ASAN_OPTIONS', 'TSAN_OPTIONS', 'MALLOC_CHECK_',
+               'SDL_AUDIODRIVER', 'SDL_VIDEODRIVER')
 
 
 def log(*args):
@@ -150,6 +155,18 @@ class Game:
                                   stdout=self.err, stderr=self.err)
         self.pos = 0
         self.scene = None
+
+    def note_env(self):
+        """What of the watched environment the game process got, once per soak."""
+        if counts['game_env'] is not None or not self.alive():
+            return
+        try:
+            with open(f'/proc/{self.p.pid}/environ', 'rb') as f:
+                pairs = [v.decode('utf-8', 'replace').split('=', 1) for v in f.read().split(b'\0') if b'=' in v]
+        except OSError:
+            return
+        counts['game_env'] = {k: v for k, v in pairs if k in watched_env}
+        log('game environment', json.dumps(counts['game_env']))
 
     def alive(self):
         return self.p.poll() is None
@@ -271,6 +288,7 @@ try:
         while time.time() < t and game.alive() and not win:
             win = xdo('search', '--onlyvisible', '--name', 'Orbisel').split('\n')[0]
             time.sleep(0.5)
+        game.note_env()
         plan = dict(continues=0, giveup_after=rnd.randint(2, 6))
         last_stage = time.time()
         stop = min(end, time.time() + rnd.uniform(300, 900))
