@@ -1,5 +1,6 @@
 // The draw-call and vertex counters behind the wrapped GL names and the kit's clocks.
 #include "bench/BenchKit.h"
+#include "platform/RendererThreads.h"
 
 #include <GL/gl.h>
 
@@ -8,6 +9,10 @@
 
 namespace {
 std::atomic<uint64_t> g_draws{0}, g_vertices{0};
+
+// Every benchmark measures the renderer as the game sets it up, before any
+// of them loads GL.
+[[maybe_unused]] const bool g_rendererAsInGame = (KeepRendererOnCallingThread(), true);
 
 double Seconds(clockid_t id)
 {

@@ -1,10 +1,11 @@
 // The title's attract demo as the game plays it: the shipped content and
 // rules at the shipped screen (800 x 600), the shipped "SaveData/DemoData.rnk"
 // started after ten idle frames instead of 7,000, the program's frame loop one
-// iteration at a time (tests/support/GameRun.h) and the renderer with one
-// thread per processor this process may run on (as the game has it, so
-// `taskset -c 0,1` gives two). Every run measures the same frames: stage 1 of
-// the demo from its 60th frame.
+// iteration at a time (tests/support/GameRun.h) and the renderer as the game
+// sets it up (platform/RendererThreads.h; LP_NUM_THREADS=2 under
+// `taskset -c 0,1` gives the threaded software renderer of two cores to
+// compare with). Every run measures the same frames: stage 1 of the demo
+// from its 60th frame.
 //
 // BM_AttractDemo: per frame, the process's CPU (the renderer's threads
 // included), the main thread's CPU, the wall time and the GL draw calls.
@@ -36,7 +37,6 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <benchmark/benchmark.h>
-#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,8 +44,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -55,34 +53,6 @@ namespace {
 
 constexpr int kSkip = 60;     // stage 1's first frames: the scene being built
 constexpr int kFrames = 900;  // measured: fifteen seconds of play
-
-std::string Slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// The run folder as the build lays it out, the rules' idle count at 10.
-void LayOut()
-{
-    const fs::path run = MZ_RUN_DIR;
-    fs::copy_file(run / "Tarvo.cfg", "Tarvo.cfg", fs::copy_options::overwrite_existing);
-    fs::create_directories("Resource");
-    for (const auto& e : fs::directory_iterator(run / "Resource")) {
-        const std::string name = e.path().filename().string();
-        if (name != "system.dat" && !fs::exists(fs::symlink_status("Resource/" + name)))
-            fs::create_symlink(e.path(), "Resource/" + name);
-    }
-    std::string rules = Slurp(run / "Resource/system.dat");
-    const size_t at = rules.find("DEMO_COUNT ");
-    if (at != std::string::npos) rules.replace(at, rules.find_first_of("\r\n", at) - at, "DEMO_COUNT 10");
-    std::ofstream(fs::path("Resource/system.dat"), std::ios::binary) << rules;
-    for (const char* d : mzgame::kCharacterFolders) fs::create_directories(fs::path("SaveData") / d);
-    fs::create_directories("SaveData/UserData");
-    fs::copy_file(run / "SaveData/DemoData.rnk", "SaveData/DemoData.rnk", fs::copy_options::overwrite_existing);
-}
 
 double ProcessCpuSeconds()
 {
@@ -153,7 +123,7 @@ struct Folder {
         fs::remove_all(dir);
         fs::create_directories(dir);
         fs::current_path(dir);
-        LayOut();
+        mzgame::LayOutShipped(10);
     }
     ~Folder()
     {
@@ -357,11 +327,6 @@ int main(int argc, char** argv)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    // The renderer's threads as the game gets them: one per processor this
-    // process may run on (the harness would take one thread otherwise).
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-        setenv("LP_NUM_THREADS", std::to_string(CPU_COUNT(&set)).c_str(), 0);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -5,6 +5,7 @@
 #include "base/LogFile.h"
 #include "editor/app/VostrelDlg.h"
 #include "platform/QuitSignals.h"
+#include "platform/RendererThreads.h"
 #include "platform/ui/App.h"
 #include "platform/win/Keyboard.h"
 
@@ -53,10 +54,12 @@ void LogLateEnd(int signal, int graceMs)
 
 int main(int argc, char** argv)
 {
+    KeepRendererOnCallingThread();
     EndOnQuitSignals(kQuitGraceMs, LogLateEnd);
     if (!SetUpLog(g_messageLog, "debug.log") || !SetUpLog(g_errorLog, "error.log")) return 1;
     SetMessageLog(&g_messageLog);
     SetErrorLog(&g_errorLog);
+    PrintMessage("main : %s\n", RendererThreadsNote().c_str());
     CGEZConfig settings;
     settings.Initialize();
     SetSettingsInstance(&settings);

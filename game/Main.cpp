@@ -17,6 +17,7 @@
 #include "scene/script/PropManager.h"
 #include "platform/win/Keyboard.h"
 #include "platform/QuitSignals.h"
+#include "platform/RendererThreads.h"
 #include "platform/win/Window.h"
 #include "scene/script/SystemConfig.h"
 
@@ -242,6 +243,7 @@ int WinMain(const char* cmdLine)
     SetMessageLog(&g_messageLog);
     if (!SetUpLog(g_errorLog, "error.log")) return EXIT_SETTINGS;
     SetErrorLog(&g_errorLog);
+    PrintMessage("::WinMain : %s\n", RendererThreadsNote().c_str());
     ShutDown shutDown;
 
     CGSystemConfig* config = CGSystemConfig::GetInstance();
@@ -332,6 +334,7 @@ int WinMain(const char* cmdLine)
 
 int main(int argc, char** argv)
 {
+    KeepRendererOnCallingThread();
     EndOnQuitSignals(kQuitGraceMs, LogLateEnd);
     // Numbers in scripts and logs are read and written in the "C" locale.
     setlocale(LC_ALL, "C");

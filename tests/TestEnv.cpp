@@ -1,7 +1,11 @@
 // Linked into every test program. ctest runs each test case as its own process
 // in the program's folder, several at once: each case gets a fresh folder of its
 // own, so files written by relative name never collide. Headless drivers are the
-// default; a test may still choose another one.
+// default; a test may still choose another one. The software renderer runs as
+// the game sets it up (platform/RendererThreads.h), so the pictures the tests
+// check are the game's and no test meets the renderer's thread race.
+#include "platform/RendererThreads.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +28,7 @@ std::string TestFilter()
 struct TestEnvironment {
     TestEnvironment()
     {
+        KeepRendererOnCallingThread();
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         std::string name = TestFilter();

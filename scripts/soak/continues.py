@@ -4,8 +4,9 @@ from a build's run folder, windowed on an X server of its own (Xvfb), played
 with real key events (xdotool) in stage 1 with music of half a second, so
 that its notification threads restart it twice a second: the ship flies into
 the enemies, the continue box comes up, P is tapped on it, YES; pauses in
-play, give-ups to the title and back; the program is started anew every 5 to
-15 minutes and whenever it ends. What it saw goes to <out>/status.json; the
+play, give-ups to the title and back, the ranking after the last credit left
+with Escape; the program is started anew every 5 to 15 minutes and whenever
+it ends. What it saw goes to <out>/status.json; the
 folder of a run that ended otherwise than cleanly, or whose standard error
 holds a sanitizer report, is kept (its logs, "san.*" reports, a core).
 
@@ -13,9 +14,12 @@ holds a sanitizer report, is kept (its logs, "san.*" reports, a core).
       [--seed N] [--audio none|dummy] [--rule "KEY VALUE"]...
 
 The environment reaches the game: ASAN_OPTIONS, TSAN_OPTIONS (log_path=san
-writes reports into each run's folder), and GAME_PRELOAD for LD_PRELOAD of
-the game alone (glibc's malloc checks: libc_malloc_debug.so.0 with
-MALLOC_CHECK_=3). "ulimit -c unlimited" beforehand keeps a core.
+writes reports into each run's folder), GLIBC_TUNABLES (with
+glibc.malloc.tcache_count=0:glibc.malloc.mxfast=0 a write into a freed block
+crashes at the next allocation), LP_NUM_THREADS, and GAME_PRELOAD for
+LD_PRELOAD of the game alone (glibc's malloc checks: libc_malloc_debug.so.0
+with MALLOC_CHECK_=3). What of these the game is started with is in
+status.json ("game_env"). "ulimit -c unlimited" beforehand keeps a core.
 """
 import argparse
 import glob
@@ -51,7 +55,10 @@ if a.audio == 'dummy':
 tool_env = dict(env)
 tool_env.pop('LD_PRELOAD', None)
 counts = dict(processes=0, stage_starts=0, game_overs=0, continues=0, box_ptaps=0, pauses=0, giveups=0,
-              exits_clean=0, exits_other=[], restarts_stuck=0, music_restarts=0)
+              exits_clean=0, exits_other=[], restarts_stuck=0, music_restarts=0, rankings_left=0,
+              game_env=None)
+watched_env = ('GLIBC_TUNABLES', 'LP_NUM_THREADS', 'LD_PRELOAD', 'ASAN_OPTIONS', 'TSAN_OPTIONS', 'MALLOC_CHECK_',
+               'SDL_AUDIODRIVER', 'SDL_VIDEODRIVER')
 
 
 def log(*args):
@@ -90,7 +97,15 @@ def lay_out(folder):
 
 xvfb = subprocess.Popen(['Xvfb', f':{a.display}', '-screen', '0', '1024x768x24', '-nolisten', 'tcp'],
                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-time.sleep(2)
+# A game started before the server answers fails to make its window (SDL: "x11
+# not available") and waits on its failure box: on a loaded machine the server
+# takes seconds.
+up = time.time() + 120
+while subprocess.run(['xdotool', 'getdisplaygeometry'], env=tool_env, capture_output=True).returncode != 0:
+    if time.time() > up or xvfb.poll() is not None:
+        xvfb.terminate()
+        sys.exit(f'Xvfb :{a.display} did not come up')
+    time.sleep(0.2)
 held = set()
 
 
@@ -150,6 +165,9 @@ class Game:
                                   stdout=self.err, stderr=self.err)
         self.pos = 0
         self.scene = None
+        if counts['game_env'] is None:
+            counts['game_env'] = {k: v for k, v in genv.items() if k in watched_env}
+            log('game environment', json.dumps(counts['game_env']))
 
     def alive(self):
         return self.p.poll() is None
@@ -287,6 +305,16 @@ try:
                 time.sleep(rnd.uniform(0.5, 2.0))
                 tap('z')
                 game.wait_scene({'CGCharacterSelect' if game.scene == 'CGTitle' else 'CGStage1'}, 10)
+                continue
+            if game.scene == 'CGRanking':
+                # After the last credit: Escape leaves the tables for the title.
+                let_go()
+                if win:
+                    xdo('windowfocus', win)
+                time.sleep(rnd.uniform(1.0, 3.0))
+                tap('Escape')
+                if game.wait_scene({'CGTitle'}, 10):
+                    counts['rankings_left'] += 1
                 continue
             if game.scene != 'CGStage1':
                 time.sleep(0.3)

@@ -185,6 +185,26 @@ void LayOut(const std::string& rules, bool demo)
     if (demo) fs::copy_file(run / "SaveData/DemoData.rnk", "SaveData/DemoData.rnk", fs::copy_options::overwrite_existing);
 }
 
+void LayOutShipped(int demoCount)
+{
+    const fs::path run = MZ_RUN_DIR;
+    fs::copy_file(run / "Tarvo.cfg", "Tarvo.cfg", fs::copy_options::overwrite_existing);
+    fs::create_directories("Resource");
+    for (const auto& e : fs::directory_iterator(run / "Resource")) {
+        const std::string name = e.path().filename().string();
+        if (name != "system.dat" && !fs::exists(fs::symlink_status("Resource/" + name)))
+            fs::create_symlink(e.path(), "Resource/" + name);
+    }
+    std::string rules = Slurp(run / "Resource/system.dat");
+    const size_t at = rules.find("DEMO_COUNT ");
+    if (at != std::string::npos)
+        rules.replace(at, rules.find_first_of("\r\n", at) - at, "DEMO_COUNT " + std::to_string(demoCount));
+    Spill("Resource/system.dat", rules);
+    for (const char* d : kCharacterFolders) fs::create_directories(fs::path("SaveData") / d);
+    fs::create_directories("SaveData/UserData");
+    fs::copy_file(run / "SaveData/DemoData.rnk", "SaveData/DemoData.rnk", fs::copy_options::overwrite_existing);
+}
+
 void CutInHalf(const fs::path& script)
 {
     fs::path here;
@@ -286,9 +306,6 @@ bool GameRun::Start()
     ApplyScreenRules(*mode, 0, screen);
 
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    // One rendering thread: a frame of a small screen spends more time in
-    // handing work to the renderer's threads than in the work itself.
-    setenv("LP_NUM_THREADS", "0", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     SDL_InitSubSystem(SDL_INIT_JOYSTICK);
     m_window = CreateGameWindow(
@@ -452,15 +469,15 @@ int RunChild(const std::string& filter, const std::vector<std::string>& env)
     return WEXITSTATUS(status);
 }
 
-pid_t StartGameOnX(const std::vector<std::string>& args, const std::vector<std::string>& env)
+namespace {
+
+pid_t SpawnGame(const std::vector<std::string>& args, char** envp)
 {
     std::vector<std::string> all{std::string(MZ_RUN_DIR) + "/Marzolet"};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 2, "stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -469,11 +486,28 @@ pid_t StartGameOnX(const std::vector<std::string>& args, const std::vector<std::
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&attr, 0);
     pid_t pid = -1;
-    ChildEnvironment envp(env);
-    if (posix_spawn(&pid, all[0].c_str(), &fa, &attr, argv.data(), envp.Get()) != 0) pid = -1;
+    if (posix_spawn(&pid, all[0].c_str(), &fa, &attr, argv.data(), envp) != 0) pid = -1;
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&fa);
     return pid;
+}
+
+}  // namespace
+
+pid_t StartGameOnX(const std::vector<std::string>& args, const std::vector<std::string>& env)
+{
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ChildEnvironment envp(env);
+    return SpawnGame(args, envp.Get());
+}
+
+pid_t StartGameWith(const std::vector<std::string>& args, std::vector<std::string> env)
+{
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    return SpawnGame(args, envp.data());
 }
 
 }  // namespace mzgame

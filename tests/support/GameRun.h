@@ -45,6 +45,11 @@ std::string ScreenOnlyRules(const std::string& extra = "");
 // empty save folders. With demo, the shipped attract demo
 // "SaveData/DemoData.rnk" too.
 void LayOut(const std::string& rules, bool demo = false);
+// The working folder in the current directory as the build lays out its run
+// folder: the shipped rules, screen and demo "SaveData/DemoData.rnk", the
+// content linked, but the title's idle frames before the attract demo at
+// `demoCount` instead of 7,000.
+void LayOutShipped(int demoCount);
 // A script of the working folder cut in half, as a broken copy leaves it: the
 // folders on the way that link to the built content become real ones of
 // links, and the script a cut copy.
@@ -75,7 +80,10 @@ struct FrameSum {
 // mark, which only replays show.
 uint64_t Checksum(CGStage* scene, int32_t code);
 
-// The program entry's start-up and frame loop on an offscreen window.
+// The program entry's start-up and frame loop on an offscreen window. The
+// renderer's threads are set up as the game's main sets them up, by the main
+// of the program that runs it (tests/TestEnv.cpp, bench/BenchKit.cpp,
+// mz_gallery) before GL is loaded.
 class GameRun {
 public:
     GameRun();
@@ -148,5 +156,7 @@ int RunChild(const std::string& filter, const std::vector<std::string>& env);
 // (whose id is its pid), so that whatever it starts is seen and ended with
 // it, with extra environment ("NAME=value"); -1 when it could not start.
 pid_t StartGameOnX(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+// The same with exactly this environment ("NAME=value" each).
+pid_t StartGameWith(const std::vector<std::string>& args, std::vector<std::string> env);
 
 }  // namespace mzgame

@@ -3,6 +3,7 @@
 // writes every screen at full size as <folder>/<screen>.png and the halved
 // picture the test compares with as <folder>/refs/<screen>.png; the faults the
 // checks found go to standard error. It runs in a folder of its own.
+#include "platform/RendererThreads.h"
 #include "tests/game/gallery/Shots.h"
 
 #include <cstdio>
@@ -40,6 +41,7 @@ private:
 
 int main(int argc, char** argv)
 {
+    KeepRendererOnCallingThread();
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s <folder> [sitting ...]\n", argv[0]);
         return 2;
