@@ -48,6 +48,18 @@ bool takeFirst(MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove)
     return false;
 }
 
+// The display's video and events for this process. An X server can drop a
+// connection as it opens while other clients come and go (Xvfb, under load):
+// the display is asked twice more before the program gives up on it.
+bool InitVideo()
+{
+    for (int attempt = 1;; ++attempt) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+        if (attempt == 3) return false;
+        SDL_Delay(50);
+    }
+}
+
 bool headless()
 {
     const char* drv = getenv("SDL_VIDEODRIVER");
@@ -59,9 +71,7 @@ bool headless()
 
 HWND CreateGameWindow(const WinWindowDesc& desc)
 {
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        return nullptr;
-    }
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && !InitVideo()) return nullptr;
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (desc.openGL) flags |= SDL_WINDOW_OPENGL;
     if (desc.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -413,7 +423,7 @@ void PrintBoxText(const char* text, const char* caption)
 bool ShowBoxWindow(HWND hwnd, const char* text, const char* caption, UINT type, int* result)
 {
     const bool ownVideo = !SDL_WasInit(SDL_INIT_VIDEO);
-    if (ownVideo && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    if (ownVideo && !InitVideo()) return false;
     SDL_Window* owner = hwnd && hwnd->sdl ? hwnd->sdl : g_main ? g_main->sdl : nullptr;
     const int display = owner ? std::max(SDL_GetWindowDisplayIndex(owner), 0) : 0;
     SDL_Rect usable{0, 0, 1024, 768};
