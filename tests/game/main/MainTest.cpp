@@ -65,20 +65,6 @@ struct RunResult {
     long peakKb = -1;              // the game's peak resident memory
 };
 
-// The game's main thread blocked in a wait while a media pipeline has its
-// streaming threads: from a stage's start, its music and movies being prepared.
-bool WaitingOnMedia(pid_t pid)
-{
-    const fs::path tasks = fs::path("/proc") / std::to_string(pid) / "task";
-    std::error_code ec;
-    bool streaming = false;
-    for (const auto& t : fs::directory_iterator(tasks, ec)) {
-        const std::string name = ReadAll(t.path() / "comm");
-        if (name.find(":sink") != std::string::npos || name.find(":src") != std::string::npos) streaming = true;
-    }
-    return streaming && ReadAll(tasks / std::to_string(pid) / "wchan").find("futex") != std::string::npos;
-}
-
 class GameProgram : public ::testing::Test {
 protected:
     void SetUp() override
@@ -167,6 +153,7 @@ protected:
             }
             if (!signalled && running >= 0 && ms - running >= stopAfterMs) {
                 kill(pid, sig);
+                if (afterSignal) afterSignal();
                 signalled = true;
                 r.signalledAtMs = ms;
                 since = NowMs();
@@ -198,6 +185,8 @@ protected:
                                                    << "\nSTARTING_STAGE STAGE6\n";
     }
     fs::path dir;
+    // Called once the signal is sent.
+    std::function<void()> afterSignal;
 };
 
 } // namespace
@@ -268,29 +257,40 @@ TEST_F(GameProgram, TerminateWhileAStageLoadsEndsTheGamePromptly)
 
 // A quit that comes while the stage's music is prepared (the main thread
 // waiting on the media pipeline) is a quit, not a content failure: status 0
-// and nothing in error.log. The signal goes at the first, third or sixth such
-// wait after the stage began to load.
+// and nothing in error.log. The signal goes during the first, third or sixth
+// such wait after the start, held until the signal is sent (MediaHold.c).
 TEST_F(GameProgram, AQuitWhileTheStageMediaLoadsBlamesNothing)
 {
     StartAtStage6();
+    const char* asan = getenv("ASAN_OPTIONS");
+    const std::string asanWas = asan ? asan : "";
+    setenv("LD_PRELOAD", MZ_MEDIAHOLD, 1);
+    setenv("MZ_MEDIA_HOLD_DIR", dir.c_str(), 1);
+    // A sanitizer build's game takes the preload before its runtime.
+    setenv("ASAN_OPTIONS", (asanWas + ":verify_asan_link_order=0").c_str(), 1);
+    afterSignal = [&] { std::ofstream(dir / "released"); };
     for (int sig : {SIGTERM, SIGINT}) {
-        for (int skipped : {0, 2, 5}) {
+        for (int wait : {1, 3, 6}) {
             fs::remove(dir / "debug.log");
             fs::remove(dir / "error.log");
-            bool was = false;
-            int seen = 0;
-            auto moment = [&](pid_t pid) {
-                const bool now = WaitingOnMedia(pid);
-                if (now && !was) ++seen;
-                was = now;
-                return now && seen > skipped;
-            };
-            RunResult r = Start({"/T"}, 0, sig, "Initializing Stage6.", moment);
-            EXPECT_TRUE(r.atMoment) << "signal " << sig << ": the stage's media never loaded";
-            EXPECT_EQ(r.exitCode, 0) << "signal " << sig << ", wait " << skipped + 1;
-            EXPECT_EQ(mztest::ReadLog(dir / "error.log"), "") << "signal " << sig << ", wait " << skipped + 1;
+            fs::remove(dir / "held");
+            fs::remove(dir / "released");
+            setenv("MZ_MEDIA_HOLD_AT", std::to_string(wait).c_str(), 1);
+            RunResult r = Start({"/T"}, 0, sig, "Initializing Stage6.", [&](pid_t) {
+                usleep(1000);
+                return fs::exists(dir / "held");
+            });
+            EXPECT_TRUE(r.atMoment) << "signal " << sig << ": wait " << wait << " never came";
+            EXPECT_EQ(r.exitCode, 0) << "signal " << sig << ", wait " << wait;
+            EXPECT_EQ(mztest::ReadLog(dir / "error.log"), "") << "signal " << sig << ", wait " << wait;
         }
     }
+    afterSignal = nullptr;
+    unsetenv("LD_PRELOAD");
+    unsetenv("MZ_MEDIA_HOLD_DIR");
+    unsetenv("MZ_MEDIA_HOLD_AT");
+    if (asan) setenv("ASAN_OPTIONS", asanWas.c_str(), 1);
+    else unsetenv("ASAN_OPTIONS");
 }
 
 TEST_F(GameProgram, VersionSwitchPrintsAndEnds)
