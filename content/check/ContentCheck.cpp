@@ -267,6 +267,10 @@ public:
         Collect(*s, NameKind::Graphic, dg.GetGraphicHash());
         Collect(*s, NameKind::RenderTarget, dg.GetRenderTargetHash());
         Collect(*s, NameKind::Font, dg.GetTextFontHash());
+        // The graphics reader's lines are placed where it stopped, before the
+        // AV reader reads the same script anew.
+        Harvest(path);
+        NoteScriptFault(nullptr, 0);
         CGAVConfig av;
         av.Initialize();
         if (!av.LoadFile(path.c_str())) Fault(path, StoppedAt(path), path, "cannot be read as an AV resource script");

@@ -189,6 +189,18 @@ const FaultCase kFaults[] = {
     {"a drawer setting misspelt", {"stage1"},
      [] { Edit(kStageOneProps, "FirstPattern\t= Boss1", "FirstPatern\t= Boss1"); }, kStageOneProps, "-", "[FirstPatern]",
      [] { return LineOf(kStageOneProps, "FirstPatern"); }},
+    // A name only a command's resolution reports, in its own words.
+    {"a time chart's sound that is no Wav of the scene", {"stage1"},
+     [] { Edit(kStageOneProps, "\t\tAddAlpha( 32 , -0.5 )", "\t\tPlayWav( 10 , Nowhere )\r\n\t\tAddAlpha( 32 , -0.5 )"); },
+     kStageOneProps, "Nowhere", "CGComSet::NameResolve_PlayWav", [] { return LineOf(kStageOneProps, "PlayWav( 10 , Nowhere )"); }},
+    // The picture's reader stops before the sounds' reader does: its lines
+    // that name no place of their own are placed where it stopped.
+    {"a picture and a sound of one script that are not there", {"title"},
+     [] {
+         Edit(kTitle, "'Resource/Art/Title/Title.png'", "'Resource/Art/Title/Nowhere.png'");
+         Edit(kTitle, "'Resource/Sound/decide.wav'", "'Resource/Sound/nowhere.wav'");
+     },
+     kTitle, "-", "CDGTexture::LoadTextureFile", [] { return LineOf(kTitle, "Nowhere.png"); }},
     {"one Wav too many for a scene", {"title"},
      [] {
          // StageCommon has 8 and the title 1: 120 more make 129.
@@ -213,6 +225,9 @@ TEST_P(EachFault, IsNamedWithFileLineAndName)
     });
     ASSERT_NE(f, faults.end()) << All(faults);
     EXPECT_EQ(f->line, c.line()) << f->Text();
+    // Each of the readers' lines is a fault of its own.
+    for (const ContentFault& x : faults)
+        EXPECT_EQ(mztest::Count(x.message, "[error]"), x.message.rfind("reader: ", 0) == 0 ? 1u : 0u) << x.Text();
 }
 
 INSTANTIATE_TEST_SUITE_P(ContentCheck, EachFault, ::testing::ValuesIn(kFaults),
