@@ -54,9 +54,26 @@ int CLogFile::SetFilename(const char* filename)
     std::lock_guard<std::recursive_mutex> lock(LogLock());
     std::free(m_path);
     m_path = nullptr;
+    m_inMemory = false;
+    m_memory.clear();
     if (!filename) return 0;
     m_path = strdup(filename);
     return m_path ? 1 : 0;
+}
+
+void CLogFile::KeepInMemory()
+{
+    std::lock_guard<std::recursive_mutex> lock(LogLock());
+    CloseLocked();
+    m_inMemory = true;
+}
+
+std::string CLogFile::TakeText()
+{
+    std::lock_guard<std::recursive_mutex> lock(LogLock());
+    std::string text;
+    text.swap(m_memory);
+    return text;
 }
 
 void CLogFile::SetLevel(int32_t level)
@@ -73,6 +90,7 @@ int CLogFile::Open()
 
 int CLogFile::OpenLocked()
 {
+    if (m_inMemory) return 1;
     if (!m_path) return 0;
     if (m_file) {
         std::fclose(m_file);
@@ -96,6 +114,8 @@ void CLogFile::CloseLocked()
     std::free(m_path);
     m_path = nullptr;
     m_level = 0;
+    m_inMemory = false;
+    m_memory.clear();
 }
 
 // The texts are code page 932 like every text of the system; the files are
@@ -111,6 +131,10 @@ int CLogFile::WriteLocked(const char* text, size_t len)
             len = utf8.size();
             break;
         }
+    }
+    if (m_inMemory) {
+        m_memory.append(text, len);
+        return 1;
     }
     std::fwrite(text, 1, len, m_file);
     std::fflush(m_file);

@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 class CLogFile {
 public:
@@ -12,6 +13,12 @@ public:
     virtual ~CLogFile();
 
     int SetFilename(const char* filename);
+    // Holds what is written in memory, as a file would hold it (UTF-8), instead
+    // of a file: for a program that reads back what its parts log, with no file
+    // it could fail to make or leave behind. Close or SetFilename ends it.
+    void KeepInMemory();
+    // What was written in memory since the last take.
+    std::string TakeText();
     void SetLevel(int32_t level);
     int Open();
     void Message(const char* format, va_list args);
@@ -30,6 +37,8 @@ private:
     FILE* m_file;
     char* m_path;
     int32_t m_level;
+    bool m_inMemory = false;
+    std::string m_memory;
 };
 
 int SetMessageLog(CLogFile* log);

@@ -19,6 +19,7 @@
 // non-zero status. The last line reports the inputs run.
 #include "fuzz/Coverage.h"
 #include "fuzz/Fuzz.h"
+#include "platform/RendererThreads.h"
 
 #include <algorithm>
 #include <atomic>
@@ -615,6 +616,7 @@ std::string FuzzWriteFile(const char* name, const uint8_t* data, size_t size)
 
 int main(int argc, char** argv)
 {
+    KeepRendererOnCallingThread();
     std::sort(Drivers().begin(), Drivers().end(),
               [](const FuzzDriver& a, const FuzzDriver& b) { return strcmp(a.name, b.name) < 0; });
     if (argc == 2 && strcmp(argv[1], "--list") == 0) {

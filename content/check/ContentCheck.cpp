@@ -1,10 +1,8 @@
 #include "content/check/ContentCheck.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -127,33 +125,21 @@ std::string TextOf(const CGStr& s)
 }
 const char* const kCharacterNames[4] = {"Zounds", "Sayuki", "Misaki", "Hitomi"};
 
-// Error lines the readers write while one script is read.
+// Error lines the readers write while one script is read, held in memory:
+// no file to make in a folder that may refuse it, or to leave behind when a
+// signal ends the check.
 class ErrorTap {
 public:
     ErrorTap()
     {
-        m_path = (fs::temp_directory_path() / ("mz_content_check_" + std::to_string(::getpid()) + ".log")).string();
-        std::remove(m_path.c_str());
-        m_log.SetFilename(m_path.c_str());
+        m_log.KeepInMemory();
         m_log.SetLevel(1);
         SetErrorLog(&m_log);
     }
-    ~ErrorTap()
-    {
-        SetErrorLog(nullptr);
-        m_log.Close();
-        std::remove(m_path.c_str());
-    }
+    ~ErrorTap() { SetErrorLog(nullptr); }
     std::vector<std::string> Take()
     {
-        m_log.Close();
-        std::ifstream in(m_path, std::ios::binary);
-        std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        in.close();
-        std::remove(m_path.c_str());
-        // Closing switched the log off: on again for the next script.
-        m_log.SetFilename(m_path.c_str());
-        m_log.SetLevel(1);
+        const std::string s = m_log.TakeText();
         std::vector<std::string> lines;
         size_t p = 0;
         while (p < s.size()) {
@@ -168,7 +154,6 @@ public:
     }
 
 private:
-    std::string m_path;
     CLogFile m_log;
 };
 
@@ -282,6 +267,10 @@ public:
         Collect(*s, NameKind::Graphic, dg.GetGraphicHash());
         Collect(*s, NameKind::RenderTarget, dg.GetRenderTargetHash());
         Collect(*s, NameKind::Font, dg.GetTextFontHash());
+        // The graphics reader's lines are placed where it stopped, before the
+        // AV reader reads the same script anew.
+        Harvest(path);
+        NoteScriptFault(nullptr, 0);
         CGAVConfig av;
         av.Initialize();
         if (!av.LoadFile(path.c_str())) Fault(path, StoppedAt(path), path, "cannot be read as an AV resource script");

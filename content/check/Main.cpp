@@ -8,6 +8,7 @@
 
 #include "content/check/ContentCheck.h"
 #include "content/check/ContentCheckHost.h"
+#include "platform/RendererThreads.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ void PrintUsage(FILE* to, const char* program)
 
 int main(int argc, char** argv)
 {
+    KeepRendererOnCallingThread();
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         PrintUsage(stdout, argv[0]);
         return 0;

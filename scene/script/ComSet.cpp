@@ -381,7 +381,7 @@ int CGComSet::NameResolve_PlayWav()
     const char* name = m_strings.GetAt(0)->GetText();
     int32_t index = unit->GetIndex(name);
     if (index < 0) {
-        PrintError("CGComSet::NameResolve_PlayWav : 指定された名称 %s は、SoundUnitに登録されていませんでした。", name);
+        PrintError("CGComSet::NameResolve_PlayWav : 指定された名称 %s は、SoundUnitに登録されていませんでした。\n", name);
         return 0;
     }
     SetLong(0, index);

@@ -77,7 +77,8 @@ TEST_F(LogFileTest, LevelsDecideWhatIsWritten)
 
 // The program's texts are code page 932; a person reads the files in a UTF-8
 // terminal. A byte that is no code page 932 character becomes '?' and the
-// rest of the line stays.
+// rest of the line stays. A log kept in memory holds the same bytes, and
+// hands each write over once.
 TEST_F(LogFileTest, FilesHoldUtf8)
 {
     const struct {
@@ -105,6 +106,19 @@ TEST_F(LogFileTest, FilesHoldUtf8)
         log.Close();
         EXPECT_EQ(ReadText(p), c.file + "[error] " + c.file);
         EXPECT_EQ(mztest::ReadLog(p), std::string(c.back) + "[error] " + c.back) << "the tests read it back";
+
+        CLogFile memory;
+        memory.KeepInMemory();
+        memory.SetLevel(1);
+        SetMessageLog(&memory);
+        SetErrorLog(&memory);
+        PrintMessage("%s", c.text);
+        PrintError("%s", c.text);
+        EXPECT_EQ(memory.TakeText(), c.file + "[error] " + c.file);
+        PrintError("%s", c.text);
+        EXPECT_EQ(memory.TakeText(), "[error] " + c.file);
+        SetMessageLog(nullptr);
+        SetErrorLog(nullptr);
     }
 }
 

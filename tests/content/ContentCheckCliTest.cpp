@@ -1,7 +1,9 @@
 // The content check's command line as a person or a script uses it: the usage
 // on request, on standard output with success; mistakes on standard error with
-// the status for "cannot run"; a quit that ends it at once.
+// the status for "cannot run"; a quit that ends it at once; the same result
+// whatever TMPDIR is, and nothing left there.
 #include "tests/support/Files.h"
+#include "tests/support/Permissions.h"
 #include "tests/support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +13,14 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <spawn.h>
 #include <string>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -154,3 +159,255 @@ TEST(ContentCheckCommandLine, AQuitEndsTheCheckAtOnceByItsSignal)
     }
     fs::remove_all(set);
 }
+
+namespace {
+
+// A set of two files, fast to check: the system settings and a title script
+// whose first picture is not there, which its reader reports, and whose sound
+// is `wav`. The scenes' other files are missing and named so.
+fs::path SmallSet(const std::string& name, const std::string& wav)
+{
+    const fs::path set = fs::absolute(name);
+    fs::remove_all(set);
+    fs::create_directories(set / "Resource/Title");
+    fs::create_symlink(fs::path(MZ_RUN_DIR) / "Tarvo.cfg", set / "Tarvo.cfg");
+    mztest::WriteText(set / "Resource/Title/Title.cfg", "DGResource\r\n{\r\n"
+                                                        "\tTextureForSP( Title ) = ( 'Resource/Art/Title/Nowhere.png' )\r\n"
+                                                        "}\r\n\r\nAVResource\r\n{\r\n"
+                                                        "\tWav( Decide ) = ( 'Resource/Sound/" + wav + "' , 2 )\r\n}\r\n");
+    return set;
+}
+
+// What the reader says of that picture, as the check prints it.
+const char kPictureFault[] = "Resource/Title/Title.cfg(3): -: reader: [error] CGDGConfig::OnDGResourceTextureForSP : "
+                             "Resource/Title/Title.cfg(3):[Resource/Art/Title/Nowhere.png]";
+
+struct Started {
+    pid_t pid = -1;
+    fs::path out, err;
+};
+
+// Starts the check on `folder` as from a terminal (both quit signals at their
+// default, none blocked), with this process's environment less the variables
+// `unset` and with `add`; `obey`: without root's power to pass over permissions.
+Started StartCheck(const fs::path& folder, const std::vector<std::string>& unset, const std::vector<std::string>& add,
+                   bool obey = false)
+{
+    Started r;
+    r.out = fs::absolute(folder.filename().string() + ".out");
+    r.err = fs::absolute(folder.filename().string() + ".err");
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string v = *e;
+        bool keep = true;
+        for (const std::string& u : unset) keep = keep && v.rfind(u + "=", 0) != 0;
+        if (keep) env.push_back(v);
+    }
+    env.insert(env.end(), add.begin(), add.end());
+    std::string exe = MZ_RUN_DIR "/MarzoletContentCheck", arg = folder.string();
+    std::vector<char*> argv{exe.data(), arg.data(), nullptr}, envp;
+    for (std::string& v : env) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    const std::string out = r.out.string(), err = r.err.string();
+    r.pid = fork();
+    if (r.pid == 0) {
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        signal(SIGINT, SIG_DFL);
+        signal(SIGTERM, SIG_DFL);
+        const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0) _exit(120);
+        if (obey && !mztest::ObeyPermissionsForGood()) _exit(121);
+        execve(exe.c_str(), argv.data(), envp.data());
+        _exit(122);
+    }
+    return r;
+}
+
+struct Ended {
+    bool exited = false;
+    int code = -1; // the exit status, or the signal that ended it
+    std::string out, err;
+};
+
+Ended Reap(const Started& r)
+{
+    int status = 0;
+    pid_t got = 0;
+    if (!mztest::WaitUntil([&] { return (got = waitpid(r.pid, &status, WNOHANG)) != 0; }) || got != r.pid) {
+        kill(r.pid, SIGKILL);
+        waitpid(r.pid, &status, 0);
+        ADD_FAILURE() << "the check did not end";
+    }
+    Ended e;
+    e.exited = WIFEXITED(status);
+    e.code = e.exited ? WEXITSTATUS(status) : WIFSIGNALED(status) ? WTERMSIG(status) : -1;
+    e.out = mztest::ReadText(r.out);
+    e.err = mztest::ReadText(r.err);
+    return e;
+}
+
+std::string Status(const Ended& e)
+{
+    return e.exited ? "exit " + std::to_string(e.code) : std::string("signal ") + strsignal(e.code);
+}
+
+std::vector<std::string> Entries(const fs::path& dir)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec)) names.push_back(e.path().filename().string());
+    return names;
+}
+
+struct TempCase {
+    const char* what;
+    // Makes what TMPDIR names, below `base`, and returns it.
+    std::function<fs::path(const fs::path& base)> make;
+    bool obey; // run without the power to pass over permissions
+};
+
+void PrintTo(const TempCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+const TempCase kTemps[] = {
+    {"a folder it may not write",
+     [](const fs::path& base) {
+         fs::create_directories(base / "locked");
+         fs::permissions(base / "locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+         return base / "locked";
+     },
+     true},
+    {"a folder that is not there", [](const fs::path& base) { return base / "gone"; }, false},
+    {"a file", [](const fs::path& base) {
+         mztest::WriteText(base / "plain", "a file\n");
+         return base / "plain";
+     },
+     false},
+};
+
+class TempFolder : public ::testing::TestWithParam<TempCase> {};
+
+// The readers' lines the check reports do not pass through TMPDIR: whatever it
+// names, the faults and the status are those of a run with a folder it may
+// write, and nothing is left in either.
+TEST_P(TempFolder, GivesTheSameFaultsAndLeavesNothing)
+{
+    const TempCase& c = GetParam();
+    const fs::path set = SmallSet("set", "decide.wav");
+    const fs::path base = fs::absolute("temp"), writable = base / "writable";
+    fs::remove_all(base);
+    fs::create_directories(writable);
+    const fs::path temp = c.make(base);
+    const fs::file_type type = fs::symlink_status(temp).type();
+    auto bytes = [&] { return fs::is_regular_file(temp) ? mztest::ReadText(temp) : std::string(); };
+    const std::string before = bytes();
+
+    const Ended reference = Reap(StartCheck(set, {"TMPDIR"}, {"TMPDIR=" + writable.string()}, c.obey));
+    ASSERT_NE(reference.code, 121) << "the child could not give up the power to pass over permissions";
+    ASSERT_EQ(Status(reference), "exit 1") << reference.err;
+    EXPECT_NE(reference.out.find(kPictureFault), std::string::npos) << reference.out;
+    EXPECT_TRUE(Entries(writable).empty());
+
+    const Ended ended = Reap(StartCheck(set, {"TMPDIR"}, {"TMPDIR=" + temp.string()}, c.obey));
+    EXPECT_EQ(Status(ended), Status(reference)) << ended.err;
+    EXPECT_EQ(ended.out, reference.out);
+    EXPECT_EQ(fs::symlink_status(temp).type(), type);
+    EXPECT_TRUE(Entries(temp).empty());
+    EXPECT_EQ(bytes(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, TempFolder, ::testing::ValuesIn(kTemps),
+                         [](const ::testing::TestParamInfo<TempCase>& info) {
+                             std::string name = info.param.what;
+                             for (char& ch : name)
+                                 if (ch == ' ') ch = '_';
+                             return name;
+                         });
+
+// Starts the check on `set` (its sound "hold.wav") as StartCheck does, held in
+// the read of that sound (OpenHold.c, preloaded), after the reader has
+// reported the picture; false when it ends or never gets there.
+bool StartHeld(const fs::path& set, const fs::path& holdDir, const std::vector<std::string>& unset,
+               std::vector<std::string> add, Started& run)
+{
+    fs::remove_all(holdDir);
+    fs::create_directories(holdDir);
+    const char* asan = getenv("ASAN_OPTIONS");
+    add.push_back("LD_PRELOAD=" MZ_OPEN_HOLD);
+    add.push_back("MZ_OPEN_HOLD=Resource/Sound/hold.wav");
+    add.push_back("MZ_OPEN_HOLD_DIR=" + holdDir.string());
+    add.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0");
+    std::vector<std::string> drop = unset;
+    drop.insert(drop.end(), {"LD_PRELOAD", "ASAN_OPTIONS", "MZ_OPEN_HOLD", "MZ_OPEN_HOLD_DIR"});
+    run = StartCheck(set, drop, add);
+    bool ended = false;
+    const bool held = mztest::WaitUntil([&] {
+        int status;
+        ended = waitpid(run.pid, &status, WNOHANG) == run.pid;
+        return ended || fs::exists(holdDir / "held");
+    });
+    if (held && !ended) return true;
+    if (!ended) {
+        kill(run.pid, SIGKILL);
+        waitpid(run.pid, nullptr, 0);
+    }
+    ADD_FAILURE() << "the check did not reach its title's sound: " << mztest::ReadText(run.err);
+    return false;
+}
+
+class QuitInARead : public ::testing::TestWithParam<int> {};
+
+// Ended by a quit in the middle of reading a script whose reader has already
+// reported a fault, the check leaves nothing in TMPDIR.
+TEST_P(QuitInARead, LeavesNothingInTheTemporaryFolder)
+{
+    const int quit = GetParam();
+    const fs::path set = SmallSet("held set", "hold.wav"), temp = fs::absolute("temp");
+    fs::remove_all(temp);
+    fs::create_directories(temp);
+    Started run;
+    if (!StartHeld(set, fs::absolute("hold"), {"TMPDIR"}, {"TMPDIR=" + temp.string()}, run)) return;
+    kill(run.pid, quit);
+    const Ended ended = Reap(run);
+    EXPECT_EQ(Status(ended), std::string("signal ") + strsignal(quit));
+    EXPECT_EQ(ended.out.find("fault(s)"), std::string::npos) << "it ran on to its end";
+    EXPECT_TRUE(Entries(temp).empty()) << Entries(temp).front();
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, QuitInARead, ::testing::Values(SIGINT, SIGTERM),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGINT ? "SIGINT" : "SIGTERM");
+                         });
+
+// The check sets the software renderer up as the game does: without
+// rasterizer threads unless the user's LP_NUM_THREADS asks for them.
+TEST(ContentCheckCommandLine, TheRendererIsSetUpAsInTheGame)
+{
+    const fs::path set = SmallSet("renderer set", "hold.wav");
+    const struct {
+        const char* user; // LP_NUM_THREADS as the user set it; none when null
+        int threads;      // the renderer's threads
+    } cases[] = {{nullptr, 0}, {"2", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.user ? c.user : "not set");
+        Started run;
+        std::vector<std::string> add;
+        if (c.user) add.push_back(std::string("LP_NUM_THREADS=") + c.user);
+        if (!StartHeld(set, fs::absolute("hold"), {"LP_NUM_THREADS"}, add, run)) continue;
+        int threads = 0;
+        std::error_code ec;
+        for (const auto& t : fs::directory_iterator("/proc/" + std::to_string(run.pid) + "/task", ec))
+            threads += mztest::ReadText(t.path() / "comm").rfind("llvmpipe", 0) == 0;
+        kill(run.pid, SIGKILL);
+        Reap(run);
+        EXPECT_EQ(threads, c.threads);
+    }
+}
+
+}  // namespace
