@@ -725,10 +725,11 @@ TEST_F(GameProgram, NoJackClientIsOpenedWithoutAJackServer)
 }
 
 // A JACK server of the test's own (jackd, no realtime, the dummy driver),
-// stopped and waited for when the object goes.
+// stopped and waited for when the object goes, which also removes what the
+// server left in /dev/shm for clients still open when it stopped.
 class JackServer {
 public:
-    JackServer(const std::string& name, const fs::path& log)
+    JackServer(const std::string& name, const fs::path& log) : m_name(name)
     {
         std::vector<std::string> args{"jackd", "--no-realtime", "--name", name, "-d", "dummy"};
         std::vector<char*> argv;
@@ -748,7 +749,14 @@ public:
         posix_spawnattr_destroy(&attr);
         posix_spawn_file_actions_destroy(&fa);
     }
-    ~JackServer() { Stop(); }
+    ~JackServer()
+    {
+        Stop();
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator("/dev/shm", ec)) {
+            if (e.path().filename().string().find("_" + m_name + "_") != std::string::npos) fs::remove(e.path(), ec);
+        }
+    }
     JackServer(const JackServer&) = delete;
     JackServer& operator=(const JackServer&) = delete;
     bool Started() const { return m_pid > 0; }
@@ -767,6 +775,7 @@ public:
     }
 
 private:
+    std::string m_name;
     pid_t m_pid = -1;
 };
 
