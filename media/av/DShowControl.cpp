@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -33,6 +34,14 @@ unsigned HandleText(HANDLE h)
     return static_cast<unsigned>(reinterpret_cast<uintptr_t>(h));
 }
 
+// The outputs as a user knows them, in order; "なし" for none.
+std::string OutputNames(const std::vector<std::string>& factories)
+{
+    std::string names;
+    for (const std::string& f : factories) names += (names.empty() ? "" : "、") + MovieAudioOutputName(f);
+    return names.empty() ? std::string("なし") : names;
+}
+
 // Once per process: debug.log names the output of movies and music, and
 // error.log says when they will be silent for want of one.
 void ReportAudioOutput()
@@ -43,12 +52,11 @@ void ReportAudioOutput()
             PrintMessage("CDShowInterface::Initialize : SDL_AUDIODRIVER の指定により、ムービーと音楽の音声は出力しません。\n");
             return true;
         }
-        std::string passed;
-        for (const std::string& sink : out.failed) passed += (passed.empty() ? "" : ", ") + sink;
-        passed = "開けなかった出力: " + (passed.empty() ? std::string("なし") : passed);
+        std::string passed = "開けなかった出力: " + OutputNames(out.failed);
         if (out.jackSkipped) passed += "、JACK サーバーが動いていないため JACK は試していません";
         if (!out.silent) {
-            PrintMessage("CDShowInterface::Initialize : ムービーと音楽の音声出力: %s (%s)\n", out.sink.c_str(), passed.c_str());
+            PrintMessage("CDShowInterface::Initialize : ムービーと音楽の音声出力: %s (%s)\n",
+                         MovieAudioOutputName(out.sink).c_str(), passed.c_str());
             return true;
         }
         PrintMessage("CDShowInterface::Initialize : ムービーと音楽の音声出力: なし (%s)\n", passed.c_str());
@@ -60,16 +68,31 @@ void ReportAudioOutput()
 }
 
 // A graph that the process's output did not open for plays silent: debug.log
-// says so for each, error.log once for the process.
-void ReportAudioLost(const char* file)
+// says so for each, error.log once for the process and reason.
+void ReportAudioLost(const MovieGraph& graph, const char* file)
 {
-    const char* sink = GetMovieAudioOutput().sink.c_str();
-    PrintMessage("CDShowInterface::ReadyContents : 音声出力 %s を開けないため、%s は音なしで再生します。\n", sink, file);
+    if (graph.AudioLoss() == MovieAudioLoss::NoJackServer) {
+        PrintMessage("CDShowInterface::ReadyContents : JACK サーバーが動いていないため、%s は音なしで再生します。\n",
+                     file);
+        static std::once_flag once;
+        std::call_once(once, [&] {
+            PrintError(
+                "CDShowInterface::ReadyContents : JACK サーバーが動いていないため、音なしで再生するムービーと音楽が"
+                "あります。(最初は %s) JACK サーバーを起動すれば、その後に開くムービーと音楽には音が出ます。\n",
+                file);
+        });
+        return;
+    }
+    if (graph.AudioLoss() != MovieAudioLoss::NotOpened) return;
+    const std::string output = MovieAudioOutputName(GetMovieAudioOutput().sink);
+    PrintMessage("CDShowInterface::ReadyContents : 音声出力 %s を開けないため、%s は音なしで再生します。\n",
+                 output.c_str(), file);
     static std::once_flag once;
     std::call_once(once, [&] {
-        PrintError("CDShowInterface::ReadyContents : 音声出力 %s を開けないため、音なしで再生するムービーと音楽があります。"
-                   "(最初は %s)\n",
-                   sink, file);
+        PrintError(
+            "CDShowInterface::ReadyContents : 音声出力 %s を開けないため、音なしで再生するムービーと音楽があります。"
+            "(最初は %s)\n",
+            output.c_str(), file);
     });
 }
 
@@ -165,7 +188,7 @@ int CDShowInterface::ReadyGraph(const char* file, int32_t kind)
         else PrintError("CDShowInterface::ReadyContents : ファイル %s を RenderFile できませんでした。\n", name);
         return 0;
     }
-    if (m_graph->AudioSilent() && !GetMovieAudioOutput().silent) ReportAudioLost(name);
+    ReportAudioLost(*m_graph, name);
     m_earliest = 0;
     m_latest = m_graph->GetDuration() / 100;
     return 1;
@@ -228,7 +251,7 @@ int CDShowInterface::ReadyMovieTexture(const char* file, const char* textureName
         return fail("Render()に失敗しました。");
     }
     if (!m_graph->HasVideo()) return fail("ソースフィルタの出力ピンを検出できませんでした。");
-    if (m_graph->AudioSilent() && !GetMovieAudioOutput().silent) ReportAudioLost(name);
+    ReportAudioLost(*m_graph, name);
     m_earliest = 0;
     m_latest = m_graph->GetDuration() / 100;
     return 1;

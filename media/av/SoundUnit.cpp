@@ -4,7 +4,9 @@
 #include "platform/Path.h"
 #include "media/av/WaveFile.h"
 
+#include <mutex>
 #include <new>
+#include <string>
 
 int CDSoundBuffer::Load(const char* file, int32_t bufferCount, uint64_t room)
 {
@@ -68,8 +70,16 @@ void CDSoundBuffer::Free()
 int CDSound::Initialize(int32_t slotCount)
 {
     Release();
-    m_device = SoundDevice::Open();
-    if (!m_device) return 1;  // no device: sound is off and nothing reports it
+    std::string why;
+    m_device = SoundDevice::Open(&why);
+    if (!m_device) {
+        // No device: effects are off, which error.log says once for the process.
+        static std::once_flag once;
+        std::call_once(once, [&] {
+            PrintError("CDSound::Initialize : 使える音声出力がないため、効果音は鳴らしません。(%s)\n", why.c_str());
+        });
+        return 1;
+    }
     if (slotCount > 0) {
         m_slots.reset(new (std::nothrow) CDSoundBuffer[slotCount]);
         if (!m_slots) {

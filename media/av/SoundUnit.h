@@ -1,6 +1,6 @@
 // Sound effects: numbered slots of PCM sounds, each with N voices used in
 // turn, found by name. Without an audio device every operation is a silent
-// success.
+// success, and error.log says once that effects are off.
 #pragma once
 #include "base/Containers.h"
 #include "base/Utils.h"

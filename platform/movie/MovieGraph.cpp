@@ -101,17 +101,36 @@ bool opensToReady(GstElementFactory* factory)
     return ok;
 }
 
-// The process's output for one graph. One that does not open now (its sound
-// server gone, its device held by another program) leaves this graph silent,
-// as the automatic sink did, instead of failing it.
-GstElement* makeAudioSink(bool* silent)
+bool isJackOutput(GstElementFactory* factory)
+{
+    const gchar* plugin = gst_plugin_feature_get_plugin_name(GST_PLUGIN_FEATURE(factory));
+    return plugin && strcmp(plugin, "jack") == 0;
+}
+
+// The process's output for one graph, opened (READY) here: the pipeline then
+// finds it open, so a graph opens its output once. One that does not open now
+// (its sound server gone, its device held by another program) leaves this
+// graph silent, as the automatic sink did, instead of failing it. The JACK
+// output is not even tried while no JACK server listens: its client library,
+// asked without a server, may leave a thread running on a freed object.
+GstElement* makeAudioSink(MovieAudioLoss* loss)
 {
     const MovieAudioOutput& out = GetMovieAudioOutput();
-    GstElementFactory* factory = out.silent ? nullptr : gst_element_factory_find(out.sink.c_str());
-    *silent = !factory || !opensToReady(factory);
-    GstElement* sink = *silent ? makeClockedFakeSink() : gst_element_factory_create(factory, nullptr);
-    if (factory) gst_object_unref(factory);
-    return sink;
+    *loss = MovieAudioLoss::NoOutput;
+    if (out.silent) return makeClockedFakeSink();
+    *loss = MovieAudioLoss::NoJackServer;
+    if (out.jack && !JackServerListens()) return makeClockedFakeSink();
+    GstElement* sink = gst_element_factory_make(out.sink.c_str(), nullptr);
+    if (sink && gst_element_set_state(sink, GST_STATE_READY) == GST_STATE_CHANGE_SUCCESS) {
+        *loss = MovieAudioLoss::None;
+        return sink;
+    }
+    if (sink) {
+        gst_element_set_state(sink, GST_STATE_NULL);
+        gst_object_unref(gst_object_ref_sink(sink));
+    }
+    *loss = MovieAudioLoss::NotOpened;
+    return makeClockedFakeSink();
 }
 
 gboolean isAudioSink(GstPluginFeature* feature, gpointer)
@@ -189,6 +208,24 @@ bool JackServerListens()
     return listens;
 }
 
+std::string MovieAudioOutputName(const std::string& factory)
+{
+    static const struct {
+        const char* factory;
+        const char* name;
+    } known[] = {{"pulsesink", "PulseAudio"},  {"alsasink", "ALSA"}, {"jackaudiosink", "JACK"},
+                 {"pipewiresink", "PipeWire"}, {"osssink", "OSS"},   {"oss4sink", "OSS4"}};
+    for (const auto& k : known) {
+        if (factory == k.factory) return k.name;
+    }
+    std::string name = factory;
+    if (GstElementFactory* f = InitMoviePlatform() ? gst_element_factory_find(factory.c_str()) : nullptr) {
+        if (const gchar* longName = gst_element_factory_get_metadata(f, GST_ELEMENT_METADATA_LONGNAME)) name = longName;
+        gst_object_unref(f);
+    }
+    return name;
+}
+
 MovieAudioOutput ChooseMovieAudioOutput()
 {
     MovieAudioOutput out;
@@ -200,14 +237,15 @@ MovieAudioOutput ChooseMovieAudioOutput()
     for (GList* item = sinks; item; item = item->next) {
         auto* factory = GST_ELEMENT_FACTORY(item->data);
         const char* name = GST_OBJECT_NAME(factory);
-        const gchar* plugin = gst_plugin_feature_get_plugin_name(GST_PLUGIN_FEATURE(factory));
-        if (plugin && strcmp(plugin, "jack") == 0 && !JackServerListens()) {
+        const bool jack = isJackOutput(factory);
+        if (jack && !JackServerListens()) {
             out.jackSkipped = true;
             continue;
         }
         if (opensToReady(factory)) {
             out.sink = name;
             out.silent = false;
+            out.jack = jack;
             break;
         }
         out.failed.emplace_back(name);
@@ -247,11 +285,14 @@ std::unique_ptr<MovieGraph> MovieGraph::Open(const std::string& path, MovieGraph
     }
     gst_object_ref_sink(g->pipeline_);
     GstElement* video = makeVideoSink(kind == MovieGraphKind::Audio ? nullptr : sink, g.get());
-    bool silentSink = true;
-    GstElement* audio = makeAudioSink(&silentSink);
+    MovieAudioLoss loss = MovieAudioLoss::NoOutput;
+    GstElement* audio = makeAudioSink(&loss);
     if (!video || !audio) {
         if (video) gst_object_unref(gst_object_ref_sink(video));
-        if (audio) gst_object_unref(gst_object_ref_sink(audio));
+        if (audio) {
+            gst_element_set_state(audio, GST_STATE_NULL);
+            gst_object_unref(gst_object_ref_sink(audio));
+        }
         g_free(uri);
         return nullptr;
     }
@@ -265,7 +306,7 @@ std::unique_ptr<MovieGraph> MovieGraph::Open(const std::string& path, MovieGraph
     gint videos = 0, sounds = 0;
     g_object_get(g->pipeline_, "n-video", &videos, "n-audio", &sounds, nullptr);
     g->hasVideo_ = videos > 0;
-    g->audioSilent_ = silentSink && sounds > 0;
+    if (sounds > 0) g->audioLoss_ = loss;
     gint64 duration = -1;
     if (!gst_element_query_duration(g->pipeline_, GST_FORMAT_TIME, &duration) || duration <= 0) {
         res = MovieOpenResult::NoDuration;

@@ -48,6 +48,14 @@ enum class MovieOpenResult { Ok, NoFile, RenderFailed, NoDuration };
 
 enum class MovieGraphState { Stopped, Paused, Running, Pending, Failed };
 
+// Why a graph's sound plays silent (a fakesink keeping its time).
+enum class MovieAudioLoss {
+    None,
+    NoOutput,      // the process has no output
+    NoJackServer,  // the output is JACK's and no JACK server listened
+    NotOpened,     // the output did not open for this graph
+};
+
 // Not safe for concurrent control calls: the owner serialises Run, Pause,
 // Stop, SeekToStart and the queries. Events and frames arrive on other threads.
 class MovieGraph {
@@ -75,9 +83,10 @@ public:
     // True while the graph is still running the given run.
     bool IsRunning(uint64_t run) const;
     bool HasVideo() const { return hasVideo_; }
-    // True when the file has sound and it goes into a fakesink: the process
-    // has no output, or its output did not open for this graph.
-    bool AudioSilent() const { return audioSilent_; }
+    // Why the file's sound goes into a fakesink; None when it has no sound or
+    // its sound plays.
+    MovieAudioLoss AudioLoss() const { return audioLoss_; }
+    bool AudioSilent() const { return audioLoss_ != MovieAudioLoss::None; }
     // Nanoseconds; -1 when unknown.
     int64_t GetPosition();
     int64_t GetDuration() const { return duration_; }
@@ -103,7 +112,7 @@ private:
     std::atomic<uint32_t> errors_{0};
     int64_t duration_ = -1;
     bool hasVideo_ = false;
-    bool audioSilent_ = false;
+    MovieAudioLoss audioLoss_ = MovieAudioLoss::None;
 
     std::mutex notifyLock_;
     HWND notifyWindow_ = nullptr;
@@ -122,13 +131,15 @@ bool InitMoviePlatform();
 // test every installed output again for each new graph, the JACK one among
 // them, and the JACK client library frees an object under its own thread when
 // that thread starts late (a loaded machine); so the output is chosen once per
-// process, and JACK is tried only when a server listens.
+// process, and JACK is opened, at the choice and at each graph, only while a
+// server listens.
 struct MovieAudioOutput {
     std::string sink = "fakesink";    // the element's factory name
     bool silent = true;               // no output: a fakesink keeps the time instead
     bool probed = false;              // false when SDL_AUDIODRIVER asked for silence
     std::vector<std::string> failed;  // the outputs tried that did not open, by rank
     bool jackSkipped = false;         // the JACK output passed over: no server listens
+    bool jack = false;                // the output chosen is JACK's
 };
 
 // Chooses anew (GStreamer started). With SDL_AUDIODRIVER "dummy" or "disk",
@@ -137,8 +148,11 @@ struct MovieAudioOutput {
 // (name breaks ties), each set to READY until one takes it: the order of
 // GStreamer's automatic audio sink.
 MovieAudioOutput ChooseMovieAudioOutput();
-// This process's choice, made at the first call; every graph uses it.
+// This process's choice, made at the first call; every graph opens it anew.
 const MovieAudioOutput& GetMovieAudioOutput();
 // True when a JACK server accepts a connection on the socket through which
 // the JACK client library would reach it (the library's own test of a server).
 bool JackServerListens();
+// An output as a user knows it: the sound system's name (PulseAudio, ALSA,
+// JACK, ...) for a factory name, else the element's own long name.
+std::string MovieAudioOutputName(const std::string& factory);

@@ -114,9 +114,12 @@ std::vector<int16_t> ConvertPcm(const PcmFormat& format, const void* data, size_
     return out;
 }
 
-std::unique_ptr<SoundDevice> SoundDevice::Open()
+std::unique_ptr<SoundDevice> SoundDevice::Open(std::string* why)
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        if (why) *why = SDL_GetError();
+        return nullptr;
+    }
     std::unique_ptr<SoundDevice> dev(new SoundDevice);
     dev->mixer_ = std::make_shared<SoundMixer>();
     SDL_AudioSpec want{};
@@ -130,6 +133,7 @@ std::unique_ptr<SoundDevice> SoundDevice::Open()
     // No allowed changes: SDL converts to whatever the hardware takes.
     dev->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (dev->device_ == 0) {
+        if (why) *why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 // Integer PCM as WAV files carry it: 8-bit unsigned or 16-bit signed
@@ -26,8 +27,8 @@ public:
     static constexpr int kChannels = 2;
 
     // Opens the default output device; null when no device opens (no driver,
-    // no card, no sound server).
-    static std::unique_ptr<SoundDevice> Open();
+    // no card, no sound server), with SDL's reason in `why` when given.
+    static std::unique_ptr<SoundDevice> Open(std::string* why = nullptr);
     ~SoundDevice();
     SoundDevice(const SoundDevice&) = delete;
     SoundDevice& operator=(const SoundDevice&) = delete;

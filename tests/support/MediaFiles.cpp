@@ -76,6 +76,14 @@ bool MakeGarbageFile(const std::string& path)
     return finish(fclose(f) == 0, path);
 }
 
+bool HasElementFactory(const std::string& factory)
+{
+    gst_init(nullptr, nullptr);
+    GstElementFactory* found = gst_element_factory_find(factory.c_str());
+    if (found) gst_object_unref(found);
+    return found != nullptr;
+}
+
 AudioOutputRanks::AudioOutputRanks(const std::function<bool(const std::string& factory)>& keep)
 {
     gst_init(nullptr, nullptr);

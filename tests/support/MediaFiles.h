@@ -15,6 +15,10 @@ bool MakeTestMusic(const std::string& path, int ms);
 // Writes bytes that no demuxer recognises.
 bool MakeGarbageFile(const std::string& path);
 
+// True when GStreamer (started here if need be) has an element of this
+// factory name: the plugin that brings it is installed.
+bool HasElementFactory(const std::string& factory);
+
 // The installed audio outputs (element factories of class Sink/Audio) that
 // `keep` refuses lose their rank while the object lives, so no automatic
 // choice tries them: the same outputs to choose from on any machine.

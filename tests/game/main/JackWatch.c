@@ -2,11 +2,16 @@
 // opens and holds each thread the JACK library starts JACKWATCH_DELAY_MS
 // before it runs, as a loaded machine may: the library's test of a server
 // gives up on its message thread after about a second and frees the object
-// the thread still runs on. Lines go to the file JACKWATCH_LOG:
+// the thread still runs on. With JACKWATCH_HOLD_GRAPH=N the process's Nth
+// media graph (a playbin) waits before it is made until the file JACKWATCH_GO
+// exists (a minute at most), and only the threads created after that are held
+// back. Lines go to the file JACKWATCH_LOG:
 //   loaded                 the watch is in a process
 //   open <client name>     a jack_client_open call
 //   held                   a thread of the library created, held back
 //   released               such a thread let run
+//   graph <n>              the nth playbin made
+//   waits, goes            the graph held, and let go
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -39,8 +44,17 @@ static void record(const char* what, const char* detail)
     close(fd);
 }
 
+// Threads are held back from the start unless a graph is to wait first.
+static int g_late;
+
+static int Late(void)
+{
+    return __atomic_load_n(&g_late, __ATOMIC_ACQUIRE);
+}
+
 __attribute__((constructor)) static void announce(void)
 {
+    g_late = getenv("JACKWATCH_HOLD_GRAPH") ? 0 : 1;
     record("loaded", NULL);
 }
 
@@ -63,6 +77,33 @@ void* jack_client_open(const char* name, int options, int* status, ...)
         return real(name, options, status, server);
     }
     return real(name, options, status);
+}
+
+typedef void* (*MakeFn)(const char*, const char*);
+
+void* gst_element_factory_make(const char* factory, const char* name)
+{
+    static MakeFn real;
+    static int graphs;
+    if (!real) real = (MakeFn)dlsym(RTLD_NEXT, "gst_element_factory_make");
+    if (factory && strcmp(factory, "playbin") == 0) {
+        const int n = __atomic_add_fetch(&graphs, 1, __ATOMIC_ACQ_REL);
+        char number[16];
+        snprintf(number, sizeof number, "%d", n);
+        record("graph", number);
+        const char* hold = getenv("JACKWATCH_HOLD_GRAPH");
+        const char* go = getenv("JACKWATCH_GO");
+        if (hold && go && atoi(hold) == n) {
+            record("waits", NULL);
+            for (int i = 0; i < 12000 && access(go, F_OK) != 0; ++i) {
+                struct timespec step = {0, 5000000L};
+                nanosleep(&step, NULL);
+            }
+            __atomic_store_n(&g_late, 1, __ATOMIC_RELEASE);
+            record("goes", NULL);
+        }
+    }
+    return real(factory, name);
 }
 
 struct Held {
@@ -88,7 +129,8 @@ int pthread_create(pthread_t* thread, const pthread_attr_t* attr, void* (*start)
     static CreateFn real;
     if (!real) real = (CreateFn)dlsym(RTLD_NEXT, "pthread_create");
     Dl_info caller;
-    if (dladdr(__builtin_return_address(0), &caller) && caller.dli_fname && strstr(caller.dli_fname, "/libjack.so")) {
+    if (Late() && dladdr(__builtin_return_address(0), &caller) && caller.dli_fname &&
+        strstr(caller.dli_fname, "/libjack.so")) {
         struct Held* held = malloc(sizeof *held);
         if (held) {
             held->start = start;

@@ -6,7 +6,9 @@
 #include "media/av/WaveFile.h"
 #include "platform/Cp932.h"
 #include "platform/d3d/ImageFile.h"
+#include "platform/movie/MovieGraph.h"
 #include "tests/support/Files.h"
+#include "tests/support/MediaFiles.h"
 #include "tests/support/PngBomb.h"
 #include "tests/support/Wait.h"
 
@@ -617,53 +619,89 @@ TEST_F(GameProgram, FramesRunOnTheGraphicsDevice)
     EXPECT_FALSE(fs::exists(dir / "error.log")) << mztest::ReadLog(dir / "error.log");
 }
 
-// Each new music or movie pipeline used to try every installed sound output,
-// the JACK one among them, whose client library frees an object under its own
-// thread when that thread starts late (a loaded machine): the game died. Here
-// SDL_AUDIODRIVER is unset, so the real choice runs, the PulseAudio and ALSA
-// outputs cannot open and no JACK server goes by the name asked for; the
-// preload (JackWatch.c) records every JACK client opened and starts the JACK
-// library's threads seconds late. Stage 1 plays until its music has looped,
-// every held thread has run and a second of frames has followed.
-TEST_F(GameProgram, NoJackClientIsOpenedWithoutAJackServer)
-{
-    StartAt("STAGE1");
-    const fs::path watch = dir / "jackwatch.txt";
-    std::ofstream(dir / "asound.conf") << "# no device\n";
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved;  // put back after the run
-    auto set = [&saved](const char* name, const std::string& value) {
+// Variables of this process's environment, which the game inherits, put back
+// as they were when the object goes. An empty value unsets one.
+class ScopedEnv {
+public:
+    ScopedEnv() = default;
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+    ~ScopedEnv()
+    {
+        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
+            if (it->second) setenv(it->first.c_str(), it->second->c_str(), 1);
+            else unsetenv(it->first.c_str());
+        }
+    }
+    void Set(const char* name, const std::string& value)
+    {
         const char* old = getenv(name);
-        saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        m_saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
         if (value.empty()) unsetenv(name);
         else setenv(name, value.c_str(), 1);
-    };
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
+// The game with the real choice of sound output (SDL_AUDIODRIVER unset), no
+// PulseAudio and an ALSA without a device, the JACK server asked for being
+// `server`, and the JACK watch preloaded (JackWatch.c), which records each
+// JACK client opened into `watch` and starts the JACK library's threads
+// JACKWATCH_DELAY_MS late.
+void UseJackWatch(ScopedEnv& env, const fs::path& dir, const fs::path& watch, const std::string& server)
+{
+    std::ofstream(dir / "asound.conf") << "# no device\n";
     const char* asan = getenv("ASAN_OPTIONS");
-    set("SDL_AUDIODRIVER", "");
-    set("LD_PRELOAD", MZ_JACKWATCH);
-    set("JACKWATCH_LOG", watch.string());
-    set("JACKWATCH_DELAY_MS", "6000");
-    set("PULSE_SERVER", "unix:" + (dir / "no-pulse").string());
-    set("ALSA_CONFIG_PATH", (dir / "asound.conf").string());
-    set("JACK_DEFAULT_SERVER", "mztest-" + std::to_string(getpid()));
+    env.Set("SDL_AUDIODRIVER", "");
+    env.Set("LD_PRELOAD", MZ_JACKWATCH);
+    env.Set("JACKWATCH_LOG", watch.string());
+    env.Set("PULSE_SERVER", "unix:" + (dir / "no-pulse").string());
+    env.Set("ALSA_CONFIG_PATH", (dir / "asound.conf").string());
+    env.Set("JACK_DEFAULT_SERVER", server);
+    env.Set("JACK_PROMISCUOUS_SERVER", "");
     // A sanitizer build's game takes the preload before its runtime.
-    set("ASAN_OPTIONS", std::string(asan ? asan : "") + ":verify_asan_link_order=0");
-    int framesThen = -1;  // frame lines when the music had looped and no thread was held
-    auto played = [&](pid_t) {
-        usleep(10000);
-        const std::string debug = mztest::ReadLog(dir / "debug.log");
-        const std::string jack = mztest::ReadText(watch);
-        if (mztest::Count(debug, "再生開始") == 0 || mztest::Count(jack, "held") != mztest::Count(jack, "released")) {
-            framesThen = -1;
-            return false;
-        }
-        const int frames = static_cast<int>(mztest::Count(debug, "DIControl :"));
-        if (framesThen < 0) framesThen = frames;
-        return frames - framesThen >= 60;
-    };
-    RunResult r = Start({"/T"}, 0, SIGINT, "DIControl :", played);
-    for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
-        if (it->second) setenv(it->first.c_str(), it->second->c_str(), 1);
-        else unsetenv(it->first.c_str());
+    env.Set("ASAN_OPTIONS", std::string(asan ? asan : "") + ":verify_asan_link_order=0");
+}
+
+// The times the game's music has ended and been started again (by the
+// notification thread of a looping graph).
+size_t MusicLoops(const std::string& debug)
+{
+    return mztest::Count(debug, "NotifyWindowWorker : 再生開始");
+}
+
+// SDL_AUDIODRIVER unset, so the real choice of output runs; PulseAudio and
+// ALSA cannot open and no JACK server goes by the name asked for. Stage 1
+// plays until its music has ended and started again, every thread the JACK
+// library started (held 6 s by the watch) has run and a second of frames has
+// followed: no JACK client was opened, the output was chosen once, and each
+// silence (of music, of effects) is said once in error.log.
+TEST_F(GameProgram, NoJackClientIsOpenedWithoutAJackServer)
+{
+    ASSERT_TRUE(HasElementFactory("jackaudiosink")) << "the JACK output (gstreamer1.0-plugins-good) is not installed";
+    StartAt("STAGE1");
+    const fs::path watch = dir / "jackwatch.txt";
+    RunResult r;
+    {
+        ScopedEnv env;
+        UseJackWatch(env, dir, watch, "mztest-" + std::to_string(getpid()));
+        env.Set("JACKWATCH_DELAY_MS", "6000");
+        int framesThen = -1;  // frame lines when the music had looped and no thread was held
+        auto played = [&](pid_t) {
+            usleep(10000);
+            const std::string debug = mztest::ReadLog(dir / "debug.log");
+            const std::string jack = mztest::ReadText(watch);
+            if (MusicLoops(debug) == 0 || mztest::Count(jack, "held") != mztest::Count(jack, "released")) {
+                framesThen = -1;
+                return false;
+            }
+            const int frames = static_cast<int>(mztest::Count(debug, "DIControl :"));
+            if (framesThen < 0) framesThen = frames;
+            return frames - framesThen >= 60;
+        };
+        r = Start({"/T"}, 0, SIGINT, "DIControl :", played);
     }
     const std::string jack = mztest::ReadText(watch);
     ASSERT_NE(jack.find("loaded"), std::string::npos) << "the watch was not preloaded";
@@ -672,7 +710,141 @@ TEST_F(GameProgram, NoJackClientIsOpenedWithoutAJackServer)
     EXPECT_EQ(r.exitCode, 0) << r.stderrText;
     const std::string debug = mztest::ReadLog(dir / "debug.log");
     EXPECT_EQ(mztest::Count(debug, "ムービーと音楽の音声出力: "), 1u) << "the output is chosen once";
-    EXPECT_NE(debug.find("JACK サーバーが動いていないため JACK は試していません"), std::string::npos);
-    const size_t silent = mztest::Count(mztest::ReadLog(dir / "error.log"), "使える音声出力がない");
-    EXPECT_EQ(silent, mztest::Count(debug, "ムービーと音楽の音声出力: なし")) << "silence is said once, when it is so";
+    EXPECT_NE(debug.find("ムービーと音楽の音声出力: なし (開けなかった出力: PulseAudio、ALSA"), std::string::npos)
+        << debug;
+    EXPECT_NE(debug.find("、JACK サーバーが動いていないため JACK は試していません)"), std::string::npos);
+    const std::string errors = mztest::ReadLog(dir / "error.log");
+    EXPECT_EQ(
+        mztest::Count(errors, "[error] CDShowInterface::Initialize : 使える音声出力がないため、ムービーと音楽は音なし"),
+        1u)
+        << errors;
+    EXPECT_EQ(mztest::Count(errors, "[error] CDSound::Initialize : 使える音声出力がないため、効果音は鳴らしません。"),
+              1u)
+        << errors;
+    EXPECT_EQ(mztest::LineCount(errors), 2) << errors;
+}
+
+// A JACK server of the test's own (jackd, no realtime, the dummy driver),
+// stopped and waited for when the object goes, which also removes what the
+// server left in /dev/shm for clients still open when it stopped.
+class JackServer {
+public:
+    JackServer(const std::string& name, const fs::path& log) : m_name(name)
+    {
+        std::vector<std::string> args{"jackd", "--no-realtime", "--name", name, "-d", "dummy"};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&fa, 1, 2);
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        sigset_t all;
+        sigfillset(&all);
+        posix_spawnattr_setsigdefault(&attr, &all);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+        if (posix_spawnp(&m_pid, "jackd", &fa, &attr, argv.data(), environ) != 0) m_pid = -1;
+        posix_spawnattr_destroy(&attr);
+        posix_spawn_file_actions_destroy(&fa);
+    }
+    ~JackServer()
+    {
+        Stop();
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator("/dev/shm", ec)) {
+            if (e.path().filename().string().find("_" + m_name + "_") != std::string::npos) fs::remove(e.path(), ec);
+        }
+    }
+    JackServer(const JackServer&) = delete;
+    JackServer& operator=(const JackServer&) = delete;
+    bool Started() const { return m_pid > 0; }
+    // False when the server ended by itself.
+    bool Running() const
+    {
+        siginfo_t ended{};
+        return m_pid > 0 && waitid(P_PID, m_pid, &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == 0;
+    }
+    void Stop()
+    {
+        if (m_pid <= 0) return;
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
+private:
+    std::string m_name;
+    pid_t m_pid = -1;
+};
+
+// The output chosen is JACK's (jackaudiosink ranked first through
+// GST_PLUGIN_FEATURE_RANK), its server one of the test's own. Stage 1 makes
+// two music graphs; the watch holds the second before it is made, the test
+// stops the server meanwhile, and from then on the JACK library's threads
+// start 3 s late. That graph and any later one open no JACK client, and the
+// game plays on (silent) until every held thread has run and a second of
+// frames has followed, then ends cleanly on SIGINT; debug.log and error.log
+// say that the JACK server is not running.
+TEST_F(GameProgram, NoJackClientIsOpenedAfterTheJackServerStops)
+{
+    ASSERT_TRUE(HasElementFactory("jackaudiosink")) << "the JACK output (gstreamer1.0-plugins-good) is not installed";
+    StartAt("STAGE1");
+    const fs::path watch = dir / "jackwatch.txt";
+    const fs::path go = dir / "go";
+    const std::string server = "mztest-stop-" + std::to_string(getpid());
+    JackServer jackd(server, dir / "jackd.txt");
+    ASSERT_TRUE(jackd.Started()) << "no jackd: scripts/setup.sh installs jackd2";
+    ScopedEnv env;
+    UseJackWatch(env, dir, watch, server);
+    env.Set("GST_PLUGIN_FEATURE_RANK", "jackaudiosink:MAX");
+    env.Set("JACKWATCH_DELAY_MS", "3000");
+    env.Set("JACKWATCH_HOLD_GRAPH", "2");
+    env.Set("JACKWATCH_GO", go.string());
+    ASSERT_TRUE(mztest::WaitUntil([&] { return JackServerListens() || !jackd.Running(); }));
+    ASSERT_TRUE(JackServerListens()) << mztest::ReadText(dir / "jackd.txt");
+
+    bool stopped = false;
+    int framesThen = -1;  // frame lines once the held graph had gone and no thread was held
+    auto moment = [&](pid_t) {
+        usleep(10000);
+        const std::string jack = mztest::ReadText(watch);
+        if (!stopped) {
+            if (jack.find("waits") == std::string::npos) return false;
+            jackd.Stop();
+            stopped = true;
+            if (JackServerListens()) ADD_FAILURE() << "the JACK server still listens";
+            std::ofstream(go).flush();
+            return false;
+        }
+        if (jack.find("goes") == std::string::npos || mztest::Count(jack, "held") != mztest::Count(jack, "released"))
+            return false;
+        const int frames = static_cast<int>(mztest::Count(mztest::ReadLog(dir / "debug.log"), "DIControl :"));
+        if (framesThen < 0) framesThen = frames;
+        return frames - framesThen >= 60;
+    };
+    RunResult r = Start({"/T"}, 0, SIGINT, "CGStage1::Initialize", moment);
+    const std::string jack = mztest::ReadText(watch);
+    ASSERT_NE(jack.find("loaded"), std::string::npos) << "the watch was not preloaded";
+    ASSERT_TRUE(stopped) << "the second graph was never made\n" << jack;
+    const size_t goes = jack.find("goes");
+    ASSERT_NE(goes, std::string::npos) << jack;
+    EXPECT_GE(mztest::Count(jack.substr(0, goes), "open"), 2u) << "the choice and the first graph opened JACK\n"
+                                                               << jack;
+    EXPECT_EQ(mztest::Count(jack.substr(goes), "open"), 0u) << "a JACK client opened without a server\n" << jack;
+    EXPECT_TRUE(r.atMoment) << "the game ended before the JACK library's held threads had run\n" << jack;
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    const std::string debug = mztest::ReadLog(dir / "debug.log");
+    EXPECT_NE(debug.find("ムービーと音楽の音声出力: JACK (開けなかった出力: なし)"), std::string::npos) << debug;
+    EXPECT_NE(debug.find("JACK サーバーが動いていないため、Resource/Music/boss.ogg は音なしで再生します。"),
+              std::string::npos)
+        << debug;
+    const std::string errors = mztest::ReadLog(dir / "error.log");
+    EXPECT_EQ(mztest::Count(errors,
+                            "[error] CDShowInterface::ReadyContents : JACK サーバーが動いていないため、音なしで再生"
+                            "するムービーと音楽があります。(最初は Resource/Music/boss.ogg) JACK サーバーを起動すれば、"
+                            "その後に開くムービーと音楽には音が出ます。\n"),
+              1u)
+        << errors;
 }

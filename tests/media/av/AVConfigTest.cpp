@@ -193,10 +193,11 @@ TEST_F(AVConfigTest, WithoutASoundDeviceEveryWavIsSlotZero)
     UseAudioDriver("no-such-driver");
     ASSERT_EQ(GetSoundUnit()->Initialize(128), 1);
     UseAudioDriver("dummy");
+    const size_t said = logs->Errors().size();  // the sound unit's own line
     ASSERT_EQ(Read("AVResource { Wav( A ) = ( 'sound/shot.wav' , 1 ) Wav( B ) = ( 'sound/none.wav' , 1 ) }"), 1);
     EXPECT_EQ(reader->GetWavIndex("A"), 0);
     EXPECT_EQ(reader->GetWavIndex("B"), 0);
-    EXPECT_EQ(logs->Errors(), "");
+    EXPECT_EQ(logs->Errors().substr(said), "") << "the sounds are not even read";
 }
 
 } // namespace

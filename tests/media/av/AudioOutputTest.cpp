@@ -1,9 +1,9 @@
 // Movies and music on the process's own choice of output, SDL_AUDIODRIVER
 // unset so that the real choice runs, with the installed outputs narrowed down
 // by rank so that it is the same on any machine. The choice is made once per
-// process, at its first graph: each case needs a process of its own, as ctest
-// runs them.
+// process, at its first graph: each case runs in a process of its own.
 #include "tests/media/av/MovieTestKit.h"
+#include "tests/support/OwnProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -18,20 +18,20 @@ constexpr int kMusicMs = 400;
 
 class AudioOutputTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    // False in the program as started, once the case has run in its own process.
+    bool Begin()
     {
-        static bool chosen = false;
-        if (chosen) GTEST_SKIP() << "the output was chosen by an earlier case of this process";
-        chosen = true;
+        if (!InProcessOfItsOwn()) return false;
         unsetenv("SDL_AUDIODRIVER");
-        ASSERT_TRUE(MakeTestMusic("music.ogg", kMusicMs));
-        ASSERT_TRUE(MovieWindow());
+        EXPECT_TRUE(MakeTestMusic("music.ogg", kMusicMs));
+        EXPECT_TRUE(MovieWindow());
         logs = std::make_unique<LogCapture>("output");
         control.SetWindow(MovieWindow(), WM_APP + 1);
+        return !HasFailure();
     }
     void TearDown() override
     {
-        control.Release();
+        if (logs) control.Release();
         logs.reset();
     }
     // Plays a looping graph until it has ended three times, the notification
@@ -52,6 +52,7 @@ protected:
 // No output opens: a fakesink keeps the time, and error.log says so once.
 TEST_F(AudioOutputTest, WithoutAnOutputMusicLoopsOnTimeAndTheSilenceIsSaidOnce)
 {
+    if (!Begin()) return;
     AudioOutputRanks none([](const std::string&) { return false; });
     const int32_t looped = control.AddAudio("music.ogg", 1);
     ASSERT_GE(looped, 0);
@@ -70,12 +71,14 @@ TEST_F(AudioOutputTest, WithoutAnOutputMusicLoopsOnTimeAndTheSilenceIsSaidOnce)
 // configured sink.
 TEST_F(AudioOutputTest, AGraphTheOutputNoLongerOpensForPlaysSilentOnTime)
 {
+    if (!Begin()) return;
     const fs::path setup = fs::current_path() / "asound.conf";
     ASSERT_TRUE(WriteText(setup, "pcm.!default { type null }\n"));
     setenv("ALSA_CONFIG_PATH", setup.c_str(), 1);
     AudioOutputRanks onlyAlsa([](const std::string& factory) { return factory == "alsasink"; });
     ASSERT_GE(control.AddAudio("music.ogg", 0), 0);
-    ASSERT_NE(logs->Messages().find("ムービーと音楽の音声出力: alsasink"), std::string::npos) << logs->Messages();
+    ASSERT_NE(logs->Messages().find("ムービーと音楽の音声出力: ALSA (開けなかった出力: なし)"), std::string::npos)
+        << logs->Messages();
     EXPECT_EQ(logs->Errors(), "");
 
     // ALSA reads a replaced setup anew: now it has no device.
@@ -85,10 +88,11 @@ TEST_F(AudioOutputTest, AGraphTheOutputNoLongerOpensForPlaysSilentOnTime)
     ASSERT_GE(looped, 0) << logs->Errors();
     EXPECT_GE(ThreeEnds(looped), 3 * kMusicMs - 30);
     ASSERT_GE(control.AddAudio("music.ogg", 0), 0);
-    EXPECT_EQ(LogCapture::Count(logs->Messages(), "音声出力 alsasink を開けないため、music.ogg は音なしで再生します。"), 2u)
+    EXPECT_EQ(LogCapture::Count(logs->Messages(), "音声出力 ALSA を開けないため、music.ogg は音なしで再生します。"), 2u)
         << logs->Messages();
-    EXPECT_EQ(logs->Errors(), "[error] CDShowInterface::ReadyContents : 音声出力 alsasink を開けないため、音なしで再生する"
-                              "ムービーと音楽があります。(最初は music.ogg)\n")
+    EXPECT_EQ(logs->Errors(),
+              "[error] CDShowInterface::ReadyContents : 音声出力 ALSA を開けないため、音なしで再生する"
+              "ムービーと音楽があります。(最初は music.ogg)\n")
         << "said once for the process";
 }
 

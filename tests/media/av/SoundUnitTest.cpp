@@ -5,6 +5,7 @@
 #include "tests/media/av/AVTestKit.h"
 #include "tests/platform/AllocationCap.h"
 #include "tests/support/DiskAudio.h"
+#include "tests/support/OwnProcess.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -288,13 +289,18 @@ TEST(SoundUnitLife, BeforeInitializeAndWithoutAWindow)
     EXPECT_EQ(GetSoundUnit(), GetSoundUnit());
 }
 
-TEST(SoundUnitSilent, WithoutADeviceEverythingSucceedsQuietly)
+// Without a device every operation succeeds and plays nothing; error.log says
+// once for the process that effects are off, with SDL's reason (a process of
+// the case's own, as the line is the process's).
+TEST(SoundUnitSilent, WithoutADeviceEverythingSucceedsAndTheSilenceIsSaidOnce)
 {
+    if (!InProcessOfItsOwn()) return;
     ASSERT_TRUE(TestWindow());
     LogCapture logs("silent");
     UseAudioDriver("no-such-driver");
     CGSoundUnit u;
     u.SetWindow(TestWindow());
+    EXPECT_EQ(u.Initialize(128), 1);
     EXPECT_EQ(u.Initialize(128), 1);
     WriteText("short.wav", ConstantWav(500, 64));
     EXPECT_EQ(u.AddWav("short.wav", "a", 2), 0);
@@ -308,7 +314,9 @@ TEST(SoundUnitSilent, WithoutADeviceEverythingSucceedsQuietly)
     u.RemoveAll();
     EXPECT_EQ(u.Release(), 1);
     EXPECT_EQ(logs.Messages(), "");
-    EXPECT_EQ(logs.Errors(), "");
+    EXPECT_EQ(logs.Errors(),
+              "[error] CDSound::Initialize : 使える音声出力がないため、効果音は鳴らしません。"
+              "(Audio target 'no-such-driver' not available)\n");
     UseAudioDriver("dummy");
 }
 

@@ -1,10 +1,13 @@
 // The choice of the output that movies and music play through, on the real
 // registry: a case takes the ranks of the outputs it does not want tried away
-// (and puts them back), so the choice is the same on any machine.
+// (and puts them back), so the choice is the same on any machine. Each case
+// runs in a process of its own: the JACK library, once loaded, stays.
 #include "platform/movie/MovieGraph.h"
 #include "tests/support/MediaFiles.h"
+#include "tests/support/OwnProcess.h"
 #include "tests/support/Wait.h"
 
+#include <gst/base/gstbasesink.h>
 #include <gst/gst.h>
 #include <gtest/gtest.h>
 
@@ -93,6 +96,7 @@ bool JackLibraryLoaded()
 // Every other output loses its rank here; the server's name is the case's own.
 TEST(MovieAudioOutput, TheJackOutputIsTriedOnlyWhenAJackServerListens)
 {
+    if (!mztest::InProcessOfItsOwn()) return;
     ASSERT_TRUE(InitMoviePlatform());
     GstElementFactory* jack = gst_element_factory_find("jackaudiosink");
     ASSERT_TRUE(jack) << "the JACK output comes with the good plugins";
@@ -141,6 +145,105 @@ TEST(MovieAudioOutput, TheJackOutputIsTriedOnlyWhenAJackServerListens)
     EXPECT_TRUE(JackLibraryLoaded());
     EXPECT_TRUE(mztest::WaitUntil([&] { return fake.Accepted() >= 3; }))
         << "our test of the server and the JACK library's own connection reach the same socket: " << fake.Accepted();
+}
+
+// An output that counts the times it is opened (set to READY from NULL) and
+// closed, and refuses to open while told to, as a device another program holds.
+struct CountingSink {
+    GstBaseSink parent;
+};
+struct CountingSinkClass {
+    GstBaseSinkClass parent;
+};
+std::atomic<int> g_opens{0};
+std::atomic<int> g_closes{0};
+std::atomic<bool> g_refuse{false};
+GstElementClass* g_countingParent = nullptr;
+
+GstStateChangeReturn CountingChange(GstElement* element, GstStateChange change)
+{
+    if (change == GST_STATE_CHANGE_NULL_TO_READY) {
+        ++g_opens;
+        if (g_refuse) return GST_STATE_CHANGE_FAILURE;
+    }
+    if (change == GST_STATE_CHANGE_READY_TO_NULL) ++g_closes;
+    return g_countingParent->change_state(element, change);
+}
+
+void CountingClassInit(gpointer klass, gpointer)
+{
+    auto* element = GST_ELEMENT_CLASS(klass);
+    g_countingParent = GST_ELEMENT_CLASS(g_type_class_peek_parent(klass));
+    element->change_state = CountingChange;
+    gst_element_class_set_static_metadata(element, "Counting audio sink", "Sink/Audio", "Counts its opens", "tests");
+    static GstStaticPadTemplate pad =
+        GST_STATIC_PAD_TEMPLATE("sink", GST_PAD_SINK, GST_PAD_ALWAYS, GST_STATIC_CAPS("audio/x-raw"));
+    gst_element_class_add_static_pad_template(element, &pad);
+}
+
+bool RegisterCountingSink()
+{
+    GTypeInfo info{};
+    info.class_size = sizeof(CountingSinkClass);
+    info.class_init = CountingClassInit;
+    info.instance_size = sizeof(CountingSink);
+    const GType type = g_type_register_static(GST_TYPE_BASE_SINK, "MzCountingSink", &info, GTypeFlags(0));
+    return gst_element_register(nullptr, "mzcountingsink", GST_RANK_PRIMARY, type);
+}
+
+struct NoFrames : MovieFrameSink {
+    bool SetFormat(int, int, int) override { return true; }
+    void RenderFrame(const MovieFrame&) override {}
+};
+
+// Each graph opens the process's output once, the pipeline taking the element
+// as it was opened; a graph without sound closes it once prerolled; one that
+// the output refuses tries it once and plays silent, on time.
+TEST(MovieAudioOutput, EachGraphOpensTheOutputOnce)
+{
+    if (!mztest::InProcessOfItsOwn()) return;
+    unsetenv("SDL_AUDIODRIVER");
+    ASSERT_TRUE(InitMoviePlatform());
+    ASSERT_TRUE(RegisterCountingSink());
+    AudioOutputRanks onlyCounting([](const std::string& name) { return name == "mzcountingsink"; });
+    ASSERT_TRUE(MakeTestMusic("music.ogg", 400));
+    ASSERT_TRUE(MakeTestMovie("movie.ogv", 64, 48, 10));
+    ASSERT_EQ(GetMovieAudioOutput().sink, "mzcountingsink");
+    ASSERT_FALSE(GetMovieAudioOutput().silent);
+    ASSERT_EQ(g_opens, 1) << "the choice";
+    ASSERT_EQ(g_closes, 1);
+
+    struct Case {
+        const char* file;
+        MovieGraphKind kind;
+        bool refuse;
+        MovieAudioLoss loss;
+    } cases[] = {
+        {"music.ogg", MovieGraphKind::Audio, false, MovieAudioLoss::None},
+        {"music.ogg", MovieGraphKind::Audio, false, MovieAudioLoss::None},
+        {"movie.ogv", MovieGraphKind::Texture, false, MovieAudioLoss::None},
+        {"music.ogg", MovieGraphKind::Audio, true, MovieAudioLoss::NotOpened},
+    };
+    NoFrames frames;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.refuse ? ", refused" : ""));
+        g_refuse = c.refuse;
+        const int opens = g_opens, closes = g_closes;
+        auto g = MovieGraph::Open(c.file, c.kind, c.kind == MovieGraphKind::Audio ? nullptr : &frames, nullptr);
+        ASSERT_TRUE(g);
+        EXPECT_EQ(g_opens - opens, 1);
+        EXPECT_EQ(g->AudioLoss(), c.loss);
+        EXPECT_EQ(g_closes - closes, c.kind == MovieGraphKind::Audio ? 0 : 1)
+            << "a graph without sound holds no output";
+        ASSERT_TRUE(g->Run());
+        MovieEvent e{};
+        ASSERT_TRUE(g->WaitEvent(static_cast<int>(mztest::kPatienceMs), &e));
+        EXPECT_EQ(e.code, kMovieEventComplete);
+        EXPECT_EQ(g_opens - opens, 1) << "nothing opens it again while it plays";
+        g.reset();
+        EXPECT_EQ(g_closes - closes, c.refuse ? 0 : 1);
+    }
+    g_refuse = false;
 }
 
 }  // namespace
