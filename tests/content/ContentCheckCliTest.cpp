@@ -1,6 +1,7 @@
 // The content check's command line as a person or a script uses it: the usage
 // on request, on standard output with success; mistakes on standard error with
 // the status for "cannot run"; a quit that ends it at once.
+#include "tests/support/ChildSignals.h"
 #include "tests/support/Files.h"
 #include "tests/support/Wait.h"
 
@@ -105,14 +106,7 @@ TEST(ContentCheckCommandLine, AQuitEndsTheCheckAtOnceByItsSignal)
         posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawnattr_t attr;
         posix_spawnattr_init(&attr);
-        sigset_t none, quits;
-        sigemptyset(&none);
-        sigemptyset(&quits);
-        sigaddset(&quits, SIGINT);
-        sigaddset(&quits, SIGTERM);
-        posix_spawnattr_setsigmask(&attr, &none);
-        posix_spawnattr_setsigdefault(&attr, &quits);
-        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        mztest::DefaultChildSignals(&attr);
         std::string exe = MZ_RUN_DIR "/MarzoletContentCheck", folder = set.string();
         char* argv[] = {exe.data(), folder.data(), nullptr};
         pid_t pid = -1;
