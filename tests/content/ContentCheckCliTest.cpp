@@ -2,6 +2,7 @@
 // on request, on standard output with success; mistakes on standard error with
 // the status for "cannot run"; a quit that ends it at once; the same result
 // whatever TMPDIR is, and nothing left there.
+#include "tests/support/ChildSignals.h"
 #include "tests/support/Files.h"
 #include "tests/support/Permissions.h"
 #include "tests/support/Wait.h"
@@ -110,14 +111,7 @@ TEST(ContentCheckCommandLine, AQuitEndsTheCheckAtOnceByItsSignal)
         posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawnattr_t attr;
         posix_spawnattr_init(&attr);
-        sigset_t none, quits;
-        sigemptyset(&none);
-        sigemptyset(&quits);
-        sigaddset(&quits, SIGINT);
-        sigaddset(&quits, SIGTERM);
-        posix_spawnattr_setsigmask(&attr, &none);
-        posix_spawnattr_setsigdefault(&attr, &quits);
-        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        mztest::DefaultChildSignals(&attr);
         std::string exe = MZ_RUN_DIR "/MarzoletContentCheck", folder = set.string();
         char* argv[] = {exe.data(), folder.data(), nullptr};
         pid_t pid = -1;
@@ -211,11 +205,7 @@ Started StartCheck(const fs::path& folder, const std::vector<std::string>& unset
     const std::string out = r.out.string(), err = r.err.string();
     r.pid = fork();
     if (r.pid == 0) {
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        signal(SIGINT, SIG_DFL);
-        signal(SIGTERM, SIG_DFL);
+        mztest::DefaultSignalsInThisChild();
         const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0) _exit(120);

@@ -4,6 +4,7 @@
 #include "installer/DIBitmap.h"
 #include "installer/InstallConfig.h"
 #include "tests/installer/RecordingHost.h"
+#include "tests/support/ChildSignals.h"
 #include "tests/support/TestTree.h"
 #include "tests/support/Wait.h"
 
@@ -51,9 +52,13 @@ Ran RunProgram(const std::string& exe, const std::vector<std::string>& args, con
     posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&fa, 1, 2);
     posix_spawn_file_actions_addchdir_np(&fa, folder.c_str());
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    mztest::DefaultChildSignals(&attr);
     Ran r;
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), envp.data());
+    const int spawned = posix_spawn(&pid, exe.c_str(), &fa, &attr, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&fa);
     if (spawned != 0) {
         r.output = exe + ": " + strerror(spawned);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <sys/wait.h>
 
 namespace mztest {
@@ -22,6 +23,13 @@ void GameOnX::Start(const std::vector<std::string>& args, const std::vector<std:
     End();
     m_ended = false;
     m_status = 0;
+    // What a test reads of the game is this run's alone: an earlier run's
+    // title line would pass for this one's before the game has removed it.
+    std::remove("debug.log");
+    std::remove("error.log");
+    const std::string mark = "MZ_HOLD_MARK=";
+    for (const std::string& e : env)
+        if (e.compare(0, mark.size(), mark) == 0) std::remove(e.c_str() + mark.size());
     game = mzgame::StartGameOnX(args, env);
     ASSERT_GT(game, 0);
 }

@@ -22,7 +22,8 @@ protected:
     void TearDown() override { End(); }
 
     // The game of the build's run folder in the current folder (laid out
-    // before) with these arguments and extra environment ("NAME=value").
+    // before) with these arguments and extra environment ("NAME=value"); the
+    // logs of an earlier run, and the hold preload's mark file, removed first.
     void Start(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
     // False once the game has ended (reaped here; how in Ending()).
     bool Running();

@@ -18,6 +18,7 @@
 #include "scene/core/Stage.h"
 #include "scene/script/PropManager.h"
 #include "scene/script/SystemConfig.h"
+#include "tests/support/ChildSignals.h"
 
 #include <SDL.h>
 
@@ -462,8 +463,13 @@ int RunChild(const std::string& filter, const std::vector<std::string>& env)
     std::string arg = "--gtest_filter=" + filter;
     std::vector<char*> argv{exe.data(), arg.data(), nullptr};
     ChildEnvironment envp(env);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    mztest::DefaultChildSignals(&attr);
     pid_t pid = -1;
-    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), envp.Get()) != 0) return -1;
+    const int spawned = posix_spawn(&pid, exe.c_str(), nullptr, &attr, argv.data(), envp.Get());
+    posix_spawnattr_destroy(&attr);
+    if (spawned != 0) return -1;
     int status = 0;
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
@@ -485,6 +491,7 @@ pid_t SpawnGame(const std::vector<std::string>& args, char** envp)
     posix_spawnattr_init(&attr);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&attr, 0);
+    mztest::DefaultChildSignals(&attr);
     pid_t pid = -1;
     if (posix_spawn(&pid, all[0].c_str(), &fa, &attr, argv.data(), envp) != 0) pid = -1;
     posix_spawnattr_destroy(&attr);

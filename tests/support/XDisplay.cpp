@@ -1,5 +1,6 @@
 #include "tests/support/XDisplay.h"
 
+#include "tests/support/ChildSignals.h"
 #include "tests/support/Wait.h"
 
 #include <fcntl.h>
@@ -28,8 +29,12 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args, po
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    DefaultChildSignals(&attr);
     pid_t pid = -1;
-    if (posix_spawnp(&pid, program.c_str(), actions, nullptr, argv.data(), environ) != 0) return -1;
+    if (posix_spawnp(&pid, program.c_str(), actions, &attr, argv.data(), environ) != 0) pid = -1;
+    posix_spawnattr_destroy(&attr);
     return pid;
 }
 

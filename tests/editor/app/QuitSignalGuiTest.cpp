@@ -25,6 +25,7 @@
 #include "platform/QuitSignals.h"
 #include "platform/ui/App.h"
 #include "tests/editor/app/WindowKit.h"
+#include "tests/support/ChildSignals.h"
 #include "tests/support/UiDriver.h"
 
 extern char** environ;
@@ -69,7 +70,24 @@ struct EditorFolder {
 struct Ended {
     int status = -1;  // exit status; -1 when it had to be killed
     long afterSignalMs = -1;
+    int quitTakers = -1;  // threads that took the quit signals when it was sent
 };
+
+// The threads of a process that do not block SIGINT or SIGTERM: only the
+// quit watch may take them, or a toolkit's wait would be cut short.
+int QuitSignalTakers(pid_t pid)
+{
+    const unsigned long long quits = 1ull << (SIGINT - 1) | 1ull << (SIGTERM - 1);
+    int takers = 0;
+    std::error_code ec;
+    for (const auto& t : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        const std::string status = ReadAll(t.path() / "status");
+        const size_t at = status.find("SigBlk:");
+        if (at == std::string::npos) continue;  // the thread has ended
+        if ((std::strtoull(status.c_str() + at + 7, nullptr, 16) & quits) != quits) ++takers;
+    }
+    return takers;
+}
 
 // Starts argv in `dir` with `env` added; once `ready()` says so, sends `sig`
 // and waits for the end (60 s for the start, `boundMs` after the signal).
@@ -88,9 +106,13 @@ Ended SignalWhenReady(const std::vector<std::string>& args, const fs::path& dir,
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    mztest::DefaultChildSignals(&attr);
     pid_t pid = -1;
     Ended r;
-    const int spawned = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
+    const int spawned = posix_spawn(&pid, argv[0], &fa, &attr, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&fa);
     if (spawned != 0) return r;
     const long start = NowMs();
@@ -99,6 +121,7 @@ Ended SignalWhenReady(const std::vector<std::string>& args, const fs::path& dir,
     for (;;) {
         if (waitpid(pid, &status, WNOHANG) == pid) break;
         if (sent < 0 && ready(pid)) {
+            r.quitTakers = QuitSignalTakers(pid);
             kill(pid, sig);
             sent = NowMs();
         }
@@ -134,6 +157,7 @@ TEST(VostrelProgram, ASignalEndsTheEditorPromptlyAndLeavesItsFilesAsTheyWere)
         };
         Ended e = SignalWhenReady({std::string(MZ_RUN_DIR) + "/Vostrel"}, folder.dir, {}, previewUp, sig, 10000);
         EXPECT_EQ(e.status, 0) << "signal " << sig;
+        EXPECT_EQ(e.quitTakers, 1) << "signal " << sig << ": threads other than the quit watch take the signals";
         EXPECT_EQ(ReadBytes(folder.settings), settings);
         EXPECT_EQ(ReadBytes(folder.document), document);
         std::vector<std::string> files = folder.Files();
@@ -151,10 +175,12 @@ TEST(VostrelWindowChild, RunsWithAChangedDocumentUntilASignalEndsIt)
 {
     const char* mode = std::getenv("MZ_QUIT_CHILD");
     if (!mode) GTEST_SKIP() << "run by ASignalEndsAChangedDocumentsWindowWithoutAQuestion";
+    // First, as the editor's main does: every thread the toolkit starts then
+    // has the signals blocked. A grace far beyond the window's own end: this
+    // process shows the window's path.
+    EndOnQuitSignals(5000);
     ASSERT_TRUE(ensureUi());
     UiEnableGLCanvas();
-    // A grace far beyond the window's own end: this process shows the window's path.
-    EndOnQuitSignals(5000);
     CGEZConfig settings;
     settings.Initialize();
     SetSettingsInstance(&settings);
@@ -196,6 +222,7 @@ TEST(VostrelWindow, ASignalEndsAChangedDocumentsWindowWithoutAQuestion)
         Ended e = SignalWhenReady({self, "--gtest_filter=VostrelWindowChild.*"}, folder.dir,
                                   {std::string("MZ_QUIT_CHILD=") + mode}, ready, SIGTERM, 10000);
         EXPECT_EQ(e.status, 0) << mode;
+        EXPECT_EQ(e.quitTakers, 1) << mode << ": threads other than the quit watch take the signals";
         EXPECT_TRUE(fs::exists(folder.dir / "ended")) << mode << ": the window ended through its own path";
         EXPECT_EQ(ReadBytes(folder.document), document) << mode;
         for (const std::string& f : folder.Files())

@@ -14,6 +14,7 @@
 #include "platform/win/Keyboard.h"
 #include "scene/script/PropManager.h"
 #include "tests/game/scenes/GameSceneKit.h"
+#include "tests/support/ChildSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -191,8 +192,13 @@ TEST_F(TarvoReplay, ARecordedRunPlaysBackRecordForRecordInAFreshProcess)
     std::vector<char*> env;
     for (auto& e : envText) env.push_back(e.data());
     env.push_back(nullptr);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    mztest::DefaultChildSignals(&attr);
     pid_t pid = -1;
-    ASSERT_EQ(posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), env.data()), 0);
+    const int spawned = posix_spawn(&pid, exe.c_str(), nullptr, &attr, argv.data(), env.data());
+    posix_spawnattr_destroy(&attr);
+    ASSERT_EQ(spawned, 0);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));

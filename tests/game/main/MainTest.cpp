@@ -7,6 +7,7 @@
 #include "platform/Cp932.h"
 #include "platform/d3d/ImageFile.h"
 #include "platform/movie/MovieGraph.h"
+#include "tests/support/ChildSignals.h"
 #include "tests/support/Files.h"
 #include "tests/support/MediaFiles.h"
 #include "tests/support/PngBomb.h"
@@ -128,11 +129,16 @@ protected:
         posix_spawn_file_actions_init(&fa);
         posix_spawn_file_actions_addopen(&fa, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        mztest::DefaultChildSignals(&attr);
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         pid_t pid = -1;
         RunResult r;
-        if (posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), environ) != 0) return r;
+        const int spawned = posix_spawn(&pid, exe.c_str(), &fa, &attr, argv.data(), environ);
+        posix_spawnattr_destroy(&attr);
         posix_spawn_file_actions_destroy(&fa);
+        if (spawned != 0) return r;
         long start = NowMs();
         long since = start;  // the last event: the start, the mark, the signal
         bool signalled = false;

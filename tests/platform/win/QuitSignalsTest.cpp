@@ -5,6 +5,7 @@
 #include "platform/QuitSignals.h"
 #include "platform/TextFile.h"
 #include "platform/win/Window.h"
+#include "tests/support/ChildSignals.h"
 #include "tests/support/Files.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,7 @@ int RunChild(Child child, int signal, long boundMs, long* endedMs)
     if (pipe(ready) != 0) return -2;
     const pid_t pid = fork();
     if (pid == 0) {
+        mztest::DefaultSignalsInThisChild();
         close(ready[0]);
         _exit(child(ready[1]));
     }
@@ -199,6 +201,7 @@ TEST(QuitSignals, TheForcedEndWaitsForASaveUnderWay)
     ASSERT_EQ(pipe(begun), 0);
     const pid_t pid = fork();
     if (pid == 0) {
+        mztest::DefaultSignalsInThisChild();
         g_holdReached = reached[1];
         g_holdRelease = release[0];
         g_endBegun = begun[1];
