@@ -47,7 +47,7 @@ int64_t CDGControlBody::PictureBytesHeld()
 {
     int64_t pixels = 0;
     for (int32_t i = 0; i < m_textures.GetCount(); ++i)
-        if (const CDGTexture* t = *m_textures.GetAt(i)) pixels += int64_t{t->GetWidth()} * t->GetHeight();
+        if (const CDGTexture* t = *m_textures.GetAt(i)) pixels += static_cast<int64_t>(t->GetCountedPixels());
     for (int32_t i = 0; i < m_renderTargets.GetCount(); ++i)
         if (const CDGRenderTarget* r = *m_renderTargets.GetAt(i)) pixels += r->GetPixelCount();
     return pixels * 4;
