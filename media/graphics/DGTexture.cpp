@@ -2,6 +2,7 @@
 #include "media/graphics/DGControl.h"
 
 #include "base/LogFile.h"
+#include "base/Veltra2.h"
 #include "platform/d3d/ImageFile.h"
 
 #include <cstring>
@@ -81,6 +82,7 @@ int CDGTexture::LoadTextureFile(_DGDeviceInfo* pDeviceInfo, const char* file, D3
         PrintError("CDGTexture::LoadTextureFile : ファイル[%s] : %s\n", file ? file : "",
                    fileFault && !LastImageProblem().empty() ? LastImageProblem().c_str()
                                                             : "テクスチャを作成できませんでした。");
+        if (fileFault && LastImageProblemIsBound()) NoteFileRefusal(file, LastImageProblem());
         m_pTexture = nullptr;
         m_info = D3DXIMAGE_INFO{};
         return 0;
