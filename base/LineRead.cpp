@@ -2,10 +2,12 @@
 
 #include "base/LogFile.h"
 #include "base/NumText.h"
+#include "base/Veltra2.h"
 #include "platform/Cp932.h"
 #include "platform/Path.h"
 #include "platform/TextFile.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -60,8 +62,11 @@ int CLineRead::Open(const char* path)
     }
     struct stat st;
     if (fstat(fileno(fp), &st) == 0 && st.st_size > kMaxScriptBytes) {
-        PrintError("CLineRead::Open : ファイル[%s]は %lld バイトあり、スクリプトとして読める大きさ(%lld バイト)を超えています。\n",
-                   path, static_cast<long long>(st.st_size), static_cast<long long>(kMaxScriptBytes));
+        char size[128];
+        std::snprintf(size, sizeof size, "%lld バイトあり、スクリプトとして読める大きさ(%lld バイト)を超えています。",
+                      static_cast<long long>(st.st_size), static_cast<long long>(kMaxScriptBytes));
+        PrintError("CLineRead::Open : ファイル[%s]は %s\n", path, size);
+        NoteFileRefusal(path, std::string("ファイルは ") + size);
         std::fclose(fp);
         std::free(copy);
         return 0;

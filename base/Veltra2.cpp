@@ -35,6 +35,13 @@ CScriptFault& Fault()
     static CScriptFault fault;
     return fault;
 }
+
+// The refusal noted for the fault that is to follow: file and reason.
+std::pair<std::string, std::string>& Refusal()
+{
+    static std::pair<std::string, std::string> refusal;
+    return refusal;
+}
 }  // namespace
 
 std::string CScriptFault::Text() const
@@ -50,7 +57,18 @@ std::string CScriptFault::Text() const
 void NoteScriptFault(const char* file, int32_t line, const char* subject)
 {
     std::lock_guard<std::mutex> lock(FaultLock());
-    Fault() = CScriptFault{file ? file : "", line, subject ? subject : ""};
+    CScriptFault fault{file ? file : "", line, subject ? subject : "", ""};
+    auto& [refused, reason] = Refusal();
+    if (!refused.empty() && refused == (fault.subject.empty() ? fault.file : fault.subject)) fault.reason = reason;
+    refused.clear();
+    reason.clear();
+    Fault() = std::move(fault);
+}
+
+void NoteFileRefusal(const char* file, const std::string& reason)
+{
+    std::lock_guard<std::mutex> lock(FaultLock());
+    Refusal() = {file ? file : "", reason};
 }
 
 CScriptFault LastScriptFault()

@@ -70,11 +70,17 @@ struct CScriptFault {
     std::string file;
     int32_t line = 0;     // 0: the file as a whole
     std::string subject;  // the file a line named and that could not be read, or empty
+    std::string reason;   // why that file (the subject, else the file) was refused by a bound, or empty
     // "file(line)", "file", or "subject : file(line)"; empty when none was noted.
     std::string Text() const;
 };
+// The fault takes the reason last noted for the file it concerns (its subject,
+// else its file); any other reason noted before it is dropped.
 void NoteScriptFault(const char* file, int32_t line, const char* subject = nullptr);
 CScriptFault LastScriptFault();
+// Why a file was refused by one of the bounds on what files of its kind hold,
+// in a reader's own words, for the fault about it that follows.
+void NoteFileRefusal(const char* file, const std::string& reason);
 
 class CVELTRA2 : public CUtils {
 public:

@@ -20,11 +20,14 @@ void ErrorBox(HWND hwnd, const char* text);
 
 // A start that fails tells its user which file stopped it: the box's text,
 // then the place of the last script fault, or `file` when the fault was not
-// in a script the readers named (a file that cannot be opened).
+// in a script the readers named (a file that cannot be opened), then the
+// bound that refused the file, when one did. A long name is shown by its
+// first and last characters.
 void StartFailedBox(const char* text, const char* file = nullptr, HWND hwnd = nullptr);
 
 // The exit status after a frame of the loop returned 0. The end flag is the
 // game's own end (quit): a normal end. No scene left is a scene that could
-// not be built: it stops the game as a failing start does, with the start's
-// box (over the window) and status. Anything else failed in the frame itself.
+// not be built: it stops the game with the start's status and a box (over the
+// window) that says the stage could not be prepared, with the place as a
+// failing start names it. Anything else failed in the frame itself.
 int FailedFrameExit(CGGame& game, HWND window);

@@ -228,7 +228,8 @@ const char* WordOf(const Word (&words)[N], int32_t value)
     return "?";
 }
 
-void TakeInOne(const GameRuleKey& k, const char* text)
+// `place`: "file(line):" of the value, or empty.
+void TakeInOne(const GameRuleKey& k, const char* text, const std::string& place)
 {
     const char* problem = nullptr;
     bool outside = false;
@@ -292,24 +293,27 @@ void TakeInOne(const GameRuleKey& k, const char* text)
     case RULE_STAGE_WORD: used = WordOf(kStageWords, GameRules.*k.value); break;
     case RULE_CHARACTER_WORD: used = WordOf(kCharacterWords, GameRules.*k.value); break;
     }
-    PrintError("CGTarvoConfig::ReadFile : %s の値[%s]は%s%s。%s を使います。\n", k.key, Shown(text).c_str(), problem,
-               range, used.c_str());
+    PrintError("CGTarvoConfig::ReadFile : %s%s の値[%s]は%s%s。%s を使います。\n", place.c_str(), k.key,
+               Shown(text).c_str(), problem, range, used.c_str());
 }
 
 }  // namespace
 
-void TakeInGameRules(CGEZConfig& settings, const std::map<std::string, std::string>* written)
+void TakeInGameRules(CGEZConfig& settings, const WrittenRules* written)
 {
     for (const GameRuleKey& k : kKeys) {
         // The one key that falls back to its default when absent or unknown.
         if (k.kind == RULE_STAGE_WORD) GameRules.*k.value = STAGE_TITLE;
         const char* text = settings.GetValue(k.key);
         if (text[0] == '\0') continue;
+        std::string place;
         if (written) {
-            auto line = written->find(k.key);
-            if (line != written->end()) text = line->second.c_str();
+            auto whole = written->whole.find(k.key);
+            if (whole != written->whole.end()) text = whole->second.c_str();
+            auto line = written->line.find(k.key);
+            if (line != written->line.end()) place = written->file + "(" + std::to_string(line->second) + "):";
         }
-        TakeInOne(k, text);
+        TakeInOne(k, text, place);
     }
 }
 

@@ -7,7 +7,7 @@
 // run can be played with; switches only exactly "ON"/"OFF" ("TRUE"/"FALSE" for
 // INFINITE_JIKI_LEFT); the two words below, STARTING_STAGE falling back to
 // TITLE. Any other text keeps the value and writes one error line naming the
-// key, the text and the value kept.
+// file and line, the key, the text and the value kept.
 #pragma once
 #include <cstdint>
 
@@ -136,12 +136,21 @@ extern _GameRules GameRules;
 
 class CGEZConfig;
 
+// What the rules file's lines say beyond the settings store: for each key,
+// the line its value comes from (the last with a value), and for a key whose
+// last line had more after the key than one value token ("4x" reads as "4"
+// and "x") that whole text.
+struct WrittenRules {
+    std::string file;
+    std::map<std::string, int32_t> line;
+    std::map<std::string, std::string> whole;
+};
+
 // Copies the 80 keys of a read settings store into GameRules, in table order;
-// an absent key or an empty value keeps what GameRules holds. `written`, when
-// given, holds for a key whose last line had more after the key than one value
-// token ("4x" reads as "4" and "x") that whole text, which is then what is
-// judged: no value of any kind is two tokens.
-void TakeInGameRules(CGEZConfig& settings, const std::map<std::string, std::string>* written = nullptr);
+// an absent key or an empty value keeps what GameRules holds. With `written`,
+// a whole text is what is judged (no value of any kind is two tokens), and a
+// value refused is named with its file and line.
+void TakeInGameRules(CGEZConfig& settings, const WrittenRules* written = nullptr);
 // Every value back to its built-in default.
 void ResetGameRules();
 // What is wrong with a line of the rules file, "" when nothing: a key the

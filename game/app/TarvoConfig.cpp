@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <new>
 #include <string>
 
@@ -64,7 +63,7 @@ int CGTarvoConfig::ReadFile(const char* path)
         PrintError("CGTarvoConfig::ReadFile : ファイルの読み込みに失敗しました。\n");
         return 0;
     }
-    std::map<std::string, std::string> written;
+    WrittenRules written;
     ReadWrittenValues(path, written);
     TakeInGameRules(*this, &written);
     return 1;
@@ -72,12 +71,14 @@ int CGTarvoConfig::ReadFile(const char* path)
 
 // The settings store keeps a line's first value token; "4x", "1e30" or
 // "5 6" would pass for the number they begin with. For each key whose last
-// line has more than one value token, the whole text after the key. A line
-// the game does not use (unknown key, no value) is named on the way.
-void CGTarvoConfig::ReadWrittenValues(const char* path, std::map<std::string, std::string>& written)
+// line has more than one value token, the whole text after the key; for every
+// key, the line its value comes from. A line the game does not use (unknown
+// key, no value) is named on the way.
+void CGTarvoConfig::ReadWrittenValues(const char* path, WrittenRules& written)
 {
     CLineRead reader;
     if (!reader.SetTokenHeader(kSettingsDelimiters) || !reader.Open(path)) return;
+    written.file = path;
     // A file that is no rules file at all (random bytes) is named by its first
     // lines, not line by line.
     constexpr int kNamedLines = 10;
@@ -89,8 +90,9 @@ void CGTarvoConfig::ReadWrittenValues(const char* path, std::map<std::string, st
             PrintError("CGTarvoConfig::ReadFile : %s(%d):%s\n", path, reader.GetLineCount(), fault.c_str());
         if (reader.GetTokenCount() < 2) continue;
         const std::string key = reader.GetToken(0);
+        written.line[key] = reader.GetLineCount();
         if (reader.GetTokenCount() == 2) {
-            written.erase(key);
+            written.whole.erase(key);
             continue;
         }
         // The line from the end of the key, up to a comment, without the blanks round it.
@@ -101,7 +103,7 @@ void CGTarvoConfig::ReadWrittenValues(const char* path, std::map<std::string, st
         std::string rest = line.substr(at, comment == std::string::npos ? std::string::npos : comment - at);
         const size_t first = rest.find_first_not_of(" \t");
         const size_t last = rest.find_last_not_of(" \t\r");
-        written[key] = first == std::string::npos ? std::string() : rest.substr(first, last - first + 1);
+        written.whole[key] = first == std::string::npos ? std::string() : rest.substr(first, last - first + 1);
     }
     if (strange > kNamedLines)
         PrintError("CGTarvoConfig::ReadFile : %s にはほかにも使われない行が %d 行あります。\n", path, strange - kNamedLines);

@@ -3,12 +3,13 @@
 // "Resource/BossData.cfg". Read once at start-up; the game never writes either.
 #pragma once
 #include <cstdint>
-#include <map>
 #include <string>
 
 #include "base/Containers.h"
 #include "base/EZConfig.h"
 #include "base/Utils.h"
+
+struct WrittenRules;
 
 // One boss placement: which property a stage builds for a mid-boss or boss and
 // where its entrance form appears.
@@ -43,7 +44,7 @@ public:
     int32_t GetBossDataCount() const { return m_bossCount; }
 
 private:
-    static void ReadWrittenValues(const char* path, std::map<std::string, std::string>& written);
+    static void ReadWrittenValues(const char* path, WrittenRules& written);
 
     CGHash<CGBossData> m_bossData;
     int32_t m_bossCount = 0;

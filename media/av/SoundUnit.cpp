@@ -1,9 +1,11 @@
 #include "media/av/SoundUnit.h"
 
 #include "base/LogFile.h"
+#include "base/Veltra2.h"
 #include "platform/Path.h"
 #include "media/av/WaveFile.h"
 
+#include <cstdio>
 #include <mutex>
 #include <new>
 #include <string>
@@ -16,15 +18,20 @@ int CDSoundBuffer::Load(const char* file, int32_t bufferCount, uint64_t room)
     PcmFormat format{};
     std::vector<uint8_t> pcm;
     const std::string path = file ? ResolvePath(file) : std::string();
-    if (!file || !ReadWaveFile(path.c_str(), format, pcm)) {
+    std::string refusal;
+    if (!file || !ReadWaveFile(path.c_str(), format, pcm, &refusal)) {
+        if (!refusal.empty()) NoteFileRefusal(file, refusal);
         fileName.Clear();
         return 0;
     }
     const uint64_t held =
         pcm.size() + ConvertedFrames(format, pcm.size(), SoundDevice::kRate) * SoundDevice::kChannels * sizeof(int16_t);
     if (held > room) {
-        PrintError("CDSoundBuffer::Load : ファイル[%s]の読み込みをやめました。音声データの合計が上限(%llu バイト)を超えます。\n",
-                   path.c_str(), static_cast<unsigned long long>(CDSound::kMaxHeldBytes));
+        char reason[96];
+        std::snprintf(reason, sizeof reason, "音声データの合計が上限(%llu バイト)を超えます。",
+                      static_cast<unsigned long long>(CDSound::kMaxHeldBytes));
+        PrintError("CDSoundBuffer::Load : ファイル[%s]の読み込みをやめました。%s\n", path.c_str(), reason);
+        NoteFileRefusal(file, reason);
         fileName.Clear();
         return 0;
     }

@@ -59,7 +59,7 @@ bool findChunk(FILE* f, uint64_t begin, uint64_t end, const char* id, Chunk& out
 
 } // namespace
 
-bool ReadWaveFile(const char* path, PcmFormat& format, std::vector<uint8_t>& data)
+bool ReadWaveFile(const char* path, PcmFormat& format, std::vector<uint8_t>& data, std::string* refusal)
 {
     std::unique_ptr<FILE, FileCloser> f(OpenRegularFile(path, "rb"));
     if (!f || fseeko(f.get(), 0, SEEK_END) != 0) return false;
@@ -100,8 +100,12 @@ bool ReadWaveFile(const char* path, PcmFormat& format, std::vector<uint8_t>& dat
     if (!findChunk(f.get(), riffBody, riffEnd, "data", body)) return false;
     if (body.body + body.size > fileSize) return false;
     if (body.size > kMaxWaveDataBytes) {
-        PrintError("ReadWaveFile : ファイル[%s]の音声データは %u バイトあり、読める大きさ(%u バイト、44.1 kHz 16 ビットステレオで 5 分)を超えています。\n",
-                   path, body.size, kMaxWaveDataBytes);
+        char reason[160];
+        std::snprintf(reason, sizeof reason,
+                      "音声データは %u バイトあり、読める大きさ(%u バイト、44.1 kHz 16 ビットステレオで 5 分)を超えています。",
+                      body.size, kMaxWaveDataBytes);
+        PrintError("ReadWaveFile : ファイル[%s]の%s\n", path, reason);
+        if (refusal) *refusal = reason;
         return false;
     }
     data.resize(body.size);

@@ -1,9 +1,11 @@
 // Texture operations of the layer.
 #include "media/graphics/DGControlBody.h"
+#include "base/Veltra2.h"
 #include "media/graphics/DGRenderTarget.h"
 #include "media/graphics/DGTexture.h"
 #include "platform/d3d/ImageFile.h"
 
+#include <cstdio>
 #include <new>
 #include <string>
 
@@ -47,7 +49,7 @@ int64_t CDGControlBody::PictureBytesHeld()
 {
     int64_t pixels = 0;
     for (int32_t i = 0; i < m_textures.GetCount(); ++i)
-        if (const CDGTexture* t = *m_textures.GetAt(i)) pixels += int64_t{t->GetWidth()} * t->GetHeight();
+        if (const CDGTexture* t = *m_textures.GetAt(i)) pixels += static_cast<int64_t>(t->GetCountedPixels());
     for (int32_t i = 0; i < m_renderTargets.GetCount(); ++i)
         if (const CDGRenderTarget* r = *m_renderTargets.GetAt(i)) pixels += r->GetPixelCount();
     return pixels * 4;
@@ -88,7 +90,13 @@ int CDGControlBody::AddImageTexture(const char* name, const char* file, D3DCOLOR
     CDGTexture* t;
     bool overLimit;
     if (!addImageTexture(&m_info, file, colorKey, preLoad, m, hintInit, room, overLimit, t)) {
-        if (overLimit) PicturesFull(entry, file, true, held);
+        if (overLimit) {
+            PicturesFull(entry, file, true, held);
+            char reason[96];
+            std::snprintf(reason, sizeof reason, "画像の合計が上限(%lld バイト)を超えます。",
+                          static_cast<long long>(kMaxTextureBytes));
+            NoteFileRefusal(file, reason);
+        }
         return -1;
     }
     std::lock_guard<std::recursive_mutex> guard(m_movieLock);

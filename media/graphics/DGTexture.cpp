@@ -2,14 +2,16 @@
 #include "media/graphics/DGControl.h"
 
 #include "base/LogFile.h"
+#include "base/Veltra2.h"
 #include "platform/d3d/ImageFile.h"
 
 #include <cstring>
 #include <new>
 
 CDGTexture::CDGTexture()
-    : m_kind(kImage), m_preLoad(0), m_pTexture(nullptr), m_pSurface(nullptr), m_info{}, m_fileName(nullptr),
-      m_colorKey(0), m_pDeviceInfo(nullptr), m_spriteNumbers(10), m_graphicNumbers(10)
+    : m_kind(kImage), m_preLoad(0), m_pTexture(nullptr), m_pSurface(nullptr), m_info{}, m_countedWidth(0),
+      m_countedHeight(0), m_fileName(nullptr), m_colorKey(0), m_pDeviceInfo(nullptr), m_spriteNumbers(10),
+      m_graphicNumbers(10)
 {
 }
 
@@ -48,6 +50,8 @@ int CDGTexture::Load(_DGDeviceInfo* pDeviceInfo, const char* file, D3DCOLOR colo
         return 0;
     }
     m_colorKey = colorKey;
+    m_countedWidth = m_info.Width;
+    m_countedHeight = m_info.Height;
     return 1;
 }
 
@@ -78,6 +82,7 @@ int CDGTexture::LoadTextureFile(_DGDeviceInfo* pDeviceInfo, const char* file, D3
         PrintError("CDGTexture::LoadTextureFile : ファイル[%s] : %s\n", file ? file : "",
                    fileFault && !LastImageProblem().empty() ? LastImageProblem().c_str()
                                                             : "テクスチャを作成できませんでした。");
+        if (fileFault && LastImageProblemIsBound()) NoteFileRefusal(file, LastImageProblem());
         m_pTexture = nullptr;
         m_info = D3DXIMAGE_INFO{};
         return 0;
@@ -107,6 +112,8 @@ int CDGTexture::CreateBlank(_DGDeviceInfo* pDeviceInfo, int width, int height, D
     }
     m_info = D3DXIMAGE_INFO{static_cast<UINT>(width), static_cast<UINT>(height), 0, 1,
                             pDeviceInfo->displayMode.Format, D3DRTYPE_TEXTURE, D3DXIFF_DIB};
+    m_countedWidth = m_info.Width;
+    m_countedHeight = m_info.Height;
     if (FAILED(m_pTexture->GetSurfaceLevel(0, &m_pSurface))) {
         PrintError("%s", surfaceMessage);
         m_pTexture->Release();
@@ -194,6 +201,7 @@ int CDGTexture::Release()
     if (m_pTexture) m_pTexture->Release();
     m_pTexture = nullptr;
     m_info = D3DXIMAGE_INFO{};
+    m_countedWidth = m_countedHeight = 0;
     delete[] m_fileName;
     m_fileName = nullptr;
     m_pDeviceInfo = nullptr;
@@ -216,11 +224,12 @@ int CDGTexture::PrepareReset()
 
 int CDGTexture::Reset()
 {
-    int w = static_cast<int>(m_info.Width), h = static_cast<int>(m_info.Height);
+    // A failed load clears m_info; the counted size stays for the next reset.
+    int w = static_cast<int>(m_countedWidth), h = static_cast<int>(m_countedHeight);
     switch (m_kind) {
     case kImage:
         // Counted at its size when it was loaded: a file grown since is not taken.
-        return LoadTextureFile(m_pDeviceInfo, m_fileName, m_colorKey, m_preLoad, uint64_t{m_info.Width} * m_info.Height);
+        return LoadTextureFile(m_pDeviceInfo, m_fileName, m_colorKey, m_preLoad, GetCountedPixels());
     case kRenderTarget:
         return CreateRenderTarget(m_pDeviceInfo, w, h);
     case kMovie:

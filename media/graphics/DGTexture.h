@@ -50,6 +50,9 @@ public:
     const D3DXIMAGE_INFO& GetImageInfo() const { return m_info; }
     UINT GetWidth() const { return m_info.Width; }
     UINT GetHeight() const { return m_info.Height; }
+    // The size it was made or first read at: what a reset makes again, and the
+    // room it holds, also while a failed reset has left it without pixels.
+    uint64_t GetCountedPixels() const { return uint64_t{m_countedWidth} * m_countedHeight; }
     const char* GetFileName() const { return m_fileName; }
 
 private:
@@ -64,6 +67,8 @@ private:
     IDirect3DTexture9* m_pTexture;
     IDirect3DSurface9* m_pSurface;
     D3DXIMAGE_INFO m_info;
+    UINT m_countedWidth;
+    UINT m_countedHeight;
     char* m_fileName;
     D3DCOLOR m_colorKey;
     _DGDeviceInfo* m_pDeviceInfo;

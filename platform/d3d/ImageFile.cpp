@@ -16,10 +16,12 @@
 namespace {
 
 thread_local std::string g_problem;
+thread_local bool g_bound = false;
 
-void setProblem(std::string text)
+void setProblem(std::string text, bool bound = false)
 {
     g_problem = std::move(text);
+    g_bound = bound;
 }
 
 // What a decode may take, and the size of a picture refused for its pixels.
@@ -38,7 +40,7 @@ bool sizeOk(uint64_t w, uint64_t h, Bound& bound)
         char text[160];
         snprintf(text, sizeof text, "画像の大きさ %llu x %llu が、読める大きさ(%u x %u)を超えています。",
                  static_cast<unsigned long long>(w), static_cast<unsigned long long>(h), kMaxImageSide, kMaxImageSide);
-        setProblem(text);
+        setProblem(text, true);
         return false;
     }
     if (w * h > bound.maxPixels) {
@@ -46,7 +48,7 @@ bool sizeOk(uint64_t w, uint64_t h, Bound& bound)
         snprintf(text, sizeof text, "画像の大きさ %llu x %llu が、読み込める画素数(%llu)を超えています。",
                  static_cast<unsigned long long>(w), static_cast<unsigned long long>(h),
                  static_cast<unsigned long long>(bound.maxPixels));
-        setProblem(text);
+        setProblem(text, true);
         bound.overLimit = true;
         bound.width = static_cast<UINT>(w);
         bound.height = static_cast<UINT>(h);
@@ -60,7 +62,7 @@ void tooLarge(uint64_t bytes)
     char text[160];
     snprintf(text, sizeof text, "ファイルは %llu バイトあり、画像として読める大きさ(%llu バイト)を超えています。",
              static_cast<unsigned long long>(bytes), static_cast<unsigned long long>(kMaxImageFileBytes));
-    setProblem(text);
+    setProblem(text, true);
 }
 
 uint32_t rd16(const uint8_t* p) { return static_cast<uint32_t>(p[0] | p[1] << 8); }
@@ -122,7 +124,7 @@ bool pngChunksFit(const uint8_t* data, size_t size)
             char text[160];
             snprintf(text, sizeof text, "PNG の %.4s チャンクが %u バイトあり、上限の %u バイトを超えています。",
                      reinterpret_cast<const char*>(type), length, kMaxPngChunk);
-            setProblem(text);
+            setProblem(text, true);
             return false;
         }
         at += 12 + static_cast<uint64_t>(length);
@@ -510,7 +512,7 @@ ImageStatus decodeTga(const uint8_t* d, size_t size, DecodedImage& out, Bound& b
 ImageStatus DecodeImage(const uint8_t* data, size_t size, DecodedImage& out, uint64_t maxPixels)
 {
     out = DecodedImage{};
-    g_problem.clear();
+    setProblem("");
     ImageStatus s = ImageStatus::Invalid;
     if (!data || size < 4) {
         setProblem("画像として読めません。(空か、短すぎます)");
@@ -537,7 +539,7 @@ ImageStatus DecodeImage(const uint8_t* data, size_t size, DecodedImage& out, uin
 ImageStatus DecodeImageFile(const char* file, DecodedImage& out, uint64_t maxPixels)
 {
     out = DecodedImage{};
-    g_problem.clear();
+    setProblem("");
     if (!file || !*file) {
         setProblem("ファイル名がありません。");
         return ImageStatus::Unreadable;
@@ -576,4 +578,9 @@ ImageStatus DecodeImageFile(const char* file, DecodedImage& out, uint64_t maxPix
 const std::string& LastImageProblem()
 {
     return g_problem;
+}
+
+bool LastImageProblemIsBound()
+{
+    return g_bound;
 }

@@ -41,3 +41,6 @@ ImageStatus DecodeImageFile(const char* file, DecodedImage& out, uint64_t maxPix
 // Why this thread's last decode failed, for a log line (code page 932); empty
 // after a success.
 const std::string& LastImageProblem();
+// Whether that problem is a bound on what a picture may be (a side, the file's
+// size, a chunk's, the room given) rather than damage.
+bool LastImageProblemIsBound();

@@ -358,6 +358,33 @@ TEST_F(Veltra2Test, UnclosedBlocks)
     }
 }
 
+// Why a file was refused goes with the next fault only when that fault is about
+// the file (a file a line names, else the script), and only once: a refusal no
+// fault followed is never shown for another file.
+TEST(ScriptFault, TakesTheRefusalOfItsOwnFileOnce)
+{
+    struct Case {
+        const char* refused;
+        const char* file;
+        const char* subject;
+        const char* reason;
+    } cases[] = {
+        {"a.png", "s.cfg", "a.png", "R"},
+        {"s.cfg", "s.cfg", nullptr, "R"},
+        {"a.png", "s.cfg", "b.png", ""},
+        {"a.png", "a.png", "b.png", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.refused) + " " + c.file + " " + (c.subject ? c.subject : ""));
+        NoteFileRefusal(c.refused, "R");
+        NoteScriptFault(c.file, 2, c.subject);
+        EXPECT_EQ(LastScriptFault().reason, c.reason);
+        NoteScriptFault(c.file, 3, c.subject);
+        EXPECT_EQ(LastScriptFault().reason, "") << "taken once";
+    }
+    NoteScriptFault(nullptr, 0);
+}
+
 }  // namespace
 
 // A reader of entries "A" (one token, counted with the extra argument) and

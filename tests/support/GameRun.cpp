@@ -13,15 +13,18 @@
 #include "media/graphics/DGControl.h"
 #include "media/graphics/ScreenMode.h"
 #include "media/input/DIControl.h"
+#include "platform/Cp932.h"
 #include "platform/win/Keyboard.h"
 #include "scene/core/Component.h"
 #include "scene/core/Stage.h"
 #include "scene/script/PropManager.h"
 #include "scene/script/SystemConfig.h"
 #include "tests/support/ChildSignals.h"
+#include "tests/support/PngBomb.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdlib>
 #include <cstdio>
@@ -206,10 +209,14 @@ void LayOutShipped(int demoCount)
     fs::copy_file(run / "SaveData/DemoData.rnk", "SaveData/DemoData.rnk", fs::copy_options::overwrite_existing);
 }
 
-void CutInHalf(const fs::path& script)
+namespace {
+
+// The folders on the way to `file` that link to the built content made real
+// ones of links, so that the test may change what lies below them.
+void OwnFolders(const fs::path& file)
 {
     fs::path here;
-    for (const fs::path& part : script.parent_path()) {
+    for (const fs::path& part : file.parent_path()) {
         here /= part;
         if (!fs::is_symlink(here)) continue;
         const fs::path target = fs::read_symlink(here);
@@ -217,9 +224,43 @@ void CutInHalf(const fs::path& script)
         fs::create_directory(here);
         for (const auto& e : fs::directory_iterator(target)) fs::create_symlink(e.path(), here / e.path().filename());
     }
+}
+
+}  // namespace
+
+void CutInHalf(const fs::path& script)
+{
+    OwnFolders(script);
     const std::string whole = Slurp(script);
     fs::remove(script);
     Spill(script, whole.substr(0, whole.size() / 2));
+}
+
+NamedFile AddWidePicture(const fs::path& script)
+{
+    // Over 3,000 bytes, more than a box has lines for on any screen. Its
+    // first and last folders begin and end in characters of two bytes (from
+    // byte 13 on, up to 9 bytes before the end), so that a name cut at a byte
+    // an odd distance into them would split one.
+    NamedFile file{"Resource/Art/"};
+    for (int i = 0; i < 10; ++i) file.name += "画像";
+    file.name += std::string(100, 'a') + "/";
+    for (int i = 0; i < 15; ++i) file.name += std::string(200, 'b') + "/";
+    file.name += std::string(100, 'c');
+    for (int i = 0; i < 5; ++i) file.name += "絵のフォルダ";
+    file.name += "/Wide.png";
+    const std::string onDisk = Cp932ToUtf8(file.name);
+    OwnFolders(onDisk);
+    fs::create_directories(fs::path(onDisk).parent_path());
+    if (!mztest::WritePngBomb(onDisk, 5000, 16, 8)) return {};
+
+    OwnFolders(script);
+    const std::string whole = Slurp(script);
+    const size_t end = whole.find("\n}", whole.find("DGResource")) + 1;
+    file.line = static_cast<int>(std::count(whole.begin(), whole.begin() + static_cast<long>(end), '\n')) + 1;
+    fs::remove(script);
+    Spill(script, whole.substr(0, end) + "\tTexture( Wide ) = ( '" + file.name + "' )\n" + whole.substr(end));
+    return file;
 }
 
 CGStage* RunTarvo::PrepareNextStage(int32_t code)

@@ -54,6 +54,15 @@ void LayOutShipped(int demoCount);
 // folders on the way that link to the built content become real ones of
 // links, and the script a cut copy.
 void CutInHalf(const fs::path& script);
+// A picture wider than any picture may be (5000 x 16) at the end of a long
+// path of folders with Japanese names, named by a line put at the end of the
+// DGResource block of `script` (the folders on the way made real as CutInHalf
+// does): the name as the script writes it (code page 932) and that line.
+struct NamedFile {
+    std::string name;
+    int line = 0;
+};
+NamedFile AddWidePicture(const fs::path& script);
 
 // Keys held in one frame (virtual-key codes).
 using Keys = std::vector<int>;

@@ -121,7 +121,8 @@ TEST_F(GameRulesTest, SwitchesAndWordsAcceptOnlyTheirExactWords)
 }
 
 // Every value that is no number of its kind, or lies outside what a run can
-// be played with, keeps the built-in value with one line saying so.
+// be played with, keeps the built-in value with one line saying so, at the
+// file and line the value comes from.
 TEST_F(GameRulesTest, NonsenseValuesKeepTheDefaultWithOneErrorLineEach)
 {
     const std::string digits(1000000, '7');
@@ -134,6 +135,8 @@ TEST_F(GameRulesTest, NonsenseValuesKeepTheDefaultWithOneErrorLineEach)
         {"SCREEN_WIDTH 640   # a comment", "SCREEN_WIDTH", 640, ""},
         {"SCREEN_WIDTH = 640", "SCREEN_WIDTH", 800, "SCREEN_WIDTH の値[= 640]は整数ではありません。800 を使います。"},
         {"SCREEN_WIDTH abc", "SCREEN_WIDTH", 800, "SCREEN_WIDTH の値[abc]は整数ではありません。800 を使います。"},
+        {"SHOT_POWER 5\n# the value\nSHOT_POWER abc", "SHOT_POWER", 100,
+         "SHOT_POWER の値[abc]は整数ではありません。100 を使います。"},
         {"SCREEN_HEIGHT 4x", "SCREEN_HEIGHT", 600, "SCREEN_HEIGHT の値[4x]は整数ではありません。600 を使います。"},
         {"SCREEN_HEIGHT 1e30", "SCREEN_HEIGHT", 600, "[1e30]は整数ではありません。"},
         {"SURFACE_WIDTH 0", "SURFACE_WIDTH", 800, "SURFACE_WIDTH の値[0]は範囲外です(1～16384)。800 を使います。"},
@@ -185,6 +188,9 @@ TEST_F(GameRulesTest, NonsenseValuesKeepTheDefaultWithOneErrorLineEach)
         } else {
             EXPECT_NE(Errors().find(c.error), std::string::npos) << Errors();
             EXPECT_EQ(mztest::LineCount(Errors()), 1) << Errors();
+            const std::string at = "[error] CGTarvoConfig::ReadFile : " + (dir / "system.dat").string() + "(" +
+                                   std::to_string(std::count(c.line.begin(), c.line.end(), '\n') + 1) + "):";
+            EXPECT_EQ(Errors().rfind(at, 0), 0u) << Errors();
         }
     }
 }

@@ -442,19 +442,27 @@ std::string TitleLine(const char* file)
 
 // Files the title reads that claim far more than any of their kind (a sound of
 // 4 GB, pictures of 16384 x 16384, a script past its bound) are refused from
-// their header or size, before they are read: the start ends at once, error.log
-// names the file and the bound, the box the file, and the game never holds
+// their header or size, before they are read, and so is a picture that would
+// take the pictures held past theirs: the start ends at once, error.log names
+// the file and the bound, the box the file and why, and the game never holds
 // more than a fraction of what they claim. The sound and the BMP are sparse.
 TEST_F(GameProgram, FilesPastTheirBoundsAreRefusedAtOnceAndNamed)
 {
     const std::string title = "Resource/Title/Title.cfg";
     const std::string wav = "Resource/Sound/decide.wav", png = "Resource/Art/Title/Title.png";
+    const std::string big = "Resource/Art/Title/Big.png";
     const std::string side = " が、読める大きさ(" + std::to_string(kMaxImageSide) + " x " + std::to_string(kMaxImageSide) + ")を超えています。";
+    // The title's script with two lines of a 4096 x 4096 picture at the end of its
+    // DGResource block: the first fills most of the room, the second would pass it.
+    const std::string script = ReadAll(fs::path(MZ_RUN_DIR) / title);
+    const size_t end = script.find("\n}", script.find("DGResource")) + 1;
+    const int bigLine = static_cast<int>(std::count(script.begin(), script.begin() + static_cast<long>(end), '\n')) + 2;
     struct Case {
         std::string file;
         std::function<void(const fs::path&)> make;
         std::string logged;
-        std::string place;  // in the box, after its text
+        std::string place;   // in the box, after its text
+        std::string reason;  // in the box, on the line after the place
     } cases[] = {
         {wav,
          [](const fs::path& p) {
@@ -464,10 +472,12 @@ TEST_F(GameProgram, FilesPastTheirBoundsAreRefusedAtOnceAndNamed)
          },
          "[error] ReadWaveFile : ファイル[" + wav + "]の音声データは 4294967295 バイトあり、読める大きさ(" +
              std::to_string(kMaxWaveDataBytes) + " バイト、",
-         wav + " : " + title + "(" + TitleLine("decide.wav") + ")"},
+         wav + " : " + title + "(" + TitleLine("decide.wav") + ")",
+         "音声データは 4294967295 バイトあり、読める大きさ(" + std::to_string(kMaxWaveDataBytes) +
+             " バイト、44.1 kHz 16 ビットステレオで 5 分)を超えています。"},
         {png, [](const fs::path& p) { mztest::WritePngBomb(p.string(), 16384, 16384, 8); },
          "[error] CDGTexture::LoadTextureFile : ファイル[" + png + "] : 画像の大きさ 16384 x 16384" + side,
-         png + " : " + title + "(" + TitleLine("Title.png") + ")"},
+         png + " : " + title + "(" + TitleLine("Title.png") + ")", "画像の大きさ 16384 x 16384" + side},
         {png,
          [](const fs::path& p) {
              // A 16384 x 16384 24-bit BMP header, the file as long as its pixels.
@@ -477,12 +487,24 @@ TEST_F(GameProgram, FilesPastTheirBoundsAreRefusedAtOnceAndNamed)
          },
          "[error] CDGTexture::LoadTextureFile : ファイル[" + png + "] : ファイルは 805306422 バイトあり、画像として読める大きさ(" +
              std::to_string(kMaxImageFileBytes) + " バイト)を超えています。",
-         png + " : " + title + "(" + TitleLine("Title.png") + ")"},
+         png + " : " + title + "(" + TitleLine("Title.png") + ")",
+         "ファイルは 805306422 バイトあり、画像として読める大きさ(" + std::to_string(kMaxImageFileBytes) + " バイト)を超えています。"},
+        {big,
+         [&](const fs::path& p) {
+             mztest::WritePngBomb(p.string(), kMaxImageSide, kMaxImageSide, 8);
+             std::ofstream(OwnFile(title), std::ios::binary)
+                 << script.substr(0, end) << "\tTexture( Big0 ) = ( '" << big << "' )\n\tTexture( Big1 ) = ( '" << big
+                 << "' )\n" << script.substr(end);
+         },
+         "[error] CDGControlBody::AddTexture : [" + big + "]を読み込みませんでした。画像の合計が上限(134217728 バイト)を超えます。",
+         big + " : " + title + "(" + std::to_string(bigLine) + ")", "画像の合計が上限(134217728 バイト)を超えます。"},
         {title,
          [](const fs::path& p) { std::ofstream(p, std::ios::binary) << std::string(CLineRead::kMaxScriptBytes + 1, '{'); },
          "[error] CLineRead::Open : ファイル[" + title + "]は " + std::to_string(CLineRead::kMaxScriptBytes + 1) +
              " バイトあり、スクリプトとして読める大きさ(" + std::to_string(CLineRead::kMaxScriptBytes) + " バイト)を超えています。",
-         title},
+         title,
+         "ファイルは " + std::to_string(CLineRead::kMaxScriptBytes + 1) + " バイトあり、スクリプトとして読める大きさ(" +
+             std::to_string(CLineRead::kMaxScriptBytes) + " バイト)を超えています。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.logged);
@@ -492,7 +514,8 @@ TEST_F(GameProgram, FilesPastTheirBoundsAreRefusedAtOnceAndNamed)
         EXPECT_EQ(r.exitCode, 25);
         const std::string errors = mztest::ReadLog(dir / "error.log");
         EXPECT_NE(errors.find(c.logged), std::string::npos) << errors;
-        EXPECT_NE(r.stderrText.find("[Error] ゲームの初期化に失敗しました。\n" + c.place + "\n"), std::string::npos)
+        EXPECT_NE(r.stderrText.find("[Error] ゲームの初期化に失敗しました。\n" + c.place + "\n" + c.reason + "\n"),
+                  std::string::npos)
             << r.stderrText;
         // The title alone takes about 130 MB; any of these read would take gigabytes.
         EXPECT_LT(r.peakKb, 600l << 10);

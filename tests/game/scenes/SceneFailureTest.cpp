@@ -1,6 +1,6 @@
 // A scene that cannot be built during play, through the application's real
-// frame loop: live play stops with the start's failure box and status and
-// keeps its replay; the attract demo goes back to the title and is not played
+// frame loop: live play stops with the start's status and a box that says the
+// stage could not be prepared, and keeps its replay; the attract demo goes back to the title and is not played
 // again; the replay select shows the tables it could read when a character's
 // ranking folder cannot be listed.
 #include "tests/game/scenes/MenuTestKit.h"
@@ -54,15 +54,10 @@ std::string Boxes(const char* path)
     return Utf8ToCp932(text, out) ? out : text;
 }
 
-// START and a pilot, and stage 1's enemy map cut in half: the window must not
-// just vanish as a quit does.
-TEST(SceneFailure, ALiveRunWhoseStageCannotBeBuiltEndsWithTheStartsBoxAndKeepsItsReplay)
+// START and a pilot, played until the run ends, its box's text in "stderr.txt".
+void PlayToTheEnd(mzgame::GameRun& run)
 {
-    using namespace mzgame;
-    LayOut(QuickRules());
-    CutInHalf("Resource/Stage1/EneMap.cfg");
-    GameRun run;
-    Autopilot pilot(CHARACTER_SAYUKI, "ABC");
+    mzgame::Autopilot pilot(CHARACTER_SAYUKI, "ABC");
     {
         StderrToFile box("stderr.txt");
         ASSERT_TRUE(run.Start()) << mztest::ReadLog("error.log");
@@ -70,12 +65,24 @@ TEST(SceneFailure, ALiveRunWhoseStageCannotBeBuiltEndsWithTheStartsBoxAndKeepsIt
         }
     }
     ASSERT_TRUE(run.Ended());
+}
+
+// START and a pilot, and stage 1's enemy map cut in half: the window must not
+// just vanish as a quit does.
+TEST(SceneFailure, ALiveRunWhoseStageCannotBeBuiltEndsWithTheStartsStatusAndKeepsItsReplay)
+{
+    using namespace mzgame;
+    LayOut(QuickRules());
+    CutInHalf("Resource/Stage1/EneMap.cfg");
+    GameRun run;
+    ASSERT_NO_FATAL_FAILURE(PlayToTheEnd(run));
     EXPECT_EQ(run.Game()->codes, (std::vector<int32_t>{STAGE_TITLE, STAGE_CHARACTER_SELECT, STAGE_1}));
     EXPECT_EQ(run.Game()->IsEnd(), 0) << "a failure, not a quit";
     EXPECT_EQ(run.ExitCode(), EXIT_GAME_INIT);
 
-    // The box names the file and line where the reader stopped, as error.log does.
-    const std::string head = "[Error] ゲームの初期化に失敗しました。\n";
+    // The box says what failed in play and names the file and line where the
+    // reader stopped, as error.log does.
+    const std::string head = "[Error] ステージの準備に失敗しました。\n";
     const std::string box = Boxes("stderr.txt");
     ASSERT_EQ(box.rfind(head, 0), 0u) << box;
     ASSERT_EQ(box.back(), '\n') << box;
@@ -90,6 +97,29 @@ TEST(SceneFailure, ALiveRunWhoseStageCannotBeBuiltEndsWithTheStartsBoxAndKeepsIt
     EXPECT_EQ(replay.size() % SINPUTFORMAT_BYTES, 0u);
     run.Stop();
     EXPECT_TRUE(mztest::ReadText("SaveData/Replay.dat") == replay) << "the shut-down changed it";
+}
+
+// A picture of stage 1 past the bound on a side, under a name of over 3,000
+// bytes: the box names it by its first and last whole characters, then the
+// script's line and the bound, which error.log gives with the whole name.
+TEST(SceneFailure, ALongNameInTheBoxLosesItsMiddleAndKeepsTheLineAndTheBound)
+{
+    using namespace mzgame;
+    LayOut(QuickRules());
+    const NamedFile wide = AddWidePicture("Resource/Stage1/Stage1.cfg");
+    ASSERT_GT(wide.line, 0);
+    GameRun run;
+    ASSERT_NO_FATAL_FAILURE(PlayToTheEnd(run));
+    EXPECT_EQ(run.ExitCode(), EXIT_GAME_INIT);
+    const std::string bound = "画像の大きさ 5000 x 16 が、読める大きさ(4096 x 4096)を超えています。";
+    const std::string place = "Resource/Stage1/Stage1.cfg(" + std::to_string(wide.line) + ")";
+    // Whole characters only: 23 bytes before the ellipsis, 45 after.
+    const std::string shown = wide.name.substr(0, 23) + "…" + wide.name.substr(wide.name.size() - 45);
+    EXPECT_EQ(Boxes("stderr.txt"), "[Error] ステージの準備に失敗しました。\n" + shown + " : " + place + "\n" + bound + "\n");
+    const std::string errors = mztest::ReadLog("error.log");
+    EXPECT_NE(errors.find("ファイル[" + wide.name + "] : " + bound), std::string::npos) << errors;
+    EXPECT_NE(errors.find(place + ":[" + wide.name + "]"), std::string::npos) << errors;
+    run.Stop();
 }
 
 // The one end that is no failure: QUIT on the title, status 0 and no box.

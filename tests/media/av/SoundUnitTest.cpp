@@ -1,5 +1,6 @@
 // The sound unit on real devices: SDL's disk driver for what is heard, no
 // driver at all for the silent mode, and WAV files built byte by byte.
+#include "base/Veltra2.h"
 #include "media/av/SoundUnit.h"
 #include "media/av/WaveFile.h"
 #include "tests/media/av/AVTestKit.h"
@@ -248,6 +249,11 @@ TEST_F(SoundUnitTest, SoundsTogetherStayWithinTheBudget)
     EXPECT_LT(peak, kMaxWaveDataBytes + (1u << 20)) << "its data is read, no copy made";
     EXPECT_EQ(unit.GetIndex("b2"), -1);
     EXPECT_EQ(log.Take(), line("bound.wav"));
+    // Why, for the box that names the script's line for the sound.
+    NoteScriptFault("s.cfg", 3, "bound.wav");
+    EXPECT_EQ(LastScriptFault().reason,
+              "音声データの合計が上限(" + std::to_string(CDSound::kMaxHeldBytes) + " バイト)を超えます。");
+    NoteScriptFault(nullptr, 0);
 
     unit.RemoveAll();
     EXPECT_EQ(unit.AddWav("bound.wav", "b1", 2), 0) << "freed sounds gave their bytes back";

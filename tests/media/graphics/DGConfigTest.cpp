@@ -305,11 +305,14 @@ TEST_F(DGConfigTest, RenderTargetsAndMovieTexturesCountAgainstTheBound)
 }
 
 // A device reset reads each picture again: one whose file has grown since it
-// was counted is not taken past that size.
+// was counted is not taken past that size, and once its file is back, a later
+// reset takes it again; meanwhile its room stays held.
 TEST_F(DGConfigTest, AResetDoesNotTakeAPictureGrownSinceItWasCounted)
 {
     CGDGConfig c;
     ASSERT_EQ(Run(c, "DGResource { TextureForSP ( T ) = ( 'tex.png' ) }"), 1) << log.Take();
+    const int t = layer->GetTextureIndex("T");
+    ASSERT_TRUE(std::filesystem::copy_file("tex.png", "kept.png", std::filesystem::copy_options::overwrite_existing));
     ASSERT_TRUE(WritePngBomb("tex.png", 4096, 4096, 8));
     offscreen.Device()->SetLostStateForTest(D3DERR_DEVICENOTRESET);
     ASSERT_EQ(layer->CanDeviceReset(), 1);
@@ -318,7 +321,22 @@ TEST_F(DGConfigTest, AResetDoesNotTakeAPictureGrownSinceItWasCounted)
     EXPECT_NE(errors.find("ファイル[tex.png] : 画像の大きさ 4096 x 4096 が、読み込める画素数(2048)を超えています。"),
               std::string::npos)
         << errors;
-    EXPECT_EQ(layer->GetTextureWidth(layer->GetTextureIndex("T")), 0);
+    EXPECT_EQ(layer->GetTextureWidth(t), 0);
+
+    // Its 2,048 pixels stay counted: two pictures of 4096 x 4096 would fill the room without them.
+    const int m = layer->AddTextureForMovie("M", 4096, 4096);
+    EXPECT_GE(m, 0) << log.Take();
+    EXPECT_LT(layer->AddTextureForMovie("N", 4096, 4096), 0);
+    EXPECT_NE(log.Take().find("[N]を作成しませんでした。"), std::string::npos);
+
+    std::filesystem::rename("kept.png", "tex.png");
+    offscreen.Device()->SetLostStateForTest(D3DERR_DEVICENOTRESET);
+    ASSERT_EQ(layer->CanDeviceReset(), 1);
+    EXPECT_EQ(layer->Reset(), 1) << log.Take();
+    EXPECT_EQ(layer->GetTextureWidth(t), 64);
+    EXPECT_EQ(layer->GetTextureHeight(t), 32);
+    EXPECT_EQ(layer->GetTextureWidth(m), 4096);
+    EXPECT_EQ(log.Take(), "");
 }
 
 TEST_F(DGConfigTest, AttributesAndMapsBelowTheDoGAFolder)

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstring>
+
 using namespace mztest;
 
 namespace {
@@ -277,9 +279,32 @@ TEST(ImageFiles, EveryFormatReadsToTheSamePixels)
     for (size_t i = 0; i < blocks.size(); ++i) EXPECT_TRUE(Near(img.argb[i], blocks[i], 6)) << i;
 }
 
+// Where a file's pixels begin: after a PNG's chunks before its first IDAT, a
+// JPEG's first scan header, a BMP's offset to its bits, a TGA's id and colour map.
+size_t PixelsStart(const std::vector<uint8_t>& b)
+{
+    auto be16 = [&](size_t at) { return static_cast<size_t>(b[at] << 8 | b[at + 1]); };
+    auto le16 = [&](size_t at) { return static_cast<size_t>(b[at] | b[at + 1] << 8); };
+    if (b[0] == 0x89) {
+        size_t at = 8;
+        while (at + 8 <= b.size() && memcmp(&b[at + 4], "IDAT", 4) != 0)
+            at += 12 + (be16(at) << 16 | be16(at + 2));
+        return at;
+    }
+    if (b[0] == 0xFF) {
+        size_t at = 2;
+        while (at + 4 <= b.size() && b[at + 1] != 0xDA) at += 2 + be16(at + 2);
+        return at + 2 + be16(at + 2);
+    }
+    if (b[0] == 'B') return le16(10) | le16(12) << 16;
+    return 18 + b[0] + (b[1] ? le16(5) * ((b[7] + 7u) / 8) : 0);
+}
+
 // A caller with room for fewer pixels than a picture has (the graphics layer's
 // bound) has it refused from the header of every format, before any pixel is
-// decoded, and learns its size; a picture of exactly the room reads.
+// decoded, and learns its size: a file cut where its pixels begin is refused for
+// the room, where a decoder that read the pixels first would find it cut short.
+// A picture of exactly the room reads.
 TEST(ImageFiles, APictureOfMorePixelsThanTheRoomGivenIsRefusedFromItsHeader)
 {
     const auto px = BlockPattern(8, 6, 0xFFC03010, 0xFF1040E0);
@@ -289,13 +314,20 @@ TEST(ImageFiles, APictureOfMorePixelsThanTheRoomGivenIsRefusedFromItsHeader)
     ASSERT_TRUE(WriteBytes(TempPath("room8.bmp"), MakeBmp8(8, 6, px)));
     ASSERT_TRUE(WriteBytes(TempPath("room.tga"), MakeTga(8, 6, px, true)));
     for (const char* file : {"room.png", "room.jpg", "room.bmp", "room8.bmp", "room.tga"}) {
+        const std::string whole = TempPath(file), cut = TempPath(std::string("cut_") + file);
+        const auto bytes = ReadBytes(whole);
+        const size_t pixels = PixelsStart(bytes);
+        ASSERT_LT(pixels, bytes.size()) << file;
+        ASSERT_TRUE(WriteBytes(cut, std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(pixels))));
         DecodedImage img;
-        EXPECT_EQ(DecodeImageFile(TempPath(file).c_str(), img, 8 * 6 - 1), ImageStatus::OverLimit) << file;
+        EXPECT_EQ(DecodeImageFile(cut.c_str(), img, 8 * 6 - 1), ImageStatus::OverLimit) << file;
         EXPECT_EQ(img.width, 8u) << file;
         EXPECT_EQ(img.height, 6u) << file;
         EXPECT_TRUE(img.argb.empty()) << file;
         EXPECT_EQ(LastImageProblem(), "画像の大きさ 8 x 6 が、読み込める画素数(47)を超えています。") << file;
-        EXPECT_EQ(DecodeImageFile(TempPath(file).c_str(), img, 8 * 6), ImageStatus::Ok) << file;
+        // With room, the same cut file is damaged: its pixels are missing.
+        EXPECT_EQ(DecodeImageFile(cut.c_str(), img, 8 * 6), ImageStatus::Invalid) << file;
+        EXPECT_EQ(DecodeImageFile(whole.c_str(), img, 8 * 6), ImageStatus::Ok) << file;
         EXPECT_EQ(img.argb.size(), px.size()) << file;
     }
 }

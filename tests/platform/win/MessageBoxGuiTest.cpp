@@ -22,6 +22,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <csignal>
 #include <sstream>
 #include <sys/wait.h>
@@ -40,6 +42,18 @@ using namespace mztest;
 void SaveGrab(const WindowPicture& g, const std::string& name)
 {
     WritePng(name, g.w, g.h, g.argb, false);
+}
+
+// The pixels of the window that differ from the box as laid out, OK focused;
+// all of them while the window is not the box's size.
+size_t Differing(const MessageBoxView& view, unsigned long window, WindowPicture& grab)
+{
+    std::vector<uint32_t> expected;
+    view.Paint(expected, 0, -1);
+    if (!GrabWindow(window, grab) || grab.w != view.Width() || grab.h != view.Height()) return expected.size();
+    size_t differ = 0;
+    for (size_t i = 0; i < expected.size(); ++i) differ += (expected[i] | 0xFF000000u) != grab.argb[i];
+    return differ;
 }
 
 // The first visible window of this name (UTF-8), or 0. xdotool's search by
@@ -116,11 +130,10 @@ TEST_F(GameBoxOnX, TheFailureBoxReadsAndEndsWithTheGame)
 }
 
 // The title's picture named with a name of 30 to 140,000 bytes: the start's
-// failure box stands on the screen whole, its first line and its OK showing,
-// exactly as the box lays it out (a text too long cut with a mark after its
-// last line that fits); the whole name in error.log, and where the box is cut,
-// the whole text on standard error. Each box is saved as name-<bytes>.png.
-TEST_F(GameBoxOnX, ABoxOfAnyTextFitsTheScreenWithItsFirstLineAndItsButton)
+// failure box names it by its first and last characters, stands on the screen
+// whole, exactly as the box lays that text out, and prints nothing; the whole
+// name is in error.log. Each box is saved as name-<bytes>.png.
+TEST_F(GameBoxOnX, ALongNameIsShownByItsEndsInABoxOnTheScreen)
 {
     const std::string failure = "ゲームの初期化に失敗しました。";
     for (size_t bytes : {30u, 3000u, 60000u, 140000u}) {
@@ -137,24 +150,21 @@ TEST_F(GameBoxOnX, ABoxOfAnyTextFitsTheScreenWithItsFirstLineAndItsButton)
         std::string named = title;
         named.replace(named.find(shipped), shipped.size(), "'" + name + "'");
         ASSERT_TRUE(WriteText("Resource/Title/Title.cfg", named));
+        const long line = std::count(title.begin(), title.begin() + static_cast<long>(title.find(shipped)), '\n') + 1;
 
         ASSERT_NO_FATAL_FAILURE(Start({"/W"}));
         const unsigned long box = WaitForWindow("Error");
         if (!box) return;
-        // The first line, looked for at the box's top.
-        // The first line, looked for at the box's top; a box not wholly on
-        // the screen cannot be read.
-        WindowPicture grab, top;
-        const Reference first = Render(failure);
-        const bool shown = WaitUntil([&] {
-            if (!GrabWindow(box, grab)) return false;
-            top = grab;
-            top.h = std::min(grab.h, 64);
-            top.argb.resize(static_cast<size_t>(top.w) * top.h);
-            return BestMatch(top, first) >= 0.9;
-        });
-        EXPECT_TRUE(shown) << "no box wholly on the screen with its first line at its top";
-        if (!shown) continue;
+        // Its first 24 and last 46 bytes about the ellipsis.
+        const std::string shown = bytes > 72 ? name.substr(0, 24) + "…" + name.substr(name.size() - 46) : name;
+        const std::string text = failure + "\n" + shown + " : Resource/Title/Title.cfg(" + std::to_string(line) + ")";
+        MessageBoxView view;
+        ASSERT_TRUE(view.Layout(text.c_str(), "Error", MB_OK | MB_ICONERROR, 768, 576));
+        EXPECT_FALSE(view.Cut());
+        WindowPicture grab;
+        size_t differ = 0;
+        EXPECT_TRUE(WaitUntil([&] { return (differ = Differing(view, box, grab)) == 0; }))
+            << "the box on the screen is not the box laid out (name-" << bytes << ".png): " << differ << " pixels";
         SaveGrab(grab, "name-" + std::to_string(bytes) + ".png");
         EXPECT_GE(grab.x, 0);
         EXPECT_GE(grab.y, 0);
@@ -162,29 +172,7 @@ TEST_F(GameBoxOnX, ABoxOfAnyTextFitsTheScreenWithItsFirstLineAndItsButton)
         EXPECT_LE(grab.y + grab.h, 768);
 
         EXPECT_NE(ReadLog("error.log").find(name), std::string::npos) << "the whole name is not in error.log";
-        const std::string err = ReadText("stderr.txt");
-        const bool whole = err.find(name) != std::string::npos;
-        // The box as laid out from its whole text (code page 932, from standard
-        // error), pixel for pixel, OK focused; a short text is not printed.
-        const size_t at = err.find("[Error] ");
-        if (bytes > 30) {
-            EXPECT_TRUE(whole) << "the whole text is not on standard error";
-            ASSERT_NE(at, std::string::npos);
-            std::string text;
-            ASSERT_TRUE(Utf8ToCp932(err.substr(at + 8, err.find('\n', err.find(name)) - at - 8), text));
-            MessageBoxView view;
-            ASSERT_TRUE(view.Layout(text.c_str(), "Error", MB_OK | MB_ICONERROR, 768, 576));
-            EXPECT_TRUE(view.Cut());
-            std::vector<uint32_t> expected;
-            view.Paint(expected, 0, -1);
-            ASSERT_EQ(grab.w, view.Width());
-            ASSERT_EQ(grab.h, view.Height());
-            size_t differ = 0;
-            for (size_t i = 0; i < expected.size(); ++i) differ += (expected[i] | 0xFF000000u) != grab.argb[i];
-            EXPECT_EQ(differ, 0u) << "the box on the screen is not the box laid out (name-" << bytes << ".png)";
-        } else {
-            EXPECT_FALSE(whole) << "a box that shows its whole text printed it";
-        }
+        EXPECT_EQ(ReadText("stderr.txt").find("[Error] "), std::string::npos) << "a box that shows its whole text printed it";
 
         Answer(box, "Return");
         EXPECT_EQ(Ended(), 25) << Ending();
@@ -294,6 +282,72 @@ TEST(MessageBoxOnX, KeysAndClicksAnswerIt)
         })) << "the answered box stays on the screen";
         EXPECT_EQ(std::count(steps.begin(), steps.end(), 0), static_cast<long>(steps.size()))
             << "the person's steps (search, focus, keys or click): " << testing::PrintToString(steps);
+    }
+}
+
+// A text of 3,000 to 140,000 bytes straight to the box: it stands on the
+// screen whole, its first line and its OK showing, exactly as the box lays it
+// out (cut with a mark after its last line that fits), and the whole text is
+// on standard error. Each box is saved as text-<bytes>.png.
+TEST(MessageBoxOnX, ABoxOfAnyTextFitsTheScreenWithItsFirstLineAndItsButton)
+{
+    PrivateDisplay display;
+    std::string why;
+    ASSERT_TRUE(display.Start(&why)) << why;
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    for (size_t bytes : {3000u, 60000u, 140000u}) {
+        SCOPED_TRACE(bytes);
+        const std::string text = "ゲームの初期化に失敗しました。\n" + std::string(bytes, 'x');
+        MessageBoxView view;
+        ASSERT_TRUE(view.Layout(text.c_str(), "Box test", MB_OK | MB_ICONERROR, 768, 576));
+        EXPECT_TRUE(view.Cut());
+        WindowPicture grab;
+        size_t differ = 0;
+        std::atomic<bool> answered{false};
+        bool seen = false;
+        std::thread person([&] {
+            std::string window;
+            seen = WaitUntil([&] {
+                if (Xdo({"search", "--onlyvisible", "--name", "^Box test$"}, &window) != 0 || window.empty()) return false;
+                return (differ = Differing(view, std::stoul(window), grab)) == 0;
+            });
+            if (!window.empty()) {
+                std::vector<std::string> args{"windowfocus", "--sync", window.substr(0, window.find('\n'))};
+                for (const std::string& a : TapArgs("Return", 60)) args.push_back(a);
+                Xdo(args);
+            }
+            if (!WaitUntil([&] { return answered.load(); })) {
+                SDL_Event quit{};
+                quit.type = SDL_QUIT;
+                SDL_PushEvent(&quit);
+            }
+        });
+        std::fflush(stderr);
+        const int saved = dup(2);
+        const int file = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(file, 2);
+        close(file);
+        PaceXConnection();
+        EXPECT_EQ(MessageBoxA(nullptr, text.c_str(), "Box test", MB_OK | MB_ICONERROR), IDOK);
+        NoteXConnectionEnded();
+        std::fflush(stderr);
+        dup2(saved, 2);
+        close(saved);
+        answered = true;
+        person.join();
+        EXPECT_TRUE(seen) << "the box on the screen is not the box laid out (text-" << bytes << ".png): " << differ
+                          << " pixels";
+        SaveGrab(grab, "text-" + std::to_string(bytes) + ".png");
+        EXPECT_GE(grab.x, 0);
+        EXPECT_GE(grab.y, 0);
+        EXPECT_LE(grab.x + grab.w, 1024);
+        EXPECT_LE(grab.y + grab.h, 768);
+        EXPECT_NE(ReadText("stderr.txt").find("[Box test] " + Cp932ToUtf8(text) + "\n"), std::string::npos)
+            << "the whole text is not on standard error";
+        EXPECT_TRUE(WaitUntil([] {
+            std::string found;
+            return Xdo({"search", "--onlyvisible", "--name", "^Box test$"}, &found) != 0 || found.empty();
+        })) << "the answered box stays on the screen";
     }
 }
 
