@@ -3,9 +3,13 @@
 // own, so files written by relative name never collide. Headless drivers are the
 // default; a test may still choose another one. The software renderer runs as
 // the game sets it up (platform/RendererThreads.h), so the pictures the tests
-// check are the game's and no test meets the renderer's thread race.
+// check are the game's and no test meets the renderer's thread race. The quit
+// signals are at their defaults, as a foreground program gets them, however
+// the program was started (a shell's `&` leaves SIGINT ignored, and SDL takes
+// no signal that is ignored).
 #include "platform/RendererThreads.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -29,6 +33,13 @@ struct TestEnvironment {
     TestEnvironment()
     {
         KeepRendererOnCallingThread();
+        sigset_t quits;
+        sigemptyset(&quits);
+        for (int s : {SIGINT, SIGTERM}) {
+            std::signal(s, SIG_DFL);
+            sigaddset(&quits, s);
+        }
+        sigprocmask(SIG_UNBLOCK, &quits, nullptr);
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         std::string name = TestFilter();
