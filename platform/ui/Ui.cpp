@@ -1,5 +1,6 @@
-// The dialog layer over wxWidgets (GTK 3): the application, message boxes,
-// controls and pictures. Dialogs and main windows are in UiDialog.cpp.
+// The dialog layer over wxWidgets (GTK 3): the application, controls and
+// pictures. Dialogs and main windows are in UiDialog.cpp, message boxes in
+// UiMessageBox.cpp.
 #include "platform/ui/App.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FileDialog.h"
@@ -121,31 +122,6 @@ std::string getText(wxWindow* w)
     if (auto* tl = dynamic_cast<wxTopLevelWindow*>(w)) return U(tl->GetTitle());
     if (auto* c = dynamic_cast<wxControl*>(w)) return U(c->GetLabelText());
     return U(w->GetLabel());
-}
-
-int showMessageBox(wxWindow* parent, const std::string& text, const std::string& caption, UINT type)
-{
-    long style = wxCENTRE;
-    switch (type & 0x0F) {
-    case MB_OKCANCEL: style |= wxOK | wxCANCEL; break;
-    case MB_YESNO: style |= wxYES_NO; break;
-    case MB_YESNOCANCEL: style |= wxYES_NO | wxCANCEL; break;
-    default: style |= wxOK; break;
-    }
-    switch (type & 0xF0) {
-    case MB_ICONERROR: style |= wxICON_ERROR; break;
-    case MB_ICONQUESTION: style |= wxICON_QUESTION; break;
-    case MB_ICONEXCLAMATION: style |= wxICON_WARNING; break;
-    case MB_ICONINFORMATION: style |= wxICON_INFORMATION; break;
-    default: style |= wxICON_NONE; break;
-    }
-    wxMessageDialog box(parent, W(text), W(caption), style);
-    switch (box.ShowModal()) {
-    case wxID_OK: return IDOK;
-    case wxID_YES: return IDYES;
-    case wxID_NO: return IDNO;
-    default: return IDCANCEL;
-    }
 }
 
 const std::string& appName()

@@ -431,13 +431,14 @@ bool ShowBoxWindow(HWND hwnd, const char* text, const char* caption, UINT type, 
     MessageBoxView view;
     SDL_Window* window = nullptr;
     if (view.Layout(text, caption, type, usable.w * 3 / 4, usable.h * 3 / 4)) {
-        // What the box cannot show all of is on standard error whole.
-        if (view.Cut()) PrintBoxText(text, caption);
         const std::string title = Cp932ToUtf8(caption ? caption : "");
         window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
                                   SDL_WINDOWPOS_CENTERED_DISPLAY(display), view.Width(), view.Height(), SDL_WINDOW_HIDDEN);
     }
     if (window && SDL_GetWindowSurface(window)) {
+        // What the box cannot show all of is on standard error whole (a box
+        // that cannot show at all is printed there by its caller).
+        if (view.Cut()) PrintBoxText(text, caption);
         if (owner) SDL_SetWindowModalFor(window, owner);
         // Closing the box answers it; it never asks the program to quit.
         HintWhileUp quitOnLast(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");

@@ -7,11 +7,11 @@
 #include "installer/InstallerDlg.h"
 #include "platform/Cp932.h"
 #include "platform/ui/AboutDlg.h"
+#include "tests/support/Files.h"
 #include "tests/support/UiDriver.h"
 #include "tests/support/UiLayout.h"
 
 #include <gtest/gtest.h>
-#include <gtk/gtk.h>
 
 #include <filesystem>
 #include <fstream>
@@ -137,23 +137,58 @@ TEST(InstallerAbout, TheContextMenuHoldsTheAboutEntryAndTheDialogTheGamesIcon)
 
 namespace {
 
-// Lets the box of one caption show on the display, where `shown` looks at it;
-// every other box is answered at once as the driver does.
-class ShowingDriver : public DialogDriver {
-public:
-    std::string caption;
-    std::function<void(wxMessageDialog*)> shown;
+namespace fs = std::filesystem;
 
-protected:
-    int Enter(wxDialog* d) override
-    {
-        auto* box = dynamic_cast<wxMessageDialog*>(d);
-        if (!box || U(box->GetCaption()) != caption) return DialogDriver::Enter(d);
-        boxes.push_back({U(box->GetMessage()), U(box->GetCaption()), box->GetMessageDialogStyle()});
-        wxTheApp->CallAfter([this, box] { shown(box); });
-        return wxID_NONE;
-    }
+// A distribution folder as a user unpacked it, with its picture and this
+// installer.cfg, and its Orbisel folder; a fresh one each time.
+fs::path Distribution(const std::string& config)
+{
+    const fs::path dist = fs::absolute("a distribution folder as a user unpacked it/dist");
+    fs::remove_all(dist);
+    fs::create_directories(dist / "Orbisel");
+    fs::copy_file(fs::path(MZ_RUN_DIR).parent_path() / "dist/installer.bmp", dist / "installer.bmp");
+    std::ofstream(dist / "installer.cfg") << config;
+    return dist;
+}
+
+// What the installer on a distribution showed, once Install is clicked: every
+// box, the first box of `caption` and its faults as it stood on the display
+// (saved as `shot`, answered with Return as a person would), and what
+// standard error got.
+struct Shown {
+    std::vector<Box> boxes;
+    Box box;
+    std::vector<std::string> faults = {"the box never showed"};
+    std::string printed;
 };
+
+Shown RunToBox(const fs::path& dist, const std::string& caption, const std::string& shot)
+{
+    Shown out;
+    DialogDriver driver;
+    driver.show = [&](const Box& box) {
+        if (box.caption != caption || !out.box.caption.empty()) return false;
+        out.box = box;
+        return true;
+    };
+    driver.shown = [&](wxMessageDialogBase* box) {
+        out.faults = uilayout::InspectNative(box, shot);
+        for (std::string& f : uilayout::BoxFaults(box, U(box->GetMessage()))) out.faults.push_back(std::move(f));
+        if (!uilayout::AnswerBox(box, {"Return"})) out.faults.push_back("Return did not close the box");
+    };
+    driver.actions["Installer"] = [&](wxDialog* d) {
+        EXPECT_TRUE(click(d, CInstallerDlg::IDC_INSTALL));
+        d->Close();
+    };
+    {
+        mztest::StderrToFile err("box-stderr.txt");
+        CInstallerApp app(dist.string());
+        app.InitInstance();
+    }
+    out.printed = mztest::ReadText("box-stderr.txt");
+    out.boxes = driver.boxes;
+    return out;
+}
 
 }  // namespace
 
@@ -166,42 +201,47 @@ protected:
 TEST(InstallerBoxes, ACopyFailureShowsItsReasonOnTheScreen)
 {
     ASSERT_TRUE(ensureUi());
-    namespace fs = std::filesystem;
-    const fs::path dist = fs::absolute("a distribution folder as a user unpacked it/dist");
-    fs::create_directories(dist / "Orbisel");
-    fs::copy_file(fs::path(MZ_RUN_DIR).parent_path() / "dist/installer.bmp", dist / "installer.bmp");
-    std::ofstream(dist / "installer.cfg") << "%Bitmap installer.bmp\n%Explain Orbisel\n%Base Orbisel\n"
-                                             "%File Marzolet\n%File Tarvo.cfg\n";
+    const fs::path dist =
+        Distribution("%Bitmap installer.bmp\n%Explain Orbisel\n%Base Orbisel\n%File Marzolet\n%File Tarvo.cfg\n");
     std::ofstream(dist / "Orbisel/Marzolet") << "#!/bin/sh\n";
     ASSERT_EQ(mkfifo((dist / "Orbisel/Tarvo.cfg").c_str(), 0644), 0);
 
-    ShowingDriver driver;
-    driver.caption = "error";
-    std::vector<std::string> faults = {"the box never showed"};
-    driver.shown = [&](wxMessageDialog* box) {
-        faults = uilayout::InspectNative(box, "installer-copy-error");
-        auto* widget = static_cast<GtkWidget*>(box->GetHandle());
-        bool answered = false;
-        const gulong handler = g_signal_connect_swapped(widget, "response", G_CALLBACK(+[](bool* flag) { *flag = true; }),
-                                                        &answered);
-        EXPECT_TRUE(uilayout::PressKeys(box, {"Return"}));
-        // A box left open would hold the test for ever.
-        if (!uilayout::WaitFor([&answered] { return answered; })) {
-            ADD_FAILURE() << "Return did not close the box";
-            gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_OK);
-        }
-        g_signal_handler_disconnect(widget, handler);
+    const Shown shown = RunToBox(dist, "error", "installer-copy-error");
+    ASSERT_EQ(shown.boxes.size(), 2u) << "the confirmation and the error";
+    EXPECT_EQ(shown.box.text, J("[Tarvo.cfg]\nのコピーに失敗しました。\n処理を中断します。\n") +
+                                       (dist / "Orbisel/Tarvo.cfg").string() + ": not a plain file\n\n" +
+                                       J("インストールは完了していません。\nそれまでにコピーした 1 個のファイル（全 2 個中）は、\n"
+                                         "インストール先にそのまま残っています。"));
+    EXPECT_EQ(shown.printed, "") << "a box that shows its whole text printed it";
+    for (const std::string& f : shown.faults) ADD_FAILURE() << f;
+}
+
+// Boxes whose text holds a path of 4,000 bytes without a space: the stop of
+// an install at a listed file of that name (the name and, below it, its path
+// and why), and the refusal of installer.cfg that lists "../" and the name.
+// Each stands within three quarters of the screen with its first line at its
+// top and OK on the screen, the path wrapped and the text cut to fit; the
+// whole text goes to standard error, once.
+TEST(InstallerBoxes, ABoxOfALongPathIsWrappedAndCutToTheScreen)
+{
+    ASSERT_TRUE(ensureUi());
+    const std::string name(4000, 'x');
+    const struct {
+        const char* shot;
+        std::string config, caption, first;
+    } cases[] = {
+        {"installer-copy-error-long", "%Bitmap installer.bmp\n%Explain Orbisel\n%Base Orbisel\n%File " + name + "\n",
+         "error", "[" + name + "]\n"},
+        {"installer-refusal-long", "%Bitmap installer.bmp\n%Explain Orbisel\n%Base Orbisel\n%File ../" + name + "\n",
+         J("制作者サイドのミス"), "%File [../" + name + "]"},
     };
-    driver.actions["Installer"] = [&](wxDialog* d) {
-        EXPECT_TRUE(click(d, CInstallerDlg::IDC_INSTALL));
-        d->Close();
-    };
-    CInstallerApp app(dist.string());
-    app.InitInstance();
-    ASSERT_EQ(driver.boxes.size(), 2u) << "the confirmation and the error";
-    EXPECT_EQ(driver.boxes[1].text, J("[Tarvo.cfg]\nのコピーに失敗しました。\n処理を中断します。\n") +
-                                        (dist / "Orbisel/Tarvo.cfg").string() + ": not a plain file\n\n" +
-                                        J("インストールは完了していません。\nそれまでにコピーした 1 個のファイル（全 2 個中）は、\n"
-                                          "インストール先にそのまま残っています。"));
-    for (const std::string& f : faults) ADD_FAILURE() << f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shot);
+        const Shown shown = RunToBox(Distribution(c.config), c.caption, c.shot);
+        const Box& box = shown.box;
+        ASSERT_EQ(box.caption, c.caption) << "no box of its caption";
+        EXPECT_EQ(box.text.substr(0, c.first.size()), c.first);
+        EXPECT_EQ(mztest::Count(shown.printed, box.text), 1u) << "standard error: " << shown.printed.substr(0, 200);
+        for (const std::string& f : shown.faults) ADD_FAILURE() << f;
+    }
 }

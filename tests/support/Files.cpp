@@ -176,4 +176,20 @@ WaitingChild::~WaitingChild()
     if (m_pid > 0) waitpid(m_pid, nullptr, 0);
 }
 
+StderrToFile::StderrToFile(const fs::path& path)
+{
+    std::fflush(stderr);
+    m_saved = dup(2);
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(fd, 2);
+    close(fd);
+}
+
+StderrToFile::~StderrToFile()
+{
+    std::fflush(stderr);
+    dup2(m_saved, 2);
+    close(m_saved);
+}
+
 }  // namespace mztest

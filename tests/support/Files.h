@@ -99,4 +99,17 @@ private:
     std::thread m_watch;
 };
 
+// Standard error into a file for the object's life (a box that cannot show,
+// or one cut to fit the screen, prints its whole text there).
+class StderrToFile {
+public:
+    explicit StderrToFile(const fs::path& path);
+    ~StderrToFile();
+    StderrToFile(const StderrToFile&) = delete;
+    StderrToFile& operator=(const StderrToFile&) = delete;
+
+private:
+    int m_saved = -1;
+};
+
 }  // namespace mztest

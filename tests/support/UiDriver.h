@@ -1,11 +1,12 @@
 // Drives modal dialogs from a test the way a user would: every modal dialog
-// passes a hook first; message boxes are recorded and answered, other dialogs
-// get a scripted action once their modal loop runs.
+// passes a hook first; message boxes are recorded and answered (or shown),
+// other dialogs get a scripted action once their modal loop runs.
 #pragma once
 #include "platform/ui/App.h"
 
 #include <wx/wx.h>
 #include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,10 @@ public:
     std::vector<Box> boxes;
     std::vector<std::string> entered;  // titles of the dialogs that were run
     std::function<int(const Box&)> answer = [](const Box&) { return int(wxID_OK); };
+    // The boxes that `show` picks go onto the display, where `shown` looks at
+    // them and answers them; `answer` answers the others at once.
+    std::function<bool(const Box&)> show;
+    std::function<void(wxMessageDialogBase*)> shown;
     std::map<std::string, std::function<void(wxDialog*)>> actions;  // by title
     std::function<void(wxDialog*)> otherwise;  // for a dialog whose title has no action
 
@@ -57,9 +62,11 @@ public:
 protected:
     int Enter(wxDialog* d) override
     {
-        if (auto* m = dynamic_cast<wxMessageDialog*>(d)) {
+        if (auto* m = dynamic_cast<wxMessageDialogBase*>(d)) {
             boxes.push_back({U(m->GetMessage()), U(m->GetCaption()), m->GetMessageDialogStyle()});
-            return answer(boxes.back());
+            if (!show || !shown || !show(boxes.back())) return answer(boxes.back());
+            wxTheApp->CallAfter([this, m] { shown(m); });
+            return wxID_NONE;
         }
         // A file chooser passes the hook twice on its way in: act once.
         if (std::find(open.begin(), open.end(), d) != open.end()) return wxID_NONE;

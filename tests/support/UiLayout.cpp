@@ -224,16 +224,29 @@ std::vector<std::string> ControlFaults(CDialog& dlg)
     return faults;
 }
 
+namespace {
+
+// A window's frame on the display, and the display's room for windows; false
+// when the window is not on it.
+bool placeOf(wxTopLevelWindow* top, wxRect& outer, wxRect& screen)
+{
+    GdkWindow* window = gtk_widget_get_window(widgetOf(top));
+    if (!window) return false;
+    GdkRectangle frame{};
+    gdk_window_get_frame_extents(window, &frame);
+    outer = wxRect(frame.x, frame.y, frame.width, frame.height);
+    const int index = wxDisplay::GetFromWindow(top);
+    screen = wxDisplay(static_cast<unsigned>(index == wxNOT_FOUND ? 0 : index)).GetClientArea();
+    return true;
+}
+
+}  // namespace
+
 std::vector<std::string> WindowFaults(wxTopLevelWindow* top, int width, int height)
 {
     std::vector<std::string> faults;
-    GdkWindow* window = gtk_widget_get_window(widgetOf(top));
-    if (!window) return {"the window is not on the display"};
-    GdkRectangle frame{};
-    gdk_window_get_frame_extents(window, &frame);
-    const wxRect outer(frame.x, frame.y, frame.width, frame.height);
-    int index = wxDisplay::GetFromWindow(top);
-    const wxRect screen = wxDisplay(static_cast<unsigned>(index == wxNOT_FOUND ? 0 : index)).GetClientArea();
+    wxRect outer, screen;
+    if (!placeOf(top, outer, screen)) return {"the window is not on the display"};
     const std::string name = quoted(utf8(top->GetTitle()));
     if (outer.width > width || outer.height > height)
         faults.push_back(name + " is " + show(outer) + ", larger than " + std::to_string(width) + "x" +
@@ -425,6 +438,15 @@ bool PressKeys(wxWindow* top, const std::vector<std::string>& keys)
     return std::system(command.c_str()) == 0;
 }
 
+bool AnswerBox(wxTopLevelWindow* box, const std::vector<std::string>& keys)
+{
+    GtkWidget* widget = widgetOf(box);
+    const bool pressed = PressKeys(box, keys);
+    if (pressed && WaitFor([widget] { return !gtk_widget_get_visible(widget); })) return true;
+    if (auto* dialog = dynamic_cast<wxDialog*>(box); dialog && dialog->IsModal()) dialog->EndModal(wxID_OK);
+    return false;
+}
+
 CDialog* Innermost() { return ui::running().empty() ? nullptr : ui::running().back(); }
 
 namespace {
@@ -466,6 +488,116 @@ std::vector<std::string> Inspect(CDialog& dlg, const std::string& name, const st
             leftOut.push_back(wxRect(w->GetScreenPosition() - top->GetScreenPosition(), w->GetSize()));
     std::vector<std::string> faults = inspectShown(top, name, true, leftOut);
     for (std::string& f : ControlFaults(dlg)) faults.push_back(std::move(f));
+    return faults;
+}
+
+namespace {
+
+// The mapped labels of a window's text (not those of its buttons) and its
+// buttons, in the order the toolkit holds them.
+struct BoxWidgets {
+    std::vector<GtkWidget*> labels, buttons;
+    bool inButton = false;
+};
+
+void collectBoxWidgets(GtkWidget* w, gpointer data)
+{
+    auto& found = *static_cast<BoxWidgets*>(data);
+    if (!gtk_widget_get_mapped(w)) return;
+    const bool button = GTK_IS_BUTTON(w);
+    if (button) found.buttons.push_back(w);
+    else if (GTK_IS_LABEL(w) && !found.inButton) found.labels.push_back(w);
+    if (!GTK_IS_CONTAINER(w)) return;
+    const bool was = found.inButton;
+    found.inButton = was || button;
+    gtk_container_forall(GTK_CONTAINER(w), collectBoxWidgets, data);
+    found.inButton = was;
+}
+
+// The text of the first label below w.
+void findLabelText(GtkWidget* w, gpointer text)
+{
+    auto& found = *static_cast<std::string*>(text);
+    if (!found.empty()) return;
+    if (GTK_IS_LABEL(w)) found = gtk_label_get_text(GTK_LABEL(w));
+    else if (GTK_IS_CONTAINER(w)) gtk_container_forall(GTK_CONTAINER(w), findLabelText, text);
+}
+
+// A widget's allocation in screen pixels.
+wxRect screenRect(GtkWidget* w)
+{
+    GtkWidget* top = gtk_widget_get_toplevel(w);
+    int x = 0, y = 0, ox = 0, oy = 0;
+    gtk_widget_translate_coordinates(w, top, 0, 0, &x, &y);
+    gdk_window_get_origin(gtk_widget_get_window(top), &ox, &oy);
+    return wxRect(ox + x, oy + y, gtk_widget_get_allocated_width(w), gtk_widget_get_allocated_height(w));
+}
+
+}  // namespace
+
+std::vector<std::string> BoxFaults(wxTopLevelWindow* box, const std::string& text)
+{
+    std::vector<std::string> faults;
+    wxRect outer, screen;
+    if (!placeOf(box, outer, screen)) return {"the box is not on the display"};
+    if (!contains(screen, outer)) faults.push_back("the box at " + show(outer) + " is not inside the display " + show(screen));
+    if (outer.width > screen.width * 3 / 4 || outer.height > screen.height * 3 / 4)
+        faults.push_back("the box is " + show(outer) + ", larger than three quarters of the display " + show(screen));
+
+    BoxWidgets found;
+    gtk_container_forall(GTK_CONTAINER(widgetOf(box)), collectBoxWidgets, &found);
+    bool first = true;
+    for (GtkWidget* label : found.labels) {
+        PangoLayout* layout = gtk_label_get_layout(GTK_LABEL(label));
+        const char* shown = pango_layout_get_text(layout);
+        if (!shown || !*shown) continue;
+        int ox = 0, oy = 0, sx = 0, sy = 0;
+        gtk_label_get_layout_offsets(GTK_LABEL(label), &ox, &oy);
+        gdk_window_get_origin(gtk_widget_get_window(label), &sx, &sy);
+        const wxRect allocation = screenRect(label);
+        PangoLayoutIter* it = pango_layout_get_iter(layout);
+        int n = 0;
+        do {
+            PangoRectangle logical{};
+            pango_layout_iter_get_line_extents(it, nullptr, &logical);
+            pango_extents_to_pixels(&logical, nullptr);
+            const wxRect line(sx + ox + logical.x, sy + oy + logical.y, logical.width, logical.height);
+            const PangoLayoutLine* l = pango_layout_iter_get_line_readonly(it);
+            std::string words(shown + l->start_index, static_cast<size_t>(l->length));
+            const std::string where = "line " + std::to_string(n + 1) + " \"" + words.substr(0, 60) + "\" at " + show(line);
+            if (!contains(outer, line) || !contains(screen, line))
+                faults.push_back(where + " is not inside the box " + show(outer) + " on the display");
+            else if (!contains(allocation, line))
+                faults.push_back(where + " is cut by its label at " + show(allocation));
+            if (first && n == 0) {
+                // The text's start, a mark after it where the box cuts it.
+                const std::string mark = "\xE2\x80\xA6";  // the ellipsis in UTF-8
+                if (words.size() >= mark.size() && words.compare(words.size() - mark.size(), mark.size(), mark) == 0)
+                    words.resize(words.size() - mark.size());
+                while (!words.empty() && words.back() == ' ') words.pop_back();
+                if (words.empty() || text.compare(0, words.size(), words) != 0)
+                    faults.push_back("the box's first line \"" + words.substr(0, 60) + "\" is not the start of its text");
+                if (line.y - outer.y > 64)
+                    faults.push_back("the first line stands " + std::to_string(line.y - outer.y) +
+                                     " pixels below the box's top");
+            }
+            ++n;
+        } while (pango_layout_iter_next_line(it));
+        pango_layout_iter_free(it);
+        first = false;
+    }
+    if (first) faults.push_back("the box shows no text");
+    bool ok = false;
+    for (GtkWidget* button : found.buttons) {
+        std::string name;
+        findLabelText(button, &name);
+        ok = ok || name == "OK";
+        const wxRect r = screenRect(button);
+        if (!contains(outer, r) || !contains(screen, r))
+            faults.push_back("the button \"" + name + "\" at " + show(r) + " is not inside the box " + show(outer) +
+                             " on the display");
+    }
+    if (!ok) faults.push_back("the box has no OK button");
     return faults;
 }
 

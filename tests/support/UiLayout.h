@@ -71,6 +71,11 @@ std::vector<std::string> CompareWithReference(const std::string& path, const std
 // the X server's queue for the program to read them. False when xdotool failed.
 bool PressKeys(wxWindow* top, const std::vector<std::string>& keys);
 
+// Presses keys on a shown box as PressKeys does and runs the toolkit until
+// the box has gone from the display; false when it stayed (then it is closed
+// with OK, so that the test goes on).
+bool AnswerBox(wxTopLevelWindow* box, const std::vector<std::string>& keys);
+
 // The innermost dialog or main window that runs (null for none).
 CDialog* Innermost();
 
@@ -78,6 +83,13 @@ CDialog* Innermost();
 // the display and the programs' sizes, and its picture. It lists this
 // machine's folders and their times: its picture is not compared.
 std::vector<std::string> InspectNative(wxTopLevelWindow* top, const std::string& name);
+
+// The faults of a message box on the display as a person reads it: the box
+// wholly on the screen and at most three quarters of it each way; the first
+// line of its text, the start of `text`, shown at its top; every line of its
+// text inside the box and on the screen (a long word wrapped); an OK button,
+// and every button, on the screen.
+std::vector<std::string> BoxFaults(wxTopLevelWindow* box, const std::string& text);
 
 // All of it for a running dialog or main window of the programs: waits for
 // it, saves its picture as name, and returns the faults of the window, its

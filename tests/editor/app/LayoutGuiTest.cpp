@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cxxabi.h>
-#include <gtk/gtk.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -29,6 +28,7 @@
 #include "scene/script/PropManager.h"
 #include "tests/editor/EditorTestKit.h"
 #include "tests/editor/app/WindowKit.h"
+#include "tests/support/Files.h"
 #include "tests/support/Logs.h"
 #include "tests/support/UiDriver.h"
 #include "tests/support/UiLayout.h"
@@ -37,7 +37,6 @@
 #include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
-#include <wx/msgdlg.h>
 
 namespace fs = std::filesystem;
 using namespace uidriver;
@@ -198,62 +197,58 @@ INSTANTIATE_TEST_SUITE_P(Windows, EditorLayout, testing::ValuesIn(kWays),
 
 namespace {
 
-// Once `shown` is set, lets every message box onto the display, where
-// `shown` looks at it and closes it; before, and for the other dialogs, it
-// drives them as the driver does.
-class ShownBoxes : public DialogDriver {
-public:
-    std::function<void(wxMessageDialog*)> shown;
-
-protected:
-    int Enter(wxDialog* d) override
-    {
-        auto* box = dynamic_cast<wxMessageDialog*>(d);
-        if (!box || !shown) return DialogDriver::Enter(d);
-        boxes.push_back({U(box->GetMessage()), U(box->GetCaption()), box->GetMessageDialogStyle()});
-        wxTheApp->CallAfter([this, box] { shown(box); });
-        return wxID_NONE;
-    }
-};
-
 class EditorBoxes : public StageOneCase<> {
 protected:
     mztest::LogCapture logs{"vostrel"};
     TestApp app;
-    ShownBoxes driver;
+    DialogDriver driver;
 };
 
 }  // namespace
 
-// The open dialog's refusal of a file that is not there, as the author sees
-// it: the words, the file as typed and why, on the screen. The reason is the
-// system's, worded by its language: the pictures are saved, not compared.
+// The open dialog's refusal of a file that cannot be opened, as the author
+// sees it: the words, the file as typed and why, on the screen. A data path of
+// 4,009 bytes without a space (a name longer than the system takes) is wrapped
+// in a box cut to three quarters of the screen, its first line at its top and
+// OK on the screen; the whole text goes to standard error, once, and only for
+// a box that cuts it. The reason is the system's, worded by its language: the
+// pictures are saved, not compared.
 TEST_F(EditorBoxes, TheOpenDialogsRefusalsShowTheFileAndWhyOnTheScreen)
 {
+    const std::string longPath = "Resource/Stage1/" + std::string(4009 - 16, 'x');
     const struct {
         const char* shot;
         std::string resource, data, missing;
         const char* words;
+        int error;
     } cases[] = {
         {"editor-refusal-missing-resource", "Resource/Stage1/Stage1X.cfg", "Resource/Stage1/Stage1Prop.cfg",
-         "Resource/Stage1/Stage1X.cfg", "DGControlリソースの指定が不正です。"},
+         "Resource/Stage1/Stage1X.cfg", "DGControlリソースの指定が不正です。", ENOENT},
         {"editor-refusal-missing-data", "Resource/Stage1/Stage1.cfg", "Resource/Stage1/Stage1PropX.cfg",
-         "Resource/Stage1/Stage1PropX.cfg", "特性定義ファイルの指定が不正です。"},
+         "Resource/Stage1/Stage1PropX.cfg", "特性定義ファイルの指定が不正です。", ENOENT},
+        {"editor-refusal-long-data", "Resource/Stage1/Stage1.cfg", longPath, longPath,
+         "特性定義ファイルの指定が不正です。", ENAMETOOLONG},
     };
     std::string shot;
-    std::vector<std::string> faults;
+    std::vector<std::string> faults, printed;
     size_t first = 0;  // the first refusal's box (a first start in this folder shows one before)
     driver.actions[J("ファイルオープン")] = [&](wxDialog* d) {
         first = driver.boxes.size();
-        driver.shown = [&](wxMessageDialog* box) {
+        driver.show = [](const Box&) { return true; };
+        driver.shown = [&](wxMessageDialogBase* box) {
             for (const std::string& f : uilayout::InspectNative(box, shot)) faults.push_back(shot + ": " + f);
-            gtk_dialog_response(GTK_DIALOG(box->GetHandle()), GTK_RESPONSE_OK);
+            for (const std::string& f : uilayout::BoxFaults(box, U(box->GetMessage()))) faults.push_back(shot + ": " + f);
+            if (!uilayout::AnswerBox(box, {"Return"})) faults.push_back(shot + ": Return did not close the box");
         };
         for (const auto& c : cases) {
             shot = c.shot;
             type(d, COpenFilesDlg::IDC_RESOURCE, c.resource);
             type(d, COpenFilesDlg::IDC_DATA, c.data);
-            EXPECT_TRUE(click(d, wxID_OK));
+            {
+                mztest::StderrToFile err("box-stderr.txt");
+                EXPECT_TRUE(click(d, wxID_OK));
+            }
+            printed.push_back(mztest::ReadText("box-stderr.txt"));
         }
         d->Close();
     };
@@ -264,10 +259,14 @@ TEST_F(EditorBoxes, TheOpenDialogsRefusalsShowTheFileAndWhyOnTheScreen)
     };
     dlg.DoModal();
     ASSERT_EQ(driver.boxes.size(), first + std::size(cases));
+    ASSERT_EQ(printed.size(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].shot);
-        EXPECT_EQ(driver.boxes[first + i].caption, "Vostrel");
-        editortest::ExpectFileMessage(driver.boxes[first + i].text, J(cases[i].words), cases[i].missing, ENOENT);
+        const Box& box = driver.boxes[first + i];
+        EXPECT_EQ(box.caption, "Vostrel");
+        editortest::ExpectFileMessage(box.text, J(cases[i].words), cases[i].missing, cases[i].error);
+        const bool cut = cases[i].error == ENAMETOOLONG;
+        EXPECT_EQ(mztest::Count(printed[i], box.text), cut ? 1u : 0u) << "standard error: " << printed[i].substr(0, 200);
     }
     for (const std::string& f : faults) ADD_FAILURE() << f;
 }

@@ -15,36 +15,9 @@
 #include "game/scenes/Title.h"
 #include "platform/Cp932.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 using namespace menutest;
 
 namespace {
-
-// Standard error into a file for the object's life: a headless box prints there.
-class StderrToFile {
-public:
-    explicit StderrToFile(const char* path)
-    {
-        std::fflush(stderr);
-        m_saved = dup(2);
-        const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(fd, 2);
-        close(fd);
-    }
-    ~StderrToFile()
-    {
-        std::fflush(stderr);
-        dup2(m_saved, 2);
-        close(m_saved);
-    }
-    StderrToFile(const StderrToFile&) = delete;
-    StderrToFile& operator=(const StderrToFile&) = delete;
-
-private:
-    int m_saved = -1;
-};
 
 // The boxes print UTF-8; the texts of the test are code page 932.
 std::string Boxes(const char* path)
@@ -59,7 +32,7 @@ void PlayToTheEnd(mzgame::GameRun& run)
 {
     mzgame::Autopilot pilot(CHARACTER_SAYUKI, "ABC");
     {
-        StderrToFile box("stderr.txt");
+        mztest::StderrToFile box("stderr.txt");
         ASSERT_TRUE(run.Start()) << mztest::ReadLog("error.log");
         for (int i = 0; i < 2000 && run.Frame(pilot.Next(run)); ++i) {
         }
@@ -129,7 +102,7 @@ TEST(SceneFailure, TheTitlesQuitStaysANormalEndWithoutABox)
     LayOut(QuickRules());
     GameRun run;
     {
-        StderrToFile box("stderr.txt");
+        mztest::StderrToFile box("stderr.txt");
         ASSERT_TRUE(run.Start()) << mztest::ReadLog("error.log");
         // Up from START wraps to QUIT.
         for (int i = 0; i < 400; ++i) {

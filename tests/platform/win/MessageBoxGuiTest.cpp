@@ -351,4 +351,49 @@ TEST(MessageBoxOnX, ABoxOfAnyTextFitsTheScreenWithItsFirstLineAndItsButton)
     }
 }
 
+// The display refuses every window: none has a visual of the id SDL is told
+// to make windows in.
+class NoWindowOnX : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, "0x7fffffff");
+    }
+    void TearDown() override { SDL_ResetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID); }
+};
+
+// A box whose window cannot be made falls back to standard error: its text is
+// there once, a short one and one too long for the box alike.
+TEST_F(NoWindowOnX, ABoxWhoseWindowCannotBeMadePrintsItsTextOnce)
+{
+    PrivateDisplay display;
+    std::string why;
+    ASSERT_TRUE(display.Start(&why)) << why;
+    {
+        PaceXConnection();
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        SDL_Window* window = SDL_CreateWindow("probe", 0, 0, 200, 100, SDL_WINDOW_HIDDEN);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        NoteXConnectionEnded();
+        ASSERT_EQ(window, nullptr) << "a window was made: the case cannot be shown";
+    }
+    std::string tall;
+    for (int i = 1; i <= 200; ++i) tall += "line " + std::to_string(i) + "\n";
+    for (const std::string& text : {std::string("続けますか。"), tall}) {
+        MessageBoxView view;
+        ASSERT_TRUE(view.Layout(text.c_str(), "Box test", MB_OK, 768, 576));
+        EXPECT_EQ(view.Cut(), text == tall);
+        {
+            StderrToFile err("box-stderr.txt");
+            PaceXConnection();
+            EXPECT_EQ(MessageBoxA(nullptr, text.c_str(), "Box test", MB_OK), IDOK);
+            NoteXConnectionEnded();
+        }
+        const std::string printed = ReadText("box-stderr.txt");
+        EXPECT_EQ(Count(printed, "[Box test] " + Cp932ToUtf8(text)), 1u) << printed.substr(0, 300);
+    }
+}
+
 }  // namespace
