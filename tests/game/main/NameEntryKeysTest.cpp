@@ -7,6 +7,7 @@
 // on the window (read back from the X server) and leaves the old files whole.
 #include "game/app/GameRules.h"
 #include "game/app/RankManager.h"
+#include "game/scenes/NameEntry.h"
 #include "tests/support/Files.h"
 #include "tests/support/GameOnX.h"
 #include "tests/support/GameRun.h"
@@ -19,7 +20,9 @@
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
+#include <time.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -78,6 +81,24 @@ protected:
         ASSERT_TRUE(Focus(window)) << "the game window does not take the focus";
         // The scene takes input from its first frame: some frames run.
         ASSERT_NO_FATAL_FAILURE(SceneFrames(kSceneUp, 10));
+        ASSERT_NO_FATAL_FAILURE(AtItsPace());
+    }
+
+    // Waits until the game runs no more frames than its 16 ms period allows:
+    // after a slow stretch (the scene's start on a busy machine) the pacer
+    // runs frames back to back until its schedule is met, and a tap of 80 ms
+    // there is seen for dozens of frames, a held key to the scene.
+    void AtItsPace()
+    {
+        ASSERT_TRUE(WaitUntil([&] {
+            const size_t before = PollsAfter(kSceneUp).size();
+            const long start = MonotonicMs();
+            const timespec sample{0, 160000000};
+            nanosleep(&sample, nullptr);
+            const long ms = MonotonicMs() - start;
+            return !Running() || PollsAfter(kSceneUp).size() - before <= static_cast<size_t>(ms / 16 + 2);
+        })) << "the game never ran at its pace";
+        ASSERT_TRUE(Running()) << Ending();
     }
 
     // Waits until the game has seen the key down and then, let go, for enough
@@ -102,11 +123,16 @@ protected:
         ASSERT_TRUE(Running()) << Ending();
     }
 
-    void Tap(const std::string& key, int ms, int PollLine::*seen)
+    // A tap; `frames`, when given, gets the frames the game saw the key down.
+    void Tap(const std::string& key, int ms, int PollLine::*seen, size_t* frames = nullptr)
     {
         const size_t before = PollsAfter(kSceneUp).size();
         ASSERT_EQ(Xdo(TapArgs(key, ms)), 0);
         SeenAndLetGo(before, seen);
+        if (!frames) return;
+        const std::vector<PollLine> p = PollsAfter(kSceneUp);
+        *frames = 0;
+        for (size_t i = before; i < p.size(); ++i) *frames += p[i].*seen ? 1 : 0;
     }
 
     void Hold(const std::string& key, int frames, int PollLine::*seen)
@@ -143,10 +169,23 @@ protected:
 
 TEST_F(NameEntryKeys, ATapOfUpTo120MsMovesOneCellAndAHeldKeyGlidesOn)
 {
-    // A of the first row; each letter is taken with Z (button 0).
-    Tap("Right", 80, &PollLine::right);
-    Tap("z", 60, &PollLine::button0);  // B
-    Tap("Right", 120, &PollLine::right);
+    // A of the first row; each letter is taken with Z (button 0). A tap is a
+    // tap only when the X server lets the key go in time: one busy enough to
+    // hold the release past the glide's first delay gives a held key, on
+    // which the game rightly glides, so the name is typed again in a new game.
+    constexpr int kTries = 5;
+    for (int attempt = 1;; ++attempt) {
+        size_t first = 0, second = 0;
+        ASSERT_NO_FATAL_FAILURE(Tap("Right", 80, &PollLine::right, &first));
+        ASSERT_NO_FATAL_FAILURE(Tap("z", 60, &PollLine::button0));  // B
+        ASSERT_NO_FATAL_FAILURE(Tap("Right", 120, &PollLine::right, &second));
+        if (std::max(first, second) <= static_cast<size_t>(CGCmpNameInput::kRepeatDelay)) break;
+        ASSERT_LT(attempt, kTries) << "in " << kTries << " games the X server never let a tap of Right go within "
+                                   << CGCmpNameInput::kRepeatDelay << " frames (the last game saw them for " << first
+                                   << " and " << second << ")";
+        End();
+        ASSERT_NO_FATAL_FAILURE(Launch());
+    }
     Tap("z", 60, &PollLine::button0);  // C
     // Held for about a second: on after the first delay to the row's end.
     Hold("Right", 60, &PollLine::right);
