@@ -1,7 +1,7 @@
 // The game's start on an X server that drops its first connection as it
 // opens (Xvfb does so now and then while other clients come and go): the game
-// asks the display again and comes up, where it once ended with "x11 not
-// available" and its window-creation failure.
+// asks the display again and comes up to its window, instead of ending with
+// SDL's "x11 not available".
 #include "tests/support/Files.h"
 #include "tests/support/GameOnX.h"
 #include "tests/support/GameRun.h"
