@@ -53,14 +53,14 @@ int CGStage6::LookUpStageResources(CGDGConfig& dg, CGAVConfig& av)
     // The planes draw "Movie1" + picture: the five are consecutive 3D objects.
     StageResources::SetMovie1(LookUp(dg.Get3DObjectHash(), "3Dオブジェクト", "Movie1"));
     for (int32_t i = 2; i <= 5; ++i) {
-        char name[8];
+        char name[24];  // "Movie" and any int: GCC cannot bound i at every level
         std::snprintf(name, sizeof name, "Movie%d", i);
         LookUp(dg.Get3DObjectHash(), "3Dオブジェクト", name);
     }
     if (GameRules.MOVIE_TEXTURE != 1) return 1;
     CDShowControl* movies = GetDShowControl();
     for (int32_t i = 0; i < 5; ++i) {
-        char name[8];
+        char name[24];
         std::snprintf(name, sizeof name, "Movie%d", i + 1);
         m_movies[i] = LookUp(av.GetMovieHash(), "MovieTexture", name);
         // A movie that cannot play leaves its plane without pictures; the stage goes on.
