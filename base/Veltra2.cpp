@@ -44,10 +44,11 @@ std::pair<std::string, std::string>& Refusal()
 }
 }  // namespace
 
-std::string CScriptFault::Text() const
+std::string CScriptFault::Text(std::string (*shown)(const std::string&)) const
 {
-    if (file.empty()) return subject;
-    std::string text = subject.empty() ? file : subject + " : " + file;
+    auto name = [shown](const std::string& n) { return shown ? shown(n) : n; };
+    if (file.empty()) return name(subject);
+    std::string text = subject.empty() ? name(file) : name(subject) + " : " + name(file);
     // Appended piece by piece: GCC 12 at -O3 takes "literal" + a temporary
     // string for an overlapping copy.
     if (line > 0) text.append("(").append(std::to_string(line)).append(")");

@@ -72,7 +72,8 @@ struct CScriptFault {
     std::string subject;  // the file a line named and that could not be read, or empty
     std::string reason;   // why that file (the subject, else the file) was refused by a bound, or empty
     // "file(line)", "file", or "subject : file(line)"; empty when none was noted.
-    std::string Text() const;
+    // `shown`, when given, shapes each name (a box shortens long ones).
+    std::string Text(std::string (*shown)(const std::string&) = nullptr) const;
 };
 // The fault takes the reason last noted for the file it concerns (its subject,
 // else its file); any other reason noted before it is dropped.

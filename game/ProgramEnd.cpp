@@ -35,15 +35,6 @@ std::string BoxName(const std::string& name)
     return name.substr(0, headEnd) + kElided + name.substr(tailStart);
 }
 
-// As CScriptFault::Text, each name shortened for the box.
-std::string BoxPlace(const CScriptFault& fault)
-{
-    if (fault.file.empty()) return BoxName(fault.subject);
-    std::string place = fault.subject.empty() ? BoxName(fault.file) : BoxName(fault.subject) + " : " + BoxName(fault.file);
-    if (fault.line > 0) place.append("(").append(std::to_string(fault.line)).append(")");
-    return place;
-}
-
 }  // namespace
 
 void ErrorBox(HWND hwnd, const char* text)
@@ -58,7 +49,7 @@ void StartFailedBox(const char* text, const char* file, HWND hwnd)
     if (file && fault.file != file) {
         box.append("\n").append(BoxName(file));
     } else if (!fault.Text().empty()) {
-        box.append("\n").append(BoxPlace(fault));
+        box.append("\n").append(fault.Text(BoxName));
         if (!fault.reason.empty()) box.append("\n").append(fault.reason);
     }
     ErrorBox(hwnd, box.c_str());

@@ -1,10 +1,11 @@
 // The message boxes of the dialog programs: a dialog of the layer's own.
 // GTK's message dialog grows with its text past the screen and does not break
 // a word that offers no place to break (a long file name); this one, like the
-// game's box, stays within three quarters of the screen each way. Its text is broken into lines
-// that fit, a word too long for a line between two characters; a text that
-// still does not fit is cut after the last line that does, which ends in a
-// mark (…), and is printed whole on standard error when the box shows.
+// game's box, stays within three quarters of the screen each way. Its text is
+// broken into lines that fit, a word too long for a line between two
+// characters; a text that still does not fit is cut after the last line that
+// does, which ends in a mark (…), and is printed whole on standard error when
+// the box shows.
 #include "platform/ui/UiInternal.h"
 
 #include <wx/display.h>

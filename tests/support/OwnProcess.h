@@ -3,10 +3,11 @@
 // the process): such a case holds whether it runs alone, beside the program's
 // other cases or again, by hand as under ctest.
 #pragma once
+#include "tests/support/ChildSignals.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <spawn.h>
 #include <string>
@@ -40,13 +41,7 @@ inline bool InProcessOfItsOwn()
     // The child starts with default signal dispositions, whatever this runner ignores.
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
-    sigset_t all;
-    sigfillset(&all);
-    posix_spawnattr_setsigdefault(&attr, &all);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    DefaultChildSignals(&attr);
     pid_t pid = -1;
     const int spawned = posix_spawn(&pid, exe.c_str(), nullptr, &attr, argv.data(), envp.data());
     posix_spawnattr_destroy(&attr);

@@ -770,10 +770,7 @@ public:
         posix_spawn_file_actions_adddup2(&fa, 1, 2);
         posix_spawnattr_t attr;
         posix_spawnattr_init(&attr);
-        sigset_t all;
-        sigfillset(&all);
-        posix_spawnattr_setsigdefault(&attr, &all);
-        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+        mztest::DefaultChildSignals(&attr);
         if (posix_spawnp(&m_pid, "jackd", &fa, &attr, argv.data(), environ) != 0) m_pid = -1;
         posix_spawnattr_destroy(&attr);
         posix_spawn_file_actions_destroy(&fa);

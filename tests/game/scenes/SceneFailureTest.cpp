@@ -1,8 +1,8 @@
 // A scene that cannot be built during play, through the application's real
 // frame loop: live play stops with the start's status and a box that says the
-// stage could not be prepared, and keeps its replay; the attract demo goes back to the title and is not played
-// again; the replay select shows the tables it could read when a character's
-// ranking folder cannot be listed.
+// stage could not be prepared, and keeps its replay; the attract demo goes
+// back to the title and is not played again; the replay select shows the
+// tables it could read when a character's ranking folder cannot be listed.
 #include "tests/game/scenes/MenuTestKit.h"
 #include "tests/support/Autopilot.h"
 #include "tests/support/Files.h"

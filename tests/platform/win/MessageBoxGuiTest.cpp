@@ -22,8 +22,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 #include <csignal>
 #include <sstream>
 #include <sys/wait.h>
@@ -322,17 +320,12 @@ TEST(MessageBoxOnX, ABoxOfAnyTextFitsTheScreenWithItsFirstLineAndItsButton)
                 SDL_PushEvent(&quit);
             }
         });
-        std::fflush(stderr);
-        const int saved = dup(2);
-        const int file = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(file, 2);
-        close(file);
-        PaceXConnection();
-        EXPECT_EQ(MessageBoxA(nullptr, text.c_str(), "Box test", MB_OK | MB_ICONERROR), IDOK);
-        NoteXConnectionEnded();
-        std::fflush(stderr);
-        dup2(saved, 2);
-        close(saved);
+        {
+            StderrToFile err("stderr.txt");
+            PaceXConnection();
+            EXPECT_EQ(MessageBoxA(nullptr, text.c_str(), "Box test", MB_OK | MB_ICONERROR), IDOK);
+            NoteXConnectionEnded();
+        }
         answered = true;
         person.join();
         EXPECT_TRUE(seen) << "the box on the screen is not the box laid out (text-" << bytes << ".png): " << differ
