@@ -43,7 +43,10 @@ struct TestEnvironment {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         std::string name = TestFilter();
-        if (name.empty() || name.find_first_of("*?:") != std::string::npos) return;
+        // Run whole, by hand: a fresh folder too, so that no case meets what
+        // an earlier run left (a save folder made unreadable, a cut script).
+        if (name.empty()) name = "AllCases";
+        if (name.find_first_of("*?:") != std::string::npos) return;
         for (char& c : name) {
             if (c == '/') c = '_';  // parameterised cases: Prefix/Suite.Test/0
         }

@@ -159,11 +159,24 @@ std::string ScreenOnlyRules(const std::string& extra)
     return ScreenLines() + extra;
 }
 
+namespace {
+
+// Resource as a folder of the test's own. A link to the whole built folder
+// (an earlier case of this process may have made one) goes, the link alone:
+// what is written below would change the built content.
+void OwnResourceFolder()
+{
+    if (fs::is_symlink("Resource")) fs::remove("Resource");
+    fs::create_directories("Resource");
+}
+
+}  // namespace
+
 void LayOut(const std::string& rules, bool demo)
 {
     const fs::path run = MZ_RUN_DIR;
     fs::copy_file(run / "Tarvo.cfg", "Tarvo.cfg", fs::copy_options::overwrite_existing);
-    fs::create_directories("Resource");
+    OwnResourceFolder();
     for (const auto& e : fs::directory_iterator(run / "Resource")) {
         const std::string name = e.path().filename().string();
         if (name == "system.dat" || name == "Common") continue;
@@ -193,7 +206,7 @@ void LayOutShipped(int demoCount)
 {
     const fs::path run = MZ_RUN_DIR;
     fs::copy_file(run / "Tarvo.cfg", "Tarvo.cfg", fs::copy_options::overwrite_existing);
-    fs::create_directories("Resource");
+    OwnResourceFolder();
     for (const auto& e : fs::directory_iterator(run / "Resource")) {
         const std::string name = e.path().filename().string();
         if (name != "system.dat" && !fs::exists(fs::symlink_status("Resource/" + name)))

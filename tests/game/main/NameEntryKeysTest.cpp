@@ -260,12 +260,14 @@ protected:
 TEST_P(UnsavedRanking, TheRankingSaysTheRunWasNotSavedAndTheOldFilesStayWhole)
 {
     const int error = GetParam();
+    const fs::path folder = "SaveData/Sayuki";
+    // Sayuki's folder as a layout makes it, whatever an earlier case of this process left there.
+    fs::remove_all(folder);
     LayOut(ScreenOnlyRules(std::string(kShippedScreen) +
                            "STARTING_STAGE NAMEENTRY\r\nSELECTED_CHARACTER SAYUKI\r\nINITIAL_SCORE 500000\r\n"));
     // The blur buffers back at the virtual screen's size, as shipped.
     for (const auto& e : fs::directory_iterator(fs::path(MZ_RUN_DIR) / "Resource/Common"))
         fs::copy_file(e.path(), "Resource/Common" / e.path().filename(), fs::copy_options::overwrite_existing);
-    const fs::path folder = "SaveData/Sayuki";
     std::map<std::string, std::string> kept;  // the player's files and their bytes
     if (error == ENOTDIR) {
         fs::remove_all(folder);

@@ -37,6 +37,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(GameOnX::SetUp());
+        // Stage 1 as built, whatever an earlier case of this process changed in it.
+        fs::remove_all("Resource");
         LayOut(ScreenOnlyRules());
     }
     // A key tapped into the game once the scene has run `settle` frames after `mark`.

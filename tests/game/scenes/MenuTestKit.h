@@ -61,6 +61,8 @@ protected:
         SetMessageLog(&messages);
         ResetGameRules();
         CGTarvoState::ReleaseInstance();
+        // An earlier case's layout goes (a link alone, never what it links to).
+        for (const char* folder : {"Resource", "SaveData"}) fs::remove_all(folder);
         fs::create_directory_symlink(fs::path(MZ_RUN_DIR) / "Resource", "Resource");
         for (const char* d : {"SaveData/Zounds", "SaveData/Sayuki", "SaveData/Misaki", "SaveData/Hitomi",
                               "SaveData/UserData"})
