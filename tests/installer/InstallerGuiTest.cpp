@@ -1,6 +1,8 @@
 // The installer program on the display: its application object runs the main
 // dialog, and a scripted user picks a target (making a new folder on the way),
-// installs, answers the shortcut dialog and reads the final message.
+// installs, answers the shortcut dialog and reads the final message; the
+// boxes of an installer.cfg refused.
+#include "installer/CfgLineReader.h"
 #include "installer/InstallerDlg.h"
 #include "platform/Cp932.h"
 #include "tests/support/TestTree.h"
@@ -10,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <functional>
 
 using namespace testtree;
 using namespace uidriver;
@@ -186,24 +191,45 @@ TEST(InstallerGui, AStoppedInstallLeavesTheDialogUsableAndASecondRunFinishes)
     for (const std::string& f : d.files) EXPECT_EQ(readFile(target + "/" + f), readFile(d.base() + f)) << f;
 }
 
-TEST(InstallerGui, ABrokenConfigurationShowsTwoBoxesAndEndsWithoutTheDialog)
+// A refused installer.cfg ends the installer before its dialog shows, with
+// the boxes that hold: an entry missing or leading out of its folder gets its
+// box and then the general one (the file lacks what it needs); a file that is
+// there but cannot be read as lines gets its own box alone (the general one
+// would say it may be missing); no file at all, the general box alone.
+TEST(InstallerGui, ABrokenConfigurationShowsTheBoxesThatHoldAndEndsWithoutTheDialog)
 {
     ASSERT_TRUE(ensureUi());
-    struct {
+    const std::string general = J("installer.cfgの読み込みに失敗しました。\nファイルが存在しないか、記述が足りません。");
+    const size_t most = CCfgLineReader::kMaxLineBytes;
+    // Puts something else in the file's place.
+    const auto fifo = [](const std::string& cfg) {
+        fs::remove(cfg);
+        ASSERT_EQ(mkfifo(cfg.c_str(), 0644), 0);
+    };
+    const auto folder = [](const std::string& cfg) {
+        fs::remove(cfg);
+        fs::create_directory(cfg);
+    };
+    const struct {
         const char* name;
         std::string cfg;
+        std::function<void(const std::string& cfg)> replace;
         std::vector<std::string> texts;
     } cases[] = {
-        {"no base folder", "%Bitmap installer.bmp\n%File Marzolet\n",
-         {J("元ファイルのベースディレクトリ指定がありません。"),
-          J("installer.cfgの読み込みに失敗しました。\nファイルが存在しないか、記述が足りません。")}},
-        {"a file outside the folders", "%Bitmap installer.bmp\n%Base Orbisel\n%File ..\\..\\x\n",
-         {J("%File [../../x] の指定が不正です。\n絶対パスや「..」でフォルダの外を指すことはできません。"),
-          J("installer.cfgの読み込みに失敗しました。\nファイルが存在しないか、記述が足りません。")}},
+        {"no base folder", "%Bitmap installer.bmp\n%File Marzolet\n", nullptr,
+         {J("元ファイルのベースディレクトリ指定がありません。"), general}},
+        {"a file outside the folders", "%Bitmap installer.bmp\n%Base Orbisel\n%File ..\\..\\x\n", nullptr,
+         {J("%File [../../x] の指定が不正です。\n絶対パスや「..」でフォルダの外を指すことはできません。"), general}},
+        {"a line too long",
+         "%Bitmap installer.bmp\n%Explain " + std::string(most + 10, 'x') + "\n%Base Orbisel\n%File Marzolet\n", nullptr,
+         {J("installer.cfg の 2 行目が長すぎます。(") + std::to_string(most) + J(" バイトを超えています)")}},
+        {"a FIFO", "", fifo, {J("installer.cfg は通常のファイルではありません。(FIFO や装置は読み込めません)")}},
+        {"a folder", "", folder, {J("installer.cfg はフォルダです。")}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         Distribution d(c.cfg);
+        if (c.replace) c.replace(d.dir() + "/installer.cfg");
         DialogDriver driver;
         CInstallerApp app(d.dir());
         app.InitInstance();
@@ -224,4 +250,5 @@ TEST(InstallerGui, ABrokenConfigurationShowsTwoBoxesAndEndsWithoutTheDialog)
     EXPECT_EQ(app.ExitInstance(), 1);
     ASSERT_EQ(driver.boxes.size(), 1u);
     EXPECT_EQ(driver.boxes[0].caption, J("制作者サイドのミス"));
+    EXPECT_EQ(driver.boxes[0].text, general);
 }
