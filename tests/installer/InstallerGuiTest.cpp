@@ -1,12 +1,15 @@
 // The installer program on the display: its application object runs the main
 // dialog, and a scripted user picks a target (making a new folder on the way),
 // installs, answers the shortcut dialog and reads the final message; the
-// boxes of an installer.cfg refused.
+// boxes of an installer.cfg refused; a new folder's name typed as a person
+// types it.
 #include "installer/CfgLineReader.h"
+#include "installer/FolderDialogs.h"
 #include "installer/InstallerDlg.h"
 #include "platform/Cp932.h"
 #include "tests/support/TestTree.h"
 #include "tests/support/UiDriver.h"
+#include "tests/support/UiLayout.h"
 
 #include <wx/dirctrl.h>
 
@@ -251,4 +254,44 @@ TEST(InstallerGui, ABrokenConfigurationShowsTheBoxesThatHoldAndEndsWithoutTheDia
     ASSERT_EQ(driver.boxes.size(), 1u);
     EXPECT_EQ(driver.boxes[0].caption, J("制作者サイドのミス"));
     EXPECT_EQ(driver.boxes[0].text, general);
+}
+
+// The new-folder dialog, as a person uses it (インストール先変更, then
+// 新規DIR作成): it opens with the keyboard in its name field, so the name
+// typed (real keys through the X server) goes there and Return makes the
+// folder of that name in the chosen one.
+TEST(InstallerGui, TheNewFolderDialogTakesTheTypedNameAndReturnMakesTheFolder)
+{
+    ASSERT_TRUE(ensureUi());
+    Distribution d;
+    const std::string parent = d.t / "games";
+    fs::create_directories(parent);
+    DialogDriver driver;
+    bool typed = false;
+    std::vector<std::string> made;  // the chosen folder's entries once the dialog closed ("/" after a folder)
+    driver.actions["Installer"] = [&](wxDialog* dlg) {
+        EXPECT_TRUE(click(dlg, CInstallerDlg::IDC_CHANGE_TARGET));
+        dlg->Close();
+    };
+    driver.actions[J("ディレクトリ選択")] = [&](wxDialog* dlg) {
+        auto* tree = dynamic_cast<wxGenericDirCtrl*>(dlg->FindWindow(CDirSelectDlg::IDC_FOLDERS));
+        ASSERT_NE(tree, nullptr);
+        tree->SetPath(wxString::FromUTF8(parent.c_str()));
+        EXPECT_TRUE(click(dlg, CDirSelectDlg::IDC_NEW_FOLDER));
+        for (const auto& e : fs::directory_iterator(parent))
+            made.push_back(e.path().filename().string() + (e.is_directory() ? "/" : ""));
+        click(dlg, wxID_CANCEL);
+    };
+    driver.actions[J("ディレクトリ名入力")] = [&](wxDialog* dlg) {
+        ASSERT_TRUE(uilayout::WaitShown(dlg));
+        typed = uilayout::PressKeys(dlg, {"o", "r", "b", "i", "s", "e", "l", "2", "Return"});
+        // Keys that went nowhere leave the dialog open: it is cancelled then.
+        if (!uilayout::WaitFor([dlg] { return !dlg->IsShown(); })) dlg->EndModal(wxID_CANCEL);
+    };
+    CInstallerApp app(d.dir());
+    app.InitInstance();
+    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_TRUE(typed) << "xdotool is missing (package xdotool)";
+    EXPECT_EQ(driver.entered, (std::vector<std::string>{"Installer", J("ディレクトリ選択"), J("ディレクトリ名入力")}));
+    EXPECT_EQ(made, std::vector<std::string>{"orbisel2/"});
 }
