@@ -11,7 +11,7 @@ const DlgTemplate kNewDirTemplate = {
     "ディレクトリ名入力", 241, 45,
     {
         {-1, DLG_STATIC, 7, 7, 46, 8, "新規フォルダ名", 0},
-        {1015, DLG_EDIT, 10, 17, 166, 14, "", 0},
+        {CNewDirDlg::IDC_NAME, DLG_EDIT, 10, 17, 166, 14, "", 0},
         {IDOK, DLG_DEFBUTTON, 184, 7, 50, 14, "OK", 0},
         {IDCANCEL, DLG_BUTTON, 184, 24, 50, 14, "ｷｬﾝｾﾙ", 0},
     },
@@ -60,7 +60,14 @@ std::string noTrailingSlash(const std::string& folder)
 
 CNewDirDlg::CNewDirDlg(CWnd* parent) : CDialog(kNewDirTemplate, parent) {}
 
-void CNewDirDlg::DoDataExchange(CDataExchange* pDX) { DDX_Text(pDX, 1015, m_name); }
+BOOL CNewDirDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    FocusItem(IDC_NAME);
+    return FALSE;  // the focus is given
+}
+
+void CNewDirDlg::DoDataExchange(CDataExchange* pDX) { DDX_Text(pDX, IDC_NAME, m_name); }
 
 CDirSelectDlg::CDirSelectDlg(const std::string& initialPath, CWnd* parent)
     : CDialog(kDirSelectTemplate, parent), m_initialPath(initialPath)

@@ -8,13 +8,17 @@
 // a proportional Gothic).
 constexpr const char* kInstallerFace = "ＭＳ Ｐゴシック";
 
-// Asks for the name of a new folder.
+// Asks for the name of a new folder; the keyboard is in its name field from
+// the start.
 class CNewDirDlg : public CDialog {
 public:
     explicit CNewDirDlg(CWnd* parent = nullptr);
     std::string m_name;
 
+    enum { IDC_NAME = 1015 };
+
 protected:
+    BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 };
 

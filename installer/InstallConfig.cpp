@@ -75,8 +75,9 @@ std::string slashes(std::string s)
 } // namespace
 
 int ReadInstallConfig(const std::string& programFolder, CInstallConfig& cfg,
-                      const std::function<void(const std::string& text)>& refuse)
+                      const std::function<void(const std::string& text)>& refuse, bool* unreadable)
 {
+    if (unreadable) *unreadable = false;
     cfg = CInstallConfig();
     cfg.programFolder = WithTrailingSlash(programFolder);
     // As the game opens its files: a FIFO or a device never holds up the start.
@@ -85,6 +86,7 @@ int ReadInstallConfig(const std::string& programFolder, CInstallConfig& cfg,
         // A missing file is the caller's own message; anything else is named here.
         if (errno == ENOENT) return 0;
         const int why = errno;
+        if (unreadable) *unreadable = true;
         refuse(why == EINVAL ? U8("installer.cfg は通常のファイルではありません。(FIFO や装置は読み込めません)")
                : why == EISDIR ? U8("installer.cfg はフォルダです。")
                                : FormatU8("installer.cfg を開けませんでした。(%s)", strerror(why)));
@@ -114,6 +116,7 @@ int ReadInstallConfig(const std::string& programFolder, CInstallConfig& cfg,
         }
         if (reader.GetFailure() != CCfgLineReader::kNone) {
             fclose(f);
+            if (unreadable) *unreadable = true;
             if (reader.GetFailure() == CCfgLineReader::kLineTooLong)
                 refuse(FormatU8("installer.cfg の %u 行目が長すぎます。(%zu バイトを超えています)", reader.GetLineNumber(),
                                 CCfgLineReader::kMaxLineBytes));

@@ -29,6 +29,8 @@ bool IsUnderFolder(const std::string& folder, const std::string& path);
 // Reads programFolder + "installer.cfg". On a refusal, refuse gets the
 // message of the first failing check and the result is 0: no picture, no file
 // or no base folder named, or a Bitmap, Base or File value that would leave
-// its folder. 1 on success.
+// its folder. 1 on success. A file that is there but cannot be read as lines
+// (not a plain file, a line too long, a read error) is refused too, and sets
+// *unreadable when given: its message then says all there is to say.
 int ReadInstallConfig(const std::string& programFolder, CInstallConfig& cfg,
-                      const std::function<void(const std::string& text)>& refuse);
+                      const std::function<void(const std::string& text)>& refuse, bool* unreadable = nullptr);

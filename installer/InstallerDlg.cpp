@@ -32,19 +32,23 @@ CInstallerDlg::CInstallerDlg(const std::string& programFolder, CWnd* parent)
     : CDialog(kInstallerTemplate, parent)
 {
     m_icon.LoadPng(g_programIcon, g_programIconSize);
-    if (!ReadConfig(programFolder)) {
-        MessageBox(U8("installer.cfgの読み込みに失敗しました。\nファイルが存在しないか、記述が足りません。"),
-                   U8(kMakerMistake), MB_OK);
+    bool unreadable = false;
+    if (!ReadConfig(programFolder, &unreadable)) {
+        // A file that is there but cannot be read has had its own box; this
+        // one says the file is missing or lacks what it needs.
+        if (!unreadable)
+            MessageBox(U8("installer.cfgの読み込みに失敗しました。\nファイルが存在しないか、記述が足りません。"),
+                       U8(kMakerMistake), MB_OK);
         AfxPostQuitMessage(1);
     }
 }
 
 CInstallerDlg::~CInstallerDlg() = default;
 
-int CInstallerDlg::ReadConfig(const std::string& programFolder)
+int CInstallerDlg::ReadConfig(const std::string& programFolder, bool* unreadable)
 {
     auto refuse = [this](const std::string& text) { MessageBox(text, U8(kMakerMistake), MB_OK); };
-    if (!ReadInstallConfig(programFolder, m_config, refuse)) return 0;
+    if (!ReadInstallConfig(programFolder, m_config, refuse, unreadable)) return 0;
     m_description = m_config.description;
     m_targetFolder = GetWorkingFolder();
     m_label = U8("インストール先");

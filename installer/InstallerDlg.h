@@ -15,8 +15,9 @@ public:
     explicit CInstallerDlg(const std::string& programFolder, CWnd* parent = nullptr);
     ~CInstallerDlg() override;
 
-    // 1 when the configuration was read and accepted, else 0.
-    int ReadConfig(const std::string& programFolder);
+    // 1 when the configuration was read and accepted, else 0 (*unreadable as
+    // ReadInstallConfig sets it).
+    int ReadConfig(const std::string& programFolder, bool* unreadable = nullptr);
 
     enum {
         IDC_INSTALL = 1000,

@@ -2,10 +2,10 @@
 // GTK's message dialog grows with its text past the screen and does not break
 // a word that offers no place to break (a long file name); this one, like the
 // game's box, stays within three quarters of the screen each way. Its text is
-// broken into lines that fit, a word too long for a line between two
-// characters; a text that still does not fit is cut after the last line that
-// does, which ends in a mark (…), and is printed whole on standard error when
-// the box shows.
+// broken at each line end ("\r\n" or "\n") and into lines that fit, a word
+// too long for a line between two characters; a text that still does not fit
+// is cut after the last line that does, which ends in a mark (…), and is
+// printed whole on standard error when the box shows.
 #include "platform/ui/UiInternal.h"
 
 #include <wx/display.h>
@@ -99,6 +99,18 @@ private:
     PangoLayout* m_layout;
 };
 
+// The text with each line end a "\n": "\r\n" (the Windows texts of the
+// programs) is one break, as is a "\r" alone. Pango would end a paragraph at
+// the "\r" and lay out an empty line before the "\n".
+std::string WithLineFeeds(std::string text)
+{
+    for (size_t at = 0; (at = text.find('\r', at)) != std::string::npos;) {
+        if (at + 1 < text.size() && text[at + 1] == '\n') text.erase(at, 1);
+        else text[at++] = '\n';
+    }
+    return text;
+}
+
 std::string Join(const std::vector<std::string>& lines)
 {
     std::string text;
@@ -178,7 +190,7 @@ private:
         GetSizer()->SetSizeHints(this);
         const int lineHeight = std::max(m_label->GetBestSize().y, 1);
         const size_t room = static_cast<size_t>(std::max((maxHeight - GetSize().y) / lineHeight + 1, 1));
-        std::vector<std::string> lines = measure.Break(ui::U(ui::W(text)), textWidth, room + 1);
+        std::vector<std::string> lines = measure.Break(WithLineFeeds(ui::U(ui::W(text))), textWidth, room + 1);
         if (lines.empty()) lines.emplace_back();
         // A line in another face (a fallback's, for Japanese) may be taller:
         // one line less until the box fits.

@@ -1,16 +1,24 @@
 // The installer program on the display: its application object runs the main
 // dialog, and a scripted user picks a target (making a new folder on the way),
-// installs, answers the shortcut dialog and reads the final message.
+// installs, answers the shortcut dialog and reads the final message; the
+// boxes of an installer.cfg refused; a new folder's name typed as a person
+// types it.
+#include "installer/CfgLineReader.h"
+#include "installer/FolderDialogs.h"
 #include "installer/InstallerDlg.h"
 #include "platform/Cp932.h"
 #include "tests/support/TestTree.h"
 #include "tests/support/UiDriver.h"
+#include "tests/support/UiLayout.h"
 
 #include <wx/dirctrl.h>
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <functional>
 
 using namespace testtree;
 using namespace uidriver;
@@ -186,24 +194,45 @@ TEST(InstallerGui, AStoppedInstallLeavesTheDialogUsableAndASecondRunFinishes)
     for (const std::string& f : d.files) EXPECT_EQ(readFile(target + "/" + f), readFile(d.base() + f)) << f;
 }
 
-TEST(InstallerGui, ABrokenConfigurationShowsTwoBoxesAndEndsWithoutTheDialog)
+// A refused installer.cfg ends the installer before its dialog shows, with
+// the boxes that hold: an entry missing or leading out of its folder gets its
+// box and then the general one (the file lacks what it needs); a file that is
+// there but cannot be read as lines gets its own box alone (the general one
+// would say it may be missing); no file at all, the general box alone.
+TEST(InstallerGui, ABrokenConfigurationShowsTheBoxesThatHoldAndEndsWithoutTheDialog)
 {
     ASSERT_TRUE(ensureUi());
-    struct {
+    const std::string general = J("installer.cfgの読み込みに失敗しました。\nファイルが存在しないか、記述が足りません。");
+    const size_t most = CCfgLineReader::kMaxLineBytes;
+    // Puts something else in the file's place.
+    const auto fifo = [](const std::string& cfg) {
+        fs::remove(cfg);
+        ASSERT_EQ(mkfifo(cfg.c_str(), 0644), 0);
+    };
+    const auto folder = [](const std::string& cfg) {
+        fs::remove(cfg);
+        fs::create_directory(cfg);
+    };
+    const struct {
         const char* name;
         std::string cfg;
+        std::function<void(const std::string& cfg)> replace;
         std::vector<std::string> texts;
     } cases[] = {
-        {"no base folder", "%Bitmap installer.bmp\n%File Marzolet\n",
-         {J("元ファイルのベースディレクトリ指定がありません。"),
-          J("installer.cfgの読み込みに失敗しました。\nファイルが存在しないか、記述が足りません。")}},
-        {"a file outside the folders", "%Bitmap installer.bmp\n%Base Orbisel\n%File ..\\..\\x\n",
-         {J("%File [../../x] の指定が不正です。\n絶対パスや「..」でフォルダの外を指すことはできません。"),
-          J("installer.cfgの読み込みに失敗しました。\nファイルが存在しないか、記述が足りません。")}},
+        {"no base folder", "%Bitmap installer.bmp\n%File Marzolet\n", nullptr,
+         {J("元ファイルのベースディレクトリ指定がありません。"), general}},
+        {"a file outside the folders", "%Bitmap installer.bmp\n%Base Orbisel\n%File ..\\..\\x\n", nullptr,
+         {J("%File [../../x] の指定が不正です。\n絶対パスや「..」でフォルダの外を指すことはできません。"), general}},
+        {"a line too long",
+         "%Bitmap installer.bmp\n%Explain " + std::string(most + 10, 'x') + "\n%Base Orbisel\n%File Marzolet\n", nullptr,
+         {J("installer.cfg の 2 行目が長すぎます。(") + std::to_string(most) + J(" バイトを超えています)")}},
+        {"a FIFO", "", fifo, {J("installer.cfg は通常のファイルではありません。(FIFO や装置は読み込めません)")}},
+        {"a folder", "", folder, {J("installer.cfg はフォルダです。")}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         Distribution d(c.cfg);
+        if (c.replace) c.replace(d.dir() + "/installer.cfg");
         DialogDriver driver;
         CInstallerApp app(d.dir());
         app.InitInstance();
@@ -224,4 +253,45 @@ TEST(InstallerGui, ABrokenConfigurationShowsTwoBoxesAndEndsWithoutTheDialog)
     EXPECT_EQ(app.ExitInstance(), 1);
     ASSERT_EQ(driver.boxes.size(), 1u);
     EXPECT_EQ(driver.boxes[0].caption, J("制作者サイドのミス"));
+    EXPECT_EQ(driver.boxes[0].text, general);
+}
+
+// The new-folder dialog, as a person uses it (インストール先変更, then
+// 新規DIR作成): it opens with the keyboard in its name field, so the name
+// typed (real keys through the X server) goes there and Return makes the
+// folder of that name in the chosen one.
+TEST(InstallerGui, TheNewFolderDialogTakesTheTypedNameAndReturnMakesTheFolder)
+{
+    ASSERT_TRUE(ensureUi());
+    Distribution d;
+    const std::string parent = d.t / "games";
+    fs::create_directories(parent);
+    DialogDriver driver;
+    bool typed = false;
+    std::vector<std::string> made;  // the chosen folder's entries once the dialog closed ("/" after a folder)
+    driver.actions["Installer"] = [&](wxDialog* dlg) {
+        EXPECT_TRUE(click(dlg, CInstallerDlg::IDC_CHANGE_TARGET));
+        dlg->Close();
+    };
+    driver.actions[J("ディレクトリ選択")] = [&](wxDialog* dlg) {
+        auto* tree = dynamic_cast<wxGenericDirCtrl*>(dlg->FindWindow(CDirSelectDlg::IDC_FOLDERS));
+        ASSERT_NE(tree, nullptr);
+        tree->SetPath(wxString::FromUTF8(parent.c_str()));
+        EXPECT_TRUE(click(dlg, CDirSelectDlg::IDC_NEW_FOLDER));
+        for (const auto& e : fs::directory_iterator(parent))
+            made.push_back(e.path().filename().string() + (e.is_directory() ? "/" : ""));
+        click(dlg, wxID_CANCEL);
+    };
+    driver.actions[J("ディレクトリ名入力")] = [&](wxDialog* dlg) {
+        ASSERT_TRUE(uilayout::WaitShown(dlg));
+        typed = uilayout::PressKeys(dlg, {"o", "r", "b", "i", "s", "e", "l", "2", "Return"});
+        // Keys that went nowhere leave the dialog open: it is cancelled then.
+        if (!uilayout::WaitFor([dlg] { return !dlg->IsShown(); })) dlg->EndModal(wxID_CANCEL);
+    };
+    CInstallerApp app(d.dir());
+    app.InitInstance();
+    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_TRUE(typed) << "xdotool is missing (package xdotool)";
+    EXPECT_EQ(driver.entered, (std::vector<std::string>{"Installer", J("ディレクトリ選択"), J("ディレクトリ名入力")}));
+    EXPECT_EQ(made, std::vector<std::string>{"orbisel2/"});
 }

@@ -546,6 +546,11 @@ std::vector<std::string> BoxFaults(wxTopLevelWindow* box, const std::string& tex
 
     BoxWidgets found;
     gtk_container_forall(GTK_CONTAINER(widgetOf(box)), collectBoxWidgets, &found);
+    const std::string mark = "\xE2\x80\xA6";  // the ellipsis in UTF-8
+    auto endsInMark = [&mark](const std::string& s) {
+        return s.size() >= mark.size() && s.compare(s.size() - mark.size(), mark.size(), mark) == 0;
+    };
+    std::vector<std::string> textLines;  // the lines of the text's label
     bool first = true;
     for (GtkWidget* label : found.labels) {
         PangoLayout* layout = gtk_label_get_layout(GTK_LABEL(label));
@@ -564,6 +569,7 @@ std::vector<std::string> BoxFaults(wxTopLevelWindow* box, const std::string& tex
             const wxRect line(sx + ox + logical.x, sy + oy + logical.y, logical.width, logical.height);
             const PangoLayoutLine* l = pango_layout_iter_get_line_readonly(it);
             std::string words(shown + l->start_index, static_cast<size_t>(l->length));
+            if (first) textLines.push_back(words);
             const std::string where = "line " + std::to_string(n + 1) + " \"" + words.substr(0, 60) + "\" at " + show(line);
             if (!contains(outer, line) || !contains(screen, line))
                 faults.push_back(where + " is not inside the box " + show(outer) + " on the display");
@@ -571,9 +577,7 @@ std::vector<std::string> BoxFaults(wxTopLevelWindow* box, const std::string& tex
                 faults.push_back(where + " is cut by its label at " + show(allocation));
             if (first && n == 0) {
                 // The text's start, a mark after it where the box cuts it.
-                const std::string mark = "\xE2\x80\xA6";  // the ellipsis in UTF-8
-                if (words.size() >= mark.size() && words.compare(words.size() - mark.size(), mark.size(), mark) == 0)
-                    words.resize(words.size() - mark.size());
+                if (endsInMark(words)) words.resize(words.size() - mark.size());
                 while (!words.empty() && words.back() == ' ') words.pop_back();
                 if (words.empty() || text.compare(0, words.size(), words) != 0)
                     faults.push_back("the box's first line \"" + words.substr(0, 60) + "\" is not the start of its text");
@@ -586,19 +590,77 @@ std::vector<std::string> BoxFaults(wxTopLevelWindow* box, const std::string& tex
         pango_layout_iter_free(it);
         first = false;
     }
+    if (!textLines.empty()) {
+        // The lines spell the text in order (spaces and line ends aside, as a
+        // line is broken at a space): all of it, or a start of it whose last
+        // line ends in the mark. The mark stands where the text was cut, and
+        // only there.
+        auto bare = [](const std::string& s) {
+            std::string out;
+            for (char c : s)
+                if (c != ' ' && c != '\n' && c != '\r' && c != '\t') out += c;
+            return out;
+        };
+        std::string spelt;
+        for (const std::string& l : textLines) spelt += bare(l);
+        const std::string whole = bare(text);
+        const std::string& last = textLines.back();
+        const std::string lastLine = "the last line \"" + last.substr(last.size() > 60 ? last.size() - 60 : 0) + "\"";
+        if (spelt != whole) {
+            const bool marked = endsInMark(spelt);
+            const std::string before = marked ? spelt.substr(0, spelt.size() - mark.size()) : spelt;
+            if (before == whole)
+                faults.push_back(lastLine + " ends in the mark (" + mark + "), but the text shows whole");
+            else if (before.size() > whole.size() || whole.compare(0, before.size(), before) != 0)
+                faults.push_back("the box's lines are not its text");
+            else if (!marked)
+                faults.push_back(lastLine + " ends where the text goes on, without the mark (" + mark + ")");
+        }
+        // An empty line shows only where the text holds an empty one ("\r\n",
+        // "\n" and "\r" each end a line).
+        size_t emptyShown = 0, emptyInText = 0;
+        for (const std::string& l : textLines) emptyShown += bare(l).empty();
+        for (size_t at = 0;;) {
+            size_t end = text.find_first_of("\r\n", at);
+            emptyInText += bare(text.substr(at, end == std::string::npos ? std::string::npos : end - at)).empty();
+            if (end == std::string::npos) break;
+            at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        }
+        if (emptyShown > emptyInText)
+            faults.push_back("the box shows " + std::to_string(emptyShown) + " empty lines, its text holds " +
+                             std::to_string(emptyInText));
+    }
     if (first) faults.push_back("the box shows no text");
     bool ok = false;
     for (GtkWidget* button : found.buttons) {
         std::string name;
         findLabelText(button, &name);
-        ok = ok || name == "OK";
+        ok = ok || name == "OK" || name == "Yes";
         const wxRect r = screenRect(button);
         if (!contains(outer, r) || !contains(screen, r))
             faults.push_back("the button \"" + name + "\" at " + show(r) + " is not inside the box " + show(outer) +
                              " on the display");
     }
-    if (!ok) faults.push_back("the box has no OK button");
+    if (!ok) faults.push_back("the box has no OK or Yes button");
     return faults;
+}
+
+std::vector<std::string> BoxLines(wxTopLevelWindow* box)
+{
+    BoxWidgets found;
+    gtk_container_forall(GTK_CONTAINER(widgetOf(box)), collectBoxWidgets, &found);
+    std::vector<std::string> lines;
+    for (GtkWidget* label : found.labels) {
+        PangoLayout* layout = gtk_label_get_layout(GTK_LABEL(label));
+        const char* shown = pango_layout_get_text(layout);
+        if (!shown || !*shown) continue;
+        for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next) {
+            const auto* line = static_cast<const PangoLayoutLine*>(l->data);
+            lines.emplace_back(shown + line->start_index, static_cast<size_t>(line->length));
+        }
+        break;
+    }
+    return lines;
 }
 
 }  // namespace uilayout

@@ -87,9 +87,14 @@ std::vector<std::string> InspectNative(wxTopLevelWindow* top, const std::string&
 // The faults of a message box on the display as a person reads it: the box
 // wholly on the screen and at most three quarters of it each way; the first
 // line of its text, the start of `text`, shown at its top; every line of its
-// text inside the box and on the screen (a long word wrapped); an OK button,
-// and every button, on the screen.
+// text inside the box and on the screen (a long word wrapped); the lines the
+// whole text, or its start with the mark (…) ending the last one, and the
+// mark nowhere else; no empty line the text does not hold; an OK (or Yes)
+// button, and every button, on the screen.
 std::vector<std::string> BoxFaults(wxTopLevelWindow* box, const std::string& text);
+
+// The lines of a message box's text as the display shows them, top to bottom.
+std::vector<std::string> BoxLines(wxTopLevelWindow* box);
 
 // All of it for a running dialog or main window of the programs: waits for
 // it, saves its picture as name, and returns the faults of the window, its

@@ -22,6 +22,8 @@
 #include "editor/app/VostrelDlg.h"
 #include "editor/dialogs/MoverDescDlg.h"
 #include "editor/dialogs/OpenFilesDlg.h"
+#include "editor/dialogs/PropDlg.h"
+#include "editor/dialogs/TimeChartNameDlg.h"
 #include "platform/Cp932.h"
 #include "platform/ui/AboutDlg.h"
 #include "platform/ui/App.h"
@@ -268,6 +270,54 @@ TEST_F(EditorBoxes, TheOpenDialogsRefusalsShowTheFileAndWhyOnTheScreen)
         const bool cut = cases[i].error == ENAMETOOLONG;
         EXPECT_EQ(mztest::Count(printed[i], box.text), cut ? 1u : 0u) << "standard error: " << printed[i].substr(0, 200);
     }
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+// The Mover dialog words its messages with Windows line ends: here a time
+// chart renamed to its own name, and the question before a chart goes. Each
+// box shows its two lines on the screen, with no empty line between them.
+TEST_F(EditorBoxes, TheMoverDialogsMessagesShowTheirTwoLinesWithNoEmptyLineBetween)
+{
+    std::vector<std::string> faults;
+    std::vector<std::vector<std::string>> lines;
+    driver.show = [](const Box& b) { return b.text.find('\r') != std::string::npos; };
+    driver.shown = [&](wxMessageDialogBase* box) {
+        for (const std::string& f : uilayout::BoxFaults(box, U(box->GetMessage()))) faults.push_back(f);
+        lines.push_back(uilayout::BoxLines(box));
+        if (!uilayout::AnswerBox(box, {"Escape"})) faults.push_back("Escape did not close the box");
+    };
+    // A dialog that stays after OK (a name refused) is cancelled: the case goes on.
+    auto confirm = [](wxDialog* d) {
+        EXPECT_TRUE(click(d, wxID_OK));
+        if (d->IsShown()) click(d, wxID_CANCEL);
+    };
+    driver.actions["Prop"] = [confirm](wxDialog* d) {
+        type(d, CPropDlg::IDC_NAME, "Ship");
+        confirm(d);
+    };
+    driver.actions[J("TimeChartデータ")] = [confirm](wxDialog* d) {
+        type(d, CTimeChartNameDlg::IDC_NAME, "ShipChart");  // made, then renamed to itself
+        confirm(d);
+    };
+    driver.actions["MoverDesc"] = [](wxDialog* d) {
+        EXPECT_TRUE(click(d, CMoverDescDlg::IDC_CHART_ADD));
+        EXPECT_TRUE(click(d, CMoverDescDlg::IDC_CHART_CHANGE));
+        EXPECT_TRUE(click(d, CMoverDescDlg::IDC_CHART_DELETE));  // asked, and kept
+        EXPECT_TRUE(click(d, wxID_CANCEL));
+    };
+    ScriptedDlg dlg;
+    dlg.script = [&](ScriptedDlg&, wxFrame* f) {
+        EXPECT_TRUE(click(f, CVostrelDlg::IDC_PROP_ADD));
+        EXPECT_TRUE(click(f, CVostrelDlg::IDC_MOVER_ADD));
+        driver.answer = [](const Box&) { return int(wxID_YES); };  // "close without saving?" yes
+        f->Close();
+    };
+    dlg.DoModal();
+    const std::vector<std::vector<std::string>> expected = {
+        {J("変更元と変更先のMover名が同一です。"), J("処理をキャンセルします。")},
+        {J("削除します。"), J("よろしいですか？")},
+    };
+    EXPECT_EQ(lines, expected);
     for (const std::string& f : faults) ADD_FAILURE() << f;
 }
 

@@ -101,7 +101,7 @@ protected:
         // Only now: the server ends with its last client.
         ASSERT_EQ(mztest::Xdo({"version"}), 0) << "xdotool is missing (package xdotool)";
         data = fs::absolute("zako1.cfg");
-        fs::copy_file(fs::path(MZ_SOURCE_DIR) / "tests/editor/app/Zako1.cfg", data);
+        fs::copy_file(fs::path(MZ_SOURCE_DIR) / "tests/editor/app/Zako1.cfg", data, fs::copy_options::overwrite_existing);
         const fs::path resource = fs::absolute("Resource/StageVLX/StageVLX.cfg");
         driver.actions[J("ファイルオープン")] = [resource, this](wxDialog* d) {
             type(d, COpenFilesDlg::IDC_RESOURCE, resource.string());
@@ -324,7 +324,7 @@ TEST_F(PlayKeys, AnArrowHeldAcrossThePlaysEndEditsNothingAndTheFocusGoesBackToPl
     // Stage 1's properties, as the author opens them; a copy to save over.
     const fs::path resource = fs::absolute("Resource/Stage1/Stage1.cfg");
     const fs::path props = fs::absolute("stage1prop.cfg");
-    fs::copy_file(fs::path(MZ_RUN_DIR) / "Resource/Stage1/Stage1Prop.cfg", props);
+    fs::copy_file(fs::path(MZ_RUN_DIR) / "Resource/Stage1/Stage1Prop.cfg", props, fs::copy_options::overwrite_existing);
     driver.actions[J("ファイルオープン")] = [resource, props](wxDialog* d) {
         type(d, COpenFilesDlg::IDC_RESOURCE, resource.string());
         type(d, COpenFilesDlg::IDC_DATA, props.string());

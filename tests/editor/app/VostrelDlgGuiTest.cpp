@@ -82,7 +82,7 @@ protected:
         // Stage 1's first enemy with its chart, drawn with the preview's own
         // model, so the preview's resource script is all it needs.
         data = fs::absolute("zako1.cfg");
-        fs::copy_file(fs::path(MZ_SOURCE_DIR) / "tests/editor/app/Zako1.cfg", data);
+        fs::copy_file(fs::path(MZ_SOURCE_DIR) / "tests/editor/app/Zako1.cfg", data, fs::copy_options::overwrite_existing);
         resource = fs::absolute("Resource/StageVLX/StageVLX.cfg");
     }
     void TearDown() override { SetSettingsInstance(nullptr); }
@@ -253,7 +253,7 @@ TEST_F(VostrelWindowTest, AFailedOpenLeavesTheFormAsAFreshStartShowsIt)
 // says nothing and the open dialog offers the shipped stage 1 files.
 TEST_F(VostrelWindowTest, TheShippedSettingsStartQuietlyAndOfferTheFirstStage)
 {
-    fs::copy_file(fs::path(MZ_RUN_DIR) / "Vostrel.cfg", "Vostrel.cfg");
+    fs::copy_file(fs::path(MZ_RUN_DIR) / "Vostrel.cfg", "Vostrel.cfg", fs::copy_options::overwrite_existing);
     ScriptedDlg dlg;
     std::string offered[2];
     std::string title;

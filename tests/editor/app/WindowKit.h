@@ -44,12 +44,15 @@ inline std::string ReadAll(const fs::path& p)
 
 // A case's own folder made ready for the main window: the toolkit started
 // with its canvas, the working folder's resources linked in, the editor's
-// settings held by settings. False without a display.
+// settings held by settings. The settings an earlier case of the process
+// saved there go (a program run whole runs its cases in one folder): each
+// case starts as a first start, as under CTest. False without a display.
 inline bool PrepareWindowCase(CGEZConfig& settings)
 {
     if (!uidriver::ensureUi()) return false;
     UiEnableGLCanvas();
     std::error_code ec;
+    fs::remove("Vostrel.cfg", ec);
     fs::create_directory_symlink(fs::path(MZ_RUN_DIR) / "Resource", "Resource", ec);
     settings.Initialize();
     SetSettingsInstance(&settings);

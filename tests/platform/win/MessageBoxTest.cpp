@@ -72,7 +72,8 @@ TEST(MessageBoxView, ATextTallerThanTheBoxMayBeIsCutWithAMarkAndKeepsItsFirstLin
         EXPECT_LE(view.Height(), 576);
         ASSERT_FALSE(view.Lines().empty());
         // The first line is the text's start; the last one shown ends in the
-        // mark when the text was cut, and leaves no half character before it.
+        // mark when the text was cut (and only then), and leaves no half
+        // character before it.
         std::string first = view.Lines().front();
         if (c.cut && view.Lines().size() == 1) first.resize(first.size() - mark.size());
         EXPECT_EQ(c.text.substr(0, first.size()), first);
@@ -82,6 +83,9 @@ TEST(MessageBoxView, ATextTallerThanTheBoxMayBeIsCutWithAMarkAndKeepsItsFirstLin
             EXPECT_EQ(last.substr(last.size() - mark.size()), mark);
             std::string back;
             EXPECT_TRUE(Utf8ToCp932(Cp932ToUtf8(last), back) && back == last);
+        } else {
+            EXPECT_FALSE(last.size() >= mark.size() && last.substr(last.size() - mark.size()) == mark)
+                << "the text shown whole ends in the mark: " << Cp932ToUtf8(last);
         }
         for (const MessageBoxView::Button& b : view.Buttons()) {
             EXPECT_GE(b.x, 0);
