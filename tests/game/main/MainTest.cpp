@@ -9,6 +9,7 @@
 #include "platform/movie/MovieGraph.h"
 #include "tests/support/ChildSignals.h"
 #include "tests/support/Files.h"
+#include "tests/support/JackServer.h"
 #include "tests/support/MediaFiles.h"
 #include "tests/support/PngBomb.h"
 #include "tests/support/Wait.h"
@@ -753,58 +754,6 @@ TEST_F(GameProgram, NoJackClientIsOpenedWithoutAJackServer)
     EXPECT_EQ(mztest::LineCount(errors), 2) << errors;
 }
 
-// A JACK server of the test's own (jackd, no realtime, the dummy driver),
-// stopped and waited for when the object goes, which also removes what the
-// server left in /dev/shm for clients still open when it stopped.
-class JackServer {
-public:
-    JackServer(const std::string& name, const fs::path& log) : m_name(name)
-    {
-        std::vector<std::string> args{"jackd", "--no-realtime", "--name", name, "-d", "dummy"};
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&fa, 1, 2);
-        posix_spawnattr_t attr;
-        posix_spawnattr_init(&attr);
-        mztest::DefaultChildSignals(&attr);
-        if (posix_spawnp(&m_pid, "jackd", &fa, &attr, argv.data(), environ) != 0) m_pid = -1;
-        posix_spawnattr_destroy(&attr);
-        posix_spawn_file_actions_destroy(&fa);
-    }
-    ~JackServer()
-    {
-        Stop();
-        std::error_code ec;
-        for (const auto& e : fs::directory_iterator("/dev/shm", ec)) {
-            if (e.path().filename().string().find("_" + m_name + "_") != std::string::npos) fs::remove(e.path(), ec);
-        }
-    }
-    JackServer(const JackServer&) = delete;
-    JackServer& operator=(const JackServer&) = delete;
-    bool Started() const { return m_pid > 0; }
-    // False when the server ended by itself.
-    bool Running() const
-    {
-        siginfo_t ended{};
-        return m_pid > 0 && waitid(P_PID, m_pid, &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == 0;
-    }
-    void Stop()
-    {
-        if (m_pid <= 0) return;
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-        m_pid = -1;
-    }
-
-private:
-    std::string m_name;
-    pid_t m_pid = -1;
-};
-
 // The output chosen is JACK's (jackaudiosink ranked first through
 // GST_PLUGIN_FEATURE_RANK), its server one of the test's own. Stage 1 makes
 // two music graphs; the watch holds the second before it is made, the test
@@ -820,7 +769,7 @@ TEST_F(GameProgram, NoJackClientIsOpenedAfterTheJackServerStops)
     const fs::path watch = dir / "jackwatch.txt";
     const fs::path go = dir / "go";
     const std::string server = "mztest-stop-" + std::to_string(getpid());
-    JackServer jackd(server, dir / "jackd.txt");
+    mztest::JackServer jackd(server, dir / "jackd.txt");
     ASSERT_TRUE(jackd.Started()) << "no jackd: scripts/setup.sh installs jackd2";
     ScopedEnv env;
     UseJackWatch(env, dir, watch, server);
@@ -828,8 +777,7 @@ TEST_F(GameProgram, NoJackClientIsOpenedAfterTheJackServerStops)
     env.Set("JACKWATCH_DELAY_MS", "3000");
     env.Set("JACKWATCH_HOLD_GRAPH", "2");
     env.Set("JACKWATCH_GO", go.string());
-    ASSERT_TRUE(mztest::WaitUntil([&] { return JackServerListens() || !jackd.Running(); }));
-    ASSERT_TRUE(JackServerListens()) << mztest::ReadText(dir / "jackd.txt");
+    ASSERT_TRUE(jackd.WaitListening()) << mztest::ReadText(dir / "jackd.txt");
 
     bool stopped = false;
     int framesThen = -1;  // frame lines once the held graph had gone and no thread was held
