@@ -68,7 +68,9 @@ void ReportAudioOutput()
 }
 
 // A graph that the process's output did not open for plays silent: debug.log
-// says so for each, error.log once for the process and reason.
+// says so for each, error.log once for the process and reason. Starting the
+// JACK server again brings sound back only to graphs opened once no graph
+// holds a client of the server that stopped.
 void ReportAudioLost(const MovieGraph& graph, const char* file)
 {
     if (graph.AudioLoss() == MovieAudioLoss::NoJackServer) {
@@ -78,8 +80,22 @@ void ReportAudioLost(const MovieGraph& graph, const char* file)
         std::call_once(once, [&] {
             PrintError(
                 "CDShowInterface::ReadyContents : JACK サーバーが動いていないため、音なしで再生するムービーと音楽が"
-                "あります。(最初は %s) JACK サーバーを起動すれば、その後に開くムービーと音楽には音が出ます。\n",
+                "あります。(最初は %s) JACK サーバーを起動すれば、その後に開くムービーと音楽には音が出ます。ただし、"
+                "サーバーが止まったときに開いていたムービーと音楽がまだ開いている間は、音なしのままです。\n",
                 file);
+        });
+        return;
+    }
+    if (graph.AudioLoss() == MovieAudioLoss::OrphanedJackClient) {
+        PrintMessage("CDShowInterface::ReadyContents : JACK サーバーが止まったときに開いていたムービーか音楽がまだ開い"
+                     "ているため、%s は音なしで再生します。\n",
+                     file);
+        static std::once_flag once;
+        std::call_once(once, [&] {
+            PrintError("CDShowInterface::ReadyContents : JACK サーバーが止まったときに開いていたムービーか音楽がまだ"
+                       "開いているため、音なしで再生するムービーと音楽があります。(最初は %s) それらがすべて閉じた後に"
+                       "開くムービーと音楽には、JACK サーバーが動いていれば音が出ます。\n",
+                       file);
         });
         return;
     }

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -107,22 +109,105 @@ bool isJackOutput(GstElementFactory* factory)
     return plugin && strcmp(plugin, "jack") == 0;
 }
 
+// The JACK server a client reaches, told by the inode of its request socket: a
+// server started again binds a new socket, so a stop and a start between two
+// looks still show as another server.
+struct JackServerId {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    bool operator==(const JackServerId&) const = default;
+};
+
+// The JACK library's request socket: /dev/shm/jack_<server>_<uid>_0, or
+// without the user for a server shared between users; the server is
+// JACK_DEFAULT_SERVER when set, else "default", slashes made underscores.
+std::string jackSocketPath()
+{
+    const char* named = getenv("JACK_DEFAULT_SERVER");
+    std::string server = named ? named : "default";
+    for (char& c : server) {
+        if (c == '/' || c == '\\') c = '_';
+    }
+    std::string path = "/dev/shm/jack_";
+    path.append(server);
+    if (!getenv("JACK_PROMISCUOUS_SERVER")) path.append("_").append(std::to_string(getuid()));
+    path.append("_0");
+    return path;
+}
+
+// The server whose socket is there now; all zero for none.
+JackServerId currentJackServer()
+{
+    struct stat st;
+    if (stat(jackSocketPath().c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) return {};
+    return {st.st_dev, st.st_ino};
+}
+
+// The JACK clients that open graphs hold, each with the server it reached.
+// The JACK client library, asked for a new client (even one that then fails)
+// after one of the process's clients has lost its server, closes and deletes
+// every client the process holds: the graph holding one then reads freed
+// memory, aborts in the library or waits for ever when it closes, and its
+// close also tears down the shared state of the new client. A client whose
+// server is not the one listening now has lost it, whether or not a server
+// has started again since; so while one is held no JACK client is opened at
+// all. Its graph closes safely then, before or after the server's new start.
+// The lock also keeps the JACK opens of two graphs apart.
+std::mutex g_jackLock;
+std::map<int, JackServerId> g_jackClients;
+int g_lastJackClient = 0;
+
+// Under g_jackLock.
+bool holdsOrphanedJackClient(const JackServerId& now)
+{
+    for (const auto& held : g_jackClients) {
+        if (!(held.second == now)) return true;
+    }
+    return false;
+}
+
+// After the client's graph has closed it.
+void forgetJackClient(int id)
+{
+    if (id == 0) return;
+    std::lock_guard<std::mutex> guard(g_jackLock);
+    g_jackClients.erase(id);
+}
+
 // The process's output for one graph, opened (READY) here: the pipeline then
 // finds it open, so a graph opens its output once. One that does not open now
 // (its sound server gone, its device held by another program) leaves this
 // graph silent, as the automatic sink did, instead of failing it. The JACK
-// output is not even tried while no JACK server listens: its client library,
-// asked without a server, may leave a thread running on a freed object.
-GstElement* makeAudioSink(MovieAudioLoss* loss)
+// output is not even tried while no JACK server listens (its client library,
+// asked without a server, may leave a thread running on a freed object) or
+// while a graph holds a client whose server has stopped (see g_jackClients);
+// a JACK client opened is recorded in *jackClient.
+GstElement* makeAudioSink(MovieAudioLoss* loss, int* jackClient)
 {
     const MovieAudioOutput& out = GetMovieAudioOutput();
+    *jackClient = 0;
     *loss = MovieAudioLoss::NoOutput;
     if (out.silent) return makeClockedFakeSink();
-    *loss = MovieAudioLoss::NoJackServer;
-    if (out.jack && !JackServerListens()) return makeClockedFakeSink();
+    std::unique_lock<std::mutex> jackGuard(g_jackLock, std::defer_lock);
+    JackServerId server;
+    if (out.jack) {
+        jackGuard.lock();
+        server = currentJackServer();
+        *loss = MovieAudioLoss::NoJackServer;
+        if (!JackServerListens()) return makeClockedFakeSink();
+        *loss = MovieAudioLoss::OrphanedJackClient;
+        if (holdsOrphanedJackClient(server)) return makeClockedFakeSink();
+    }
     GstElement* sink = gst_element_factory_make(out.sink.c_str(), nullptr);
     if (sink && gst_element_set_state(sink, GST_STATE_READY) == GST_STATE_CHANGE_SUCCESS) {
         *loss = MovieAudioLoss::None;
+        if (out.jack) {
+            // A server that stopped or started again during the open leaves a
+            // client that counts as orphaned from the start.
+            if (!(currentJackServer() == server)) server = {};
+            *jackClient = ++g_lastJackClient;
+            g_jackClients[*jackClient] = server;
+        }
         return sink;
     }
     if (sink) {
@@ -184,18 +269,7 @@ bool InitMoviePlatform()
 
 bool JackServerListens()
 {
-    // The JACK library's request socket: /dev/shm/jack_<server>_<uid>_0, or
-    // without the user for a server shared between users; the server is
-    // JACK_DEFAULT_SERVER when set, else "default", slashes made underscores.
-    const char* named = getenv("JACK_DEFAULT_SERVER");
-    std::string server = named ? named : "default";
-    for (char& c : server) {
-        if (c == '/' || c == '\\') c = '_';
-    }
-    std::string path = "/dev/shm/jack_";
-    path.append(server);
-    if (!getenv("JACK_PROMISCUOUS_SERVER")) path.append("_").append(std::to_string(getuid()));
-    path.append("_0");
+    const std::string path = jackSocketPath();
     sockaddr_un addr{};
     if (path.size() >= sizeof addr.sun_path) return false;
     addr.sun_family = AF_UNIX;
@@ -238,9 +312,13 @@ MovieAudioOutput ChooseMovieAudioOutput()
         auto* factory = GST_ELEMENT_FACTORY(item->data);
         const char* name = GST_OBJECT_NAME(factory);
         const bool jack = isJackOutput(factory);
-        if (jack && !JackServerListens()) {
-            out.jackSkipped = true;
-            continue;
+        std::unique_lock<std::mutex> jackGuard(g_jackLock, std::defer_lock);
+        if (jack) {
+            jackGuard.lock();
+            if (!JackServerListens() || holdsOrphanedJackClient(currentJackServer())) {
+                out.jackSkipped = true;
+                continue;
+            }
         }
         if (opensToReady(factory)) {
             out.sink = name;
@@ -286,13 +364,15 @@ std::unique_ptr<MovieGraph> MovieGraph::Open(const std::string& path, MovieGraph
     gst_object_ref_sink(g->pipeline_);
     GstElement* video = makeVideoSink(kind == MovieGraphKind::Audio ? nullptr : sink, g.get());
     MovieAudioLoss loss = MovieAudioLoss::NoOutput;
-    GstElement* audio = makeAudioSink(&loss);
+    GstElement* audio = makeAudioSink(&loss, &g->jackClient_);
     if (!video || !audio) {
         if (video) gst_object_unref(gst_object_ref_sink(video));
         if (audio) {
             gst_element_set_state(audio, GST_STATE_NULL);
             gst_object_unref(gst_object_ref_sink(audio));
         }
+        forgetJackClient(g->jackClient_);
+        g->jackClient_ = 0;
         g_free(uri);
         return nullptr;
     }
@@ -325,8 +405,10 @@ std::unique_ptr<MovieGraph> MovieGraph::Open(const std::string& path, MovieGraph
 MovieGraph::~MovieGraph()
 {
     if (!pipeline_) return;
-    // Going to NULL joins the streaming threads, so no callback runs afterwards.
+    // Going to NULL joins the streaming threads, so no callback runs afterwards;
+    // it also closes the graph's JACK client, if any.
     gst_element_set_state(pipeline_, GST_STATE_NULL);
+    forgetJackClient(jackClient_);
     GstBus* bus = gst_element_get_bus(pipeline_);
     gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
     gst_object_unref(bus);

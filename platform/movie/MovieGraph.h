@@ -53,7 +53,10 @@ enum class MovieAudioLoss {
     None,
     NoOutput,      // the process has no output
     NoJackServer,  // the output is JACK's and no JACK server listened
-    NotOpened,     // the output did not open for this graph
+    // The output is JACK's and an open graph's JACK client outlived its
+    // server: no new client is opened until every such graph has closed.
+    OrphanedJackClient,
+    NotOpened,  // the output did not open for this graph
 };
 
 // Not safe for concurrent control calls: the owner serialises Run, Pause,
@@ -113,6 +116,7 @@ private:
     int64_t duration_ = -1;
     bool hasVideo_ = false;
     MovieAudioLoss audioLoss_ = MovieAudioLoss::None;
+    int jackClient_ = 0;  // the process's record of this graph's JACK client; 0 for none
 
     std::mutex notifyLock_;
     HWND notifyWindow_ = nullptr;
@@ -132,13 +136,13 @@ bool InitMoviePlatform();
 // them, and the JACK client library frees an object under its own thread when
 // that thread starts late (a loaded machine); so the output is chosen once per
 // process, and JACK is opened, at the choice and at each graph, only while a
-// server listens.
+// server listens and no open graph holds a client of a server that stopped.
 struct MovieAudioOutput {
     std::string sink = "fakesink";    // the element's factory name
     bool silent = true;               // no output: a fakesink keeps the time instead
     bool probed = false;              // false when SDL_AUDIODRIVER asked for silence
     std::vector<std::string> failed;  // the outputs tried that did not open, by rank
-    bool jackSkipped = false;         // the JACK output passed over: no server listens
+    bool jackSkipped = false;         // JACK passed over: no server, or a graph's client lost its server
     bool jack = false;                // the output chosen is JACK's
 };
 

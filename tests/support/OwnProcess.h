@@ -4,14 +4,17 @@
 // other cases or again, by hand as under ctest.
 #pragma once
 #include "tests/support/ChildSignals.h"
+#include "tests/support/Wait.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <signal.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -21,7 +24,9 @@ namespace mztest {
 // In the program as started: runs this program again for the current case
 // alone, waits for it, fails the case with its status, and returns false (the
 // case then returns). In that second process: true (the case runs there).
-inline bool InProcessOfItsOwn()
+// With a bound (ms), a child still running after it is killed and the case
+// fails: a case whose fault is a hang then ends as a failure.
+inline bool InProcessOfItsOwn(long boundMs = -1)
 {
     const char kMark[] = "MZ_OWN_PROCESS_CASE";
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -50,7 +55,18 @@ inline bool InProcessOfItsOwn()
         return false;
     }
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    const long end = MonotonicMs() + boundMs;
+    for (;;) {
+        const pid_t w = waitpid(pid, &status, boundMs < 0 ? 0 : WNOHANG);
+        if (w == pid || (w < 0 && errno != EINTR)) break;
+        if (w == 0 && MonotonicMs() > end) {
+            kill(pid, SIGKILL);
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            ADD_FAILURE() << name << " did not end within " << boundMs << " ms: killed";
+            return false;
+        }
+        if (w == 0) usleep(10000);
     }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << name << " failed in its own process (status " << status << "): its output is above";

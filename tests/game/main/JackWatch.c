@@ -80,6 +80,13 @@ void* jack_client_open(const char* name, int options, int* status, ...)
 }
 
 typedef void* (*MakeFn)(const char*, const char*);
+typedef int (*SetStateFn)(void*, int);
+
+enum { kGstStateNull = 1, kMaxGraphs = 256 };
+
+// The playbins made and not yet closed, by number less one (a closed one's
+// memory may come back as another element).
+static void* g_graphs[kMaxGraphs];
 
 void* gst_element_factory_make(const char* factory, const char* name)
 {
@@ -102,8 +109,29 @@ void* gst_element_factory_make(const char* factory, const char* name)
             __atomic_store_n(&g_late, 1, __ATOMIC_RELEASE);
             record("goes", NULL);
         }
+        void* made = real(factory, name);
+        if (n <= kMaxGraphs) __atomic_store_n(&g_graphs[n - 1], made, __ATOMIC_RELEASE);
+        return made;
     }
     return real(factory, name);
+}
+
+int gst_element_set_state(void* element, int state)
+{
+    static SetStateFn real;
+    if (!real) real = (SetStateFn)dlsym(RTLD_NEXT, "gst_element_set_state");
+    int n = 0;
+    for (int i = 0; element && state == kGstStateNull && i < kMaxGraphs && !n; ++i) {
+        if (__atomic_load_n(&g_graphs[i], __ATOMIC_ACQUIRE) == element) n = i + 1;
+    }
+    if (!n) return real(element, state);
+    char number[16];
+    snprintf(number, sizeof number, "%d", n);
+    record("close", number);
+    const int r = real(element, state);
+    record("closed", number);
+    __atomic_store_n(&g_graphs[n - 1], NULL, __ATOMIC_RELEASE);
+    return r;
 }
 
 struct Held {

@@ -9,6 +9,7 @@
 #include "platform/movie/MovieGraph.h"
 #include "tests/support/ChildSignals.h"
 #include "tests/support/Files.h"
+#include "tests/support/JackServer.h"
 #include "tests/support/MediaFiles.h"
 #include "tests/support/PngBomb.h"
 #include "tests/support/Wait.h"
@@ -753,124 +754,100 @@ TEST_F(GameProgram, NoJackClientIsOpenedWithoutAJackServer)
     EXPECT_EQ(mztest::LineCount(errors), 2) << errors;
 }
 
-// A JACK server of the test's own (jackd, no realtime, the dummy driver),
-// stopped and waited for when the object goes, which also removes what the
-// server left in /dev/shm for clients still open when it stopped.
-class JackServer {
-public:
-    JackServer(const std::string& name, const fs::path& log) : m_name(name)
-    {
-        std::vector<std::string> args{"jackd", "--no-realtime", "--name", name, "-d", "dummy"};
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&fa, 1, 2);
-        posix_spawnattr_t attr;
-        posix_spawnattr_init(&attr);
-        mztest::DefaultChildSignals(&attr);
-        if (posix_spawnp(&m_pid, "jackd", &fa, &attr, argv.data(), environ) != 0) m_pid = -1;
-        posix_spawnattr_destroy(&attr);
-        posix_spawn_file_actions_destroy(&fa);
-    }
-    ~JackServer()
-    {
-        Stop();
-        std::error_code ec;
-        for (const auto& e : fs::directory_iterator("/dev/shm", ec)) {
-            if (e.path().filename().string().find("_" + m_name + "_") != std::string::npos) fs::remove(e.path(), ec);
-        }
-    }
-    JackServer(const JackServer&) = delete;
-    JackServer& operator=(const JackServer&) = delete;
-    bool Started() const { return m_pid > 0; }
-    // False when the server ended by itself.
-    bool Running() const
-    {
-        siginfo_t ended{};
-        return m_pid > 0 && waitid(P_PID, m_pid, &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == 0;
-    }
-    void Stop()
-    {
-        if (m_pid <= 0) return;
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-        m_pid = -1;
-    }
-
-private:
-    std::string m_name;
-    pid_t m_pid = -1;
-};
-
 // The output chosen is JACK's (jackaudiosink ranked first through
 // GST_PLUGIN_FEATURE_RANK), its server one of the test's own. Stage 1 makes
 // two music graphs; the watch holds the second before it is made, the test
-// stops the server meanwhile, and from then on the JACK library's threads
-// start 3 s late. That graph and any later one open no JACK client, and the
-// game plays on (silent) until every held thread has run and a second of
-// frames has followed, then ends cleanly on SIGINT; debug.log and error.log
-// say that the JACK server is not running.
+// stops the server meanwhile (and in the second row starts it again), and
+// from then on the JACK library's threads start 3 s late. That graph and any
+// later one open no JACK client: no server listens, or the first graph still
+// holds a client of the server that stopped, which a new client would have
+// the JACK library delete under it. The game plays on (silent) until every
+// held thread has run and a second of frames has followed, then ends on the
+// signal with each graph's close returned (the watch records it, so a close
+// that hangs shows even when the quit watch's forced end cuts it, and a slow
+// teardown is not mistaken for one); debug.log and error.log say why the music
+// is silent.
 TEST_F(GameProgram, NoJackClientIsOpenedAfterTheJackServerStops)
 {
     ASSERT_TRUE(HasElementFactory("jackaudiosink")) << "the JACK output (gstreamer1.0-plugins-good) is not installed";
-    StartAt("STAGE1");
-    const fs::path watch = dir / "jackwatch.txt";
-    const fs::path go = dir / "go";
-    const std::string server = "mztest-stop-" + std::to_string(getpid());
-    JackServer jackd(server, dir / "jackd.txt");
-    ASSERT_TRUE(jackd.Started()) << "no jackd: scripts/setup.sh installs jackd2";
-    ScopedEnv env;
-    UseJackWatch(env, dir, watch, server);
-    env.Set("GST_PLUGIN_FEATURE_RANK", "jackaudiosink:MAX");
-    env.Set("JACKWATCH_DELAY_MS", "3000");
-    env.Set("JACKWATCH_HOLD_GRAPH", "2");
-    env.Set("JACKWATCH_GO", go.string());
-    ASSERT_TRUE(mztest::WaitUntil([&] { return JackServerListens() || !jackd.Running(); }));
-    ASSERT_TRUE(JackServerListens()) << mztest::ReadText(dir / "jackd.txt");
-
-    bool stopped = false;
-    int framesThen = -1;  // frame lines once the held graph had gone and no thread was held
-    auto moment = [&](pid_t) {
-        usleep(10000);
-        const std::string jack = mztest::ReadText(watch);
-        if (!stopped) {
-            if (jack.find("waits") == std::string::npos) return false;
-            jackd.Stop();
-            stopped = true;
-            if (JackServerListens()) ADD_FAILURE() << "the JACK server still listens";
-            std::ofstream(go).flush();
-            return false;
-        }
-        if (jack.find("goes") == std::string::npos || mztest::Count(jack, "held") != mztest::Count(jack, "released"))
-            return false;
-        const int frames = static_cast<int>(mztest::Count(mztest::ReadLog(dir / "debug.log"), "DIControl :"));
-        if (framesThen < 0) framesThen = frames;
-        return frames - framesThen >= 60;
+    struct Case {
+        const char* name;
+        bool startAgain;
+        int signal;
+        const char* debugLine;
+        const char* errorLine;
+    } cases[] = {
+        {"stopped", false, SIGINT, "JACK サーバーが動いていないため、Resource/Music/boss.ogg は音なしで再生します。",
+         "[error] CDShowInterface::ReadyContents : JACK サーバーが動いていないため、音なしで再生するムービーと音楽が"
+         "あります。(最初は Resource/Music/boss.ogg) JACK サーバーを起動すれば、その後に開くムービーと音楽には音が"
+         "出ます。ただし、サーバーが止まったときに開いていたムービーと音楽がまだ開いている間は、音なしのままです。\n"},
+        {"stopped and started again", true, SIGTERM,
+         "JACK サーバーが止まったときに開いていたムービーか音楽がまだ開いているため、Resource/Music/boss.ogg は"
+         "音なしで再生します。",
+         "[error] CDShowInterface::ReadyContents : JACK サーバーが止まったときに開いていたムービーか音楽がまだ開いて"
+         "いるため、音なしで再生するムービーと音楽があります。(最初は Resource/Music/boss.ogg) それらがすべて閉じた"
+         "後に開くムービーと音楽には、JACK サーバーが動いていれば音が出ます。\n"},
     };
-    RunResult r = Start({"/T"}, 0, SIGINT, "CGStage1::Initialize", moment);
-    const std::string jack = mztest::ReadText(watch);
-    ASSERT_NE(jack.find("loaded"), std::string::npos) << "the watch was not preloaded";
-    ASSERT_TRUE(stopped) << "the second graph was never made\n" << jack;
-    const size_t goes = jack.find("goes");
-    ASSERT_NE(goes, std::string::npos) << jack;
-    EXPECT_GE(mztest::Count(jack.substr(0, goes), "open"), 2u) << "the choice and the first graph opened JACK\n"
-                                                               << jack;
-    EXPECT_EQ(mztest::Count(jack.substr(goes), "open"), 0u) << "a JACK client opened without a server\n" << jack;
-    EXPECT_TRUE(r.atMoment) << "the game ended before the JACK library's held threads had run\n" << jack;
-    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-    const std::string debug = mztest::ReadLog(dir / "debug.log");
-    EXPECT_NE(debug.find("ムービーと音楽の音声出力: JACK (開けなかった出力: なし)"), std::string::npos) << debug;
-    EXPECT_NE(debug.find("JACK サーバーが動いていないため、Resource/Music/boss.ogg は音なしで再生します。"),
-              std::string::npos)
-        << debug;
-    const std::string errors = mztest::ReadLog(dir / "error.log");
-    EXPECT_EQ(mztest::Count(errors,
-                            "[error] CDShowInterface::ReadyContents : JACK サーバーが動いていないため、音なしで再生"
-                            "するムービーと音楽があります。(最初は Resource/Music/boss.ogg) JACK サーバーを起動すれば、"
-                            "その後に開くムービーと音楽には音が出ます。\n"),
-              1u)
-        << errors;
+    StartAt("STAGE1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path watch = dir / "jackwatch.txt";
+        const fs::path go = dir / "go";
+        fs::remove(watch);
+        fs::remove(go);
+        const std::string server = "mztest-stop-" + std::to_string(getpid()) + "-" + std::to_string(c.startAgain);
+        mztest::JackServer jackd(server, dir / "jackd.txt");
+        ASSERT_TRUE(jackd.Started()) << "no jackd: scripts/setup.sh installs jackd2";
+        ScopedEnv env;
+        UseJackWatch(env, dir, watch, server);
+        env.Set("GST_PLUGIN_FEATURE_RANK", "jackaudiosink:MAX");
+        env.Set("JACKWATCH_DELAY_MS", "3000");
+        env.Set("JACKWATCH_HOLD_GRAPH", "2");
+        env.Set("JACKWATCH_GO", go.string());
+        ASSERT_TRUE(jackd.WaitListening()) << mztest::ReadText(dir / "jackd.txt");
+
+        bool stopped = false;
+        int framesThen = -1;  // frame lines once the held graph had gone and no thread was held
+        auto moment = [&](pid_t) {
+            usleep(10000);
+            const std::string jack = mztest::ReadText(watch);
+            if (!stopped) {
+                if (jack.find("waits") == std::string::npos) return false;
+                jackd.Stop();
+                stopped = true;
+                if (jackd.Listens()) ADD_FAILURE() << "the JACK server still listens";
+                if (c.startAgain && !(jackd.Start() && jackd.WaitListening()))
+                    ADD_FAILURE() << "the JACK server did not start again\n" << mztest::ReadText(dir / "jackd.txt");
+                std::ofstream(go).flush();
+                return false;
+            }
+            if (jack.find("goes") == std::string::npos ||
+                mztest::Count(jack, "held") != mztest::Count(jack, "released"))
+                return false;
+            const int frames = static_cast<int>(mztest::Count(mztest::ReadLog(dir / "debug.log"), "DIControl :"));
+            if (framesThen < 0) framesThen = frames;
+            return frames - framesThen >= 60;
+        };
+        RunResult r = Start({"/T"}, 0, c.signal, "CGStage1::Initialize", moment);
+        const std::string jack = mztest::ReadText(watch);
+        ASSERT_NE(jack.find("loaded"), std::string::npos) << "the watch was not preloaded";
+        ASSERT_TRUE(stopped) << "the second graph was never made\n" << jack;
+        const size_t goes = jack.find("goes");
+        ASSERT_NE(goes, std::string::npos) << jack;
+        EXPECT_GE(mztest::Count(jack.substr(0, goes), "open"), 2u) << "the choice and the first graph opened JACK\n"
+                                                                   << jack;
+        EXPECT_EQ(mztest::Count(jack.substr(goes), "open"), 0u) << "a JACK client opened after the stop\n" << jack;
+        EXPECT_TRUE(r.atMoment) << "the game ended before the JACK library's held threads had run\n" << jack;
+        EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+        const std::string debug = mztest::ReadLog(dir / "debug.log");
+        for (size_t n = 1; n <= mztest::Count(jack, "graph "); ++n) {
+            EXPECT_NE(jack.find("closed " + std::to_string(n) + "\n"), std::string::npos)
+                << "the close of graph " << n << " did not return\n"
+                << jack << debug.substr(debug.size() - std::min<size_t>(debug.size(), 2000));
+        }
+        EXPECT_NE(debug.find("ムービーと音楽の音声出力: JACK (開けなかった出力: なし)"), std::string::npos) << debug;
+        EXPECT_NE(debug.find(c.debugLine), std::string::npos) << debug;
+        const std::string errors = mztest::ReadLog(dir / "error.log");
+        EXPECT_EQ(mztest::Count(errors, c.errorLine), 1u) << errors;
+    }
 }

@@ -3,6 +3,7 @@
 // (and puts them back), so the choice is the same on any machine. Each case
 // runs in a process of its own: the JACK library, once loaded, stays.
 #include "platform/movie/MovieGraph.h"
+#include "tests/support/JackServer.h"
 #include "tests/support/MediaFiles.h"
 #include "tests/support/OwnProcess.h"
 #include "tests/support/Wait.h"
@@ -189,6 +190,78 @@ bool RegisterCountingSink()
     info.instance_size = sizeof(CountingSink);
     const GType type = g_type_register_static(GST_TYPE_BASE_SINK, "MzCountingSink", &info, GTypeFlags(0));
     return gst_element_register(nullptr, "mzcountingsink", GST_RANK_PRIMARY, type);
+}
+
+// Runs a graph to its end: false when it does not end, or ends before its
+// duration has passed (a silent graph keeps its time as one with sound).
+bool PlaysThrough(MovieGraph& g)
+{
+    const long start = mztest::MonotonicMs();
+    if (!g.Run()) return false;
+    MovieEvent e{};
+    if (!g.WaitEvent(static_cast<int>(mztest::kPatienceMs), &e) || e.code != kMovieEventComplete) return false;
+    return (mztest::MonotonicMs() - start) * 1000000 >= g.GetDuration() * 9 / 10;
+}
+
+// A graph playing through JACK while its server stops and starts again keeps
+// a client of a server that is gone. The JACK client library, asked for a new
+// client then, closes and deletes that client under its graph, whose close
+// afterwards reads freed memory, aborts or waits for ever. So a graph opened
+// while such a graph is open plays silent and on time without trying JACK,
+// and once the last of them has closed the next one plays through the server
+// again. Each order of the closes runs in turn, with a stop and a start of
+// the case's own server between the old graph's open and the new one's and no
+// look at the server between them; the whole is bounded, so a close that
+// hangs fails the case.
+TEST(MovieAudioOutput, AGraphWhoseJackServerStartedAgainClosesInAnyOrder)
+{
+    if (!mztest::InProcessOfItsOwn(3 * mztest::kPatienceMs)) return;
+    ASSERT_TRUE(HasElementFactory("jackaudiosink")) << "the JACK output comes with the good plugins";
+    ASSERT_TRUE(InitMoviePlatform());
+    AudioOutputRanks onlyJack([](const std::string& name) { return name == "jackaudiosink"; });
+    const std::string server = "mztest-again-" + std::to_string(getpid());
+    setenv("JACK_DEFAULT_SERVER", server.c_str(), 1);
+    unsetenv("JACK_PROMISCUOUS_SERVER");
+    unsetenv("SDL_AUDIODRIVER");
+    mztest::JackServer jackd(server, "jackd-again.txt");
+    ASSERT_TRUE(jackd.Started()) << "no jackd: scripts/setup.sh installs jackd2";
+    ASSERT_TRUE(jackd.WaitListening());
+    ASSERT_TRUE(MakeTestMusic("music.ogg", 400));
+    ASSERT_EQ(GetMovieAudioOutput().sink, "jackaudiosink");
+
+    struct Order {
+        const char* name;
+        bool newGraph;    // a graph opened after the start, while the old one is open
+        bool oldClosesFirst;
+    } orders[] = {
+        {"the old graph closed while the new one is open", true, true},
+        {"the old graph closed after the new one", true, false},
+        {"the old graph closed before any new one", false, true},
+    };
+    for (const Order& o : orders) {
+        SCOPED_TRACE(o.name);
+        auto old = MovieGraph::Open("music.ogg", MovieGraphKind::Audio, nullptr, nullptr);
+        ASSERT_TRUE(old);
+        ASSERT_EQ(old->AudioLoss(), MovieAudioLoss::None);
+        ASSERT_TRUE(old->Run());
+        jackd.Stop();
+        ASSERT_TRUE(jackd.Start());
+        ASSERT_TRUE(jackd.WaitListening());
+        std::unique_ptr<MovieGraph> young;
+        if (o.newGraph) {
+            young = MovieGraph::Open("music.ogg", MovieGraphKind::Audio, nullptr, nullptr);
+            ASSERT_TRUE(young);
+            EXPECT_EQ(young->AudioLoss(), MovieAudioLoss::OrphanedJackClient);
+            EXPECT_TRUE(PlaysThrough(*young));
+        }
+        if (o.oldClosesFirst) old.reset();
+        young.reset();
+        old.reset();
+        auto next = MovieGraph::Open("music.ogg", MovieGraphKind::Audio, nullptr, nullptr);
+        ASSERT_TRUE(next);
+        EXPECT_EQ(next->AudioLoss(), MovieAudioLoss::None) << "sound comes back once the old graph has closed";
+        EXPECT_TRUE(PlaysThrough(*next));
+    }
 }
 
 struct NoFrames : MovieFrameSink {
