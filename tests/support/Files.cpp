@@ -6,6 +6,8 @@
 #include <csignal>
 #include <fcntl.h>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <iterator>
@@ -82,8 +84,26 @@ FileSizeLimit::~FileSizeLimit()
     if (m_previous) std::signal(SIGXFSZ, m_previous);
 }
 
+// AddressSanitizer keeps freed blocks mapped in its quarantine (256 MB unless
+// ASAN_OPTIONS sets quarantine_size_mb) before it hands their room out again:
+// a body that frees as it goes maps up to that much more than it holds.
+static size_t SanitizerQuarantineBytes()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    long mb = -1;
+    const char* key = "quarantine_size_mb=";
+    if (const char* options = std::getenv("ASAN_OPTIONS"))
+        for (const char* at = std::strstr(options, key); at; at = std::strstr(at + 1, key))
+            mb = std::strtol(at + std::strlen(key), nullptr, 10);  // the last one counts
+    return static_cast<size_t>(mb < 0 ? 256 : mb) << 20;
+#else
+    return 0;
+#endif
+}
+
 int RunWithAddressLimit(size_t headroom, const std::function<int()>& body)
 {
+    headroom += SanitizerQuarantineBytes();
     unsigned long pages = 0;
     if (FILE* f = std::fopen("/proc/self/statm", "r")) {
         if (std::fscanf(f, "%lu", &pages) != 1) pages = 0;

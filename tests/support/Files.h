@@ -54,6 +54,8 @@ private:
 // Runs body in a child process whose address space may grow by at most
 // `headroom` bytes past what it holds at the fork, as on a machine without
 // that memory: a reader that asks for what a file's header claims fails there.
+// In a sanitizer build the room for AddressSanitizer's quarantine of freed
+// blocks comes on top.
 // The child's exit code is body's result (keep it below 100); -1 when the child
 // ended otherwise (killed, aborted, or body threw: the exception is printed on
 // standard error and the child ends there).

@@ -445,10 +445,15 @@ std::string TitleLine(const char* file)
 // 4 GB, pictures of 16384 x 16384, a script past its bound) are refused from
 // their header or size, before they are read, and so is a picture that would
 // take the pictures held past theirs: the start ends at once, error.log names
-// the file and the bound, the box the file and why, and the game never holds
-// more than a fraction of what they claim. The sound and the BMP are sparse.
+// the file and the bound, the box the file and why, and the game's peak stays
+// that of the same title without the refused file, measured here and now (the
+// tree, the sanitizer's quarantine, the machine's libraries), plus less than
+// half of what the cheapest of them would cost read (the second big picture:
+// at least 64 MB of pixels, held; the others from 250 MB to 4 GB). The sound
+// and the BMP are sparse.
 TEST_F(GameProgram, FilesPastTheirBoundsAreRefusedAtOnceAndNamed)
 {
+    constexpr long kAllowanceKb = 32l << 10;
     const std::string title = "Resource/Title/Title.cfg";
     const std::string wav = "Resource/Sound/decide.wav", png = "Resource/Art/Title/Title.png";
     const std::string big = "Resource/Art/Title/Big.png";
@@ -458,6 +463,26 @@ TEST_F(GameProgram, FilesPastTheirBoundsAreRefusedAtOnceAndNamed)
     const std::string script = ReadAll(fs::path(MZ_RUN_DIR) / title);
     const size_t end = script.find("\n}", script.find("DGResource")) + 1;
     const int bigLine = static_cast<int>(std::count(script.begin(), script.begin() + static_cast<long>(end), '\n')) + 2;
+    auto bigPictures = [&](const fs::path& p, int lines) {
+        mztest::WritePngBomb(p.string(), kMaxImageSide, kMaxImageSide, 8);
+        std::ofstream out(OwnFile(title), std::ios::binary);
+        out << script.substr(0, end);
+        for (int n = 0; n < lines; ++n) out << "\tTexture( Big" << n << " ) = ( '" << big << "' )\n";
+        out << script.substr(end);
+    };
+    // The peaks of the starts the refusals are held against: the title as
+    // shipped, and with the first big picture alone, which is read. Each runs
+    // to the title's first frame and is ended there.
+    auto titlePeakKb = [&](const std::function<void()>& make) {
+        LayOut();
+        if (make) make();
+        RunResult r = Start({"/T"}, 0, SIGTERM);
+        EXPECT_EQ(r.exitCode, 0) << r.stderrText << mztest::ReadLog(dir / "error.log");
+        return r.peakKb;
+    };
+    const long titleKb = titlePeakKb(nullptr);
+    const long titleWithBigKb = titlePeakKb([&] { bigPictures(OwnFile(big), 1); });
+    std::printf("the title: peak %ld MB; with one big picture: %ld MB\n", titleKb >> 10, titleWithBigKb >> 10);
     struct Case {
         std::string file;
         std::function<void(const fs::path&)> make;
@@ -490,13 +515,7 @@ TEST_F(GameProgram, FilesPastTheirBoundsAreRefusedAtOnceAndNamed)
              std::to_string(kMaxImageFileBytes) + " バイト)を超えています。",
          png + " : " + title + "(" + TitleLine("Title.png") + ")",
          "ファイルは 805306422 バイトあり、画像として読める大きさ(" + std::to_string(kMaxImageFileBytes) + " バイト)を超えています。"},
-        {big,
-         [&](const fs::path& p) {
-             mztest::WritePngBomb(p.string(), kMaxImageSide, kMaxImageSide, 8);
-             std::ofstream(OwnFile(title), std::ios::binary)
-                 << script.substr(0, end) << "\tTexture( Big0 ) = ( '" << big << "' )\n\tTexture( Big1 ) = ( '" << big
-                 << "' )\n" << script.substr(end);
-         },
+        {big, [&](const fs::path& p) { bigPictures(p, 2); },
          "[error] CDGControlBody::AddTexture : [" + big + "]を読み込みませんでした。画像の合計が上限(134217728 バイト)を超えます。",
          big + " : " + title + "(" + std::to_string(bigLine) + ")", "画像の合計が上限(134217728 バイト)を超えます。"},
         {title,
@@ -518,9 +537,10 @@ TEST_F(GameProgram, FilesPastTheirBoundsAreRefusedAtOnceAndNamed)
         EXPECT_NE(r.stderrText.find("[Error] ゲームの初期化に失敗しました。\n" + c.place + "\n" + c.reason + "\n"),
                   std::string::npos)
             << r.stderrText;
-        // The title alone takes about 130 MB; any of these read would take gigabytes.
-        EXPECT_LT(r.peakKb, 600l << 10);
-        std::printf("%s: peak %ld MB\n", c.file.c_str(), r.peakKb >> 10);
+        const long baseKb = c.file == big ? titleWithBigKb : titleKb;
+        EXPECT_LT(r.peakKb, baseKb + kAllowanceKb)
+            << "peak " << (r.peakKb >> 10) << " MB against " << (baseKb >> 10) << " MB without the refused file";
+        std::printf("%s: peak %ld MB (%+ld MB)\n", c.file.c_str(), r.peakKb >> 10, (r.peakKb - baseKb) >> 10);
         fs::remove(OwnFile(c.file));
     }
 }
