@@ -53,6 +53,10 @@ protected:
 
     void SetUp() override
     {
+        // Fresh logs: the log empties its file only as its first line comes,
+        // and a case that logs nothing would read an earlier case's lines.
+        fs::remove("scene.error.log");
+        fs::remove("scene.debug.log");
         errors.SetFilename("scene.error.log");
         errors.SetLevel(1);
         messages.SetFilename("scene.debug.log");
