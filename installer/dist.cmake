@@ -1,9 +1,11 @@
-# cmake -DRUN_DIR=... -DDIST_DIR=... -DHEAD=... -DREADME=... -DEDITOR_SETTINGS=... -P dist.cmake
+# cmake -DRUN_DIR=... -DDIST_DIR=... -DHEAD=... -DREADME=... -DEDITOR_SETTINGS=... -DPICTURE=... -P dist.cmake
 # Copies the distributable files of the game's working folder into
 # DIST_DIR/Orbisel and writes DIST_DIR/installer.cfg: HEAD (picture,
 # description, base folder, the first files) followed by a File line for every
-# other file. Player data (logs, replays, rankings, editor settings) stays out;
-# the editor's default settings EDITOR_SETTINGS go in instead.
+# other file, and PICTURE beside it. Player data (logs, replays, rankings,
+# editor settings) stays out; the editor's default settings EDITOR_SETTINGS go
+# in instead. Each copy keeps its original's time and is made again at the
+# next build when its time differs (a copy changed since is laid again).
 set(base ${DIST_DIR}/Orbisel)
 file(MAKE_DIRECTORY ${base})
 
@@ -43,12 +45,18 @@ endforeach()
 # The game writes its rankings into these folders but does not make them; an
 # empty file keeps each one in the list of files to install.
 foreach(d Zounds Sayuki Misaki Hitomi UserData)
-  if(NOT EXISTS ${base}/SaveData/${d}/.keep)
-    file(WRITE ${base}/SaveData/${d}/.keep "")
+  set(keep ${base}/SaveData/${d}/.keep)
+  set(size 1)
+  if(EXISTS ${keep})
+    file(SIZE ${keep} size)
+  endif()
+  if(NOT size EQUAL 0)
+    file(WRITE ${keep} "")
   endif()
   list(APPEND wanted SaveData/${d}/.keep)
 endforeach()
 
+file(COPY ${PICTURE} DESTINATION ${DIST_DIR})
 file(COPY ${README} DESTINATION ${base}/readme)
 list(APPEND wanted readme/index.html)
 file(COPY ${EDITOR_SETTINGS} DESTINATION ${base})

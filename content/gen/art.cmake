@@ -12,10 +12,10 @@ add_executable(mz_gen_art
 target_link_libraries(mz_gen_art PRIVATE mz_contentgen platform_d3dx PNG::PNG)
 
 file(GLOB_RECURSE mz_art_scripts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/Resource/*.cfg)
-# The stamp stays out of the working folder, which the distribution copies whole.
+# The generator names no outputs: a stamp stands for them.
 set(mz_art_stamp ${CMAKE_CURRENT_BINARY_DIR}/art.made)
 add_custom_command(OUTPUT ${mz_art_stamp}
-  COMMAND mz_gen_art ${CMAKE_CURRENT_SOURCE_DIR}/Resource ${MZ_RUN_DIR}
+  COMMAND mz_gen_art ${CMAKE_CURRENT_SOURCE_DIR}/Resource ${MZ_MADE_DIR}
   COMMAND ${CMAKE_COMMAND} -E touch ${mz_art_stamp}
   DEPENDS mz_gen_art ${mz_art_scripts}
   COMMENT "Generating the pictures and meshes of the resource scripts")

@@ -14,7 +14,7 @@ endif()
 # @OUT@ in the pipeline is the file written. It is written under a temporary
 # name and renamed, so a failed run leaves nothing that looks finished.
 function(mz_av_file rel pipeline)
-  set(out ${MZ_RUN_DIR}/${rel})
+  set(out ${MZ_MADE_DIR}/${rel})
   get_filename_component(dir ${out} DIRECTORY)
   string(REPLACE "@OUT@" "${out}.part" pipeline "${pipeline}")
   separate_arguments(args UNIX_COMMAND "${pipeline}")

@@ -13,10 +13,10 @@ set(mz_graphics2_outputs)
 foreach(f Mesh/Sphere.x Mesh/Ship.x Mesh/L2Ship.x Mesh/Tile.x Mesh/Box.x
           Texture/Sphere.png Texture/ShipSkin.png Texture/Tile.png Texture/BoxSkin.png
           Font/Letters.png Font/Small.png)
-  list(APPEND mz_graphics2_outputs ${MZ_RUN_DIR}/Resource/Media/${f})
+  list(APPEND mz_graphics2_outputs ${MZ_MADE_DIR}/Resource/Media/${f})
 endforeach()
 add_custom_command(OUTPUT ${mz_graphics2_outputs}
-  COMMAND mz_gen_graphics2 ${MZ_RUN_DIR}
+  COMMAND mz_gen_graphics2 ${MZ_MADE_DIR}
   DEPENDS mz_gen_graphics2
   COMMENT "Generating meshes, textures and font sheets")
 list(APPEND mz_content_outputs ${mz_graphics2_outputs})

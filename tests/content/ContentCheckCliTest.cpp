@@ -320,17 +320,17 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, TempFolder, ::testing::ValuesIn(kTemps),
                              return name;
                          });
 
-// Starts the check on `set` (its sound "hold.wav") as StartCheck does, held in
-// the read of that sound (OpenHold.c, preloaded), after the reader has
-// reported the picture; false when it ends or never gets there.
+// Starts the check on `set` as StartCheck does, held in the first read of a
+// file whose path ends in `target` (OpenHold.c, preloaded); false when it ends
+// or never gets there.
 bool StartHeld(const fs::path& set, const fs::path& holdDir, const std::vector<std::string>& unset,
-               std::vector<std::string> add, Started& run)
+               std::vector<std::string> add, Started& run, const std::string& target = "Resource/Sound/hold.wav")
 {
     fs::remove_all(holdDir);
     fs::create_directories(holdDir);
     const char* asan = getenv("ASAN_OPTIONS");
     add.push_back("LD_PRELOAD=" MZ_OPEN_HOLD);
-    add.push_back("MZ_OPEN_HOLD=Resource/Sound/hold.wav");
+    add.push_back("MZ_OPEN_HOLD=" + target);
     add.push_back("MZ_OPEN_HOLD_DIR=" + holdDir.string());
     add.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0");
     std::vector<std::string> drop = unset;
@@ -347,22 +347,36 @@ bool StartHeld(const fs::path& set, const fs::path& holdDir, const std::vector<s
         kill(run.pid, SIGKILL);
         waitpid(run.pid, nullptr, 0);
     }
-    ADD_FAILURE() << "the check did not reach its title's sound: " << mztest::ReadText(run.err);
+    ADD_FAILURE() << "the check did not reach " << target << ": " << mztest::ReadText(run.err);
     return false;
 }
 
 class QuitInARead : public ::testing::TestWithParam<int> {};
 
 // Ended by a quit in the middle of reading a script whose reader has already
-// reported a fault, the check leaves nothing in TMPDIR.
+// reported a fault in that same read, the check leaves nothing in TMPDIR: the
+// graphics reader says that a sprite's picture is not defined, goes on, and
+// is held opening the next picture, before the check has taken that line.
 TEST_P(QuitInARead, LeavesNothingInTheTemporaryFolder)
 {
     const int quit = GetParam();
-    const fs::path set = SmallSet("held set", "hold.wav"), temp = fs::absolute("temp");
+    const fs::path set = fs::absolute("held set"), temp = fs::absolute("temp");
+    fs::remove_all(set);
+    fs::create_directories(set / "Resource/Art/Title");
+    fs::create_directories(set / "Resource/Title");
+    fs::copy_file(fs::path(MZ_RUN_DIR) / "Tarvo.cfg", set / "Tarvo.cfg");
+    fs::copy_file(fs::path(MZ_RUN_DIR) / "Resource/Art/Title/Title.png", set / "Resource/Art/Title/Title.png");
+    ASSERT_TRUE(mztest::WriteText(set / "Resource/Title/Title.cfg",
+                                  "DGResource\r\n{\r\n"
+                                  "\tTextureForSP( Title ) = ( 'Resource/Art/Title/Title.png' )\r\n"
+                                  "\tSprite( Lost ) = ( Nowhere , 0 , 0 , 8 , 8 , 0 , 0 )\r\n"
+                                  "\tTextureForSP( Held ) = ( 'Resource/Art/Title/Held.png' )\r\n}\r\n"));
     fs::remove_all(temp);
     fs::create_directories(temp);
     Started run;
-    if (!StartHeld(set, fs::absolute("hold"), {"TMPDIR"}, {"TMPDIR=" + temp.string()}, run)) return;
+    if (!StartHeld(set, fs::absolute("hold"), {"TMPDIR"}, {"TMPDIR=" + temp.string()}, run,
+                   "Resource/Art/Title/Held.png"))
+        return;
     kill(run.pid, quit);
     const Ended ended = Reap(run);
     EXPECT_EQ(Status(ended), std::string("signal ") + strsignal(quit));

@@ -2,6 +2,7 @@
 
 #include "platform/Cp932.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <stdexcept>
 #include <fstream>
 #include <iterator>
 #include <sys/resource.h>
@@ -37,8 +39,59 @@ std::vector<uint8_t> ReadBytes(const fs::path& path)
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
+namespace {
+
+// Whether `path` is `folder` or lies below it (both canonical).
+bool Below(const fs::path& path, const fs::path& folder)
+{
+    auto [f, p] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    return f == folder.end() || (std::next(f) == folder.end() && f->empty());
+}
+
+}  // namespace
+
+fs::path RunDir()
+{
+    const char* copy = std::getenv("MZ_TEST_RUN_DIR");
+    return copy && *copy ? fs::path(copy) : fs::path(MZ_RUN_DIR);
+}
+
+bool InBuiltGame(const fs::path& path)
+{
+    std::error_code ec;
+    const fs::path at = fs::weakly_canonical(fs::absolute(path), ec);
+    if (ec) return false;
+    const fs::path run = MZ_RUN_DIR;
+    for (const fs::path& folder : {RunDir(), run, run.parent_path() / "dist"}) {
+        const fs::path built = fs::weakly_canonical(folder, ec);
+        if (!ec && Below(at, built)) return true;
+    }
+    return false;
+}
+
+void OwnPath(const fs::path& path)
+{
+    const fs::path here = fs::current_path();
+    const fs::path whole = fs::absolute(path).lexically_normal();
+    const fs::path below = whole.lexically_relative(here);
+    if (!below.empty() && *below.begin() != "..") {
+        fs::path at = here;
+        for (const fs::path& part : below.parent_path()) {
+            at /= part;
+            if (!fs::is_symlink(at)) continue;
+            const fs::path target = fs::canonical(at);
+            fs::remove(at);
+            fs::create_directory(at);
+            for (const auto& e : fs::directory_iterator(target)) fs::create_symlink(e.path(), at / e.path().filename());
+        }
+        if (fs::is_symlink(whole)) fs::remove(whole);
+    }
+    if (InBuiltGame(whole)) throw std::logic_error("a test would write into the built game: " + whole.string());
+}
+
 bool WriteText(const fs::path& path, std::string_view bytes)
 {
+    if (InBuiltGame(path)) throw std::logic_error("a test would write into the built game: " + fs::absolute(path).string());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();

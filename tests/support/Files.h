@@ -19,6 +19,19 @@ namespace mztest {
 
 namespace fs = std::filesystem;
 
+// The built game, which no test may change: the working folder the layouts
+// take the content from (MZ_TEST_RUN_DIR when set: a test that runs a test
+// program over a copy of it) and the build's working and distribution folders.
+fs::path RunDir();
+// Whether `path`, its links followed, leads into the built game.
+bool InBuiltGame(const fs::path& path);
+// Makes `path` a place of the test's own to write, whatever an earlier case
+// left on the way: each folder on the way below the current folder that is a
+// link becomes a real folder holding links to what the linked one held, and a
+// link at `path` itself goes (only the links, never what they lead to).
+// Throws std::logic_error when the path still leads into the built game.
+void OwnPath(const fs::path& path);
+
 // The whole file; empty when it cannot be read.
 std::string ReadText(const fs::path& path);
 // A log file (UTF-8 on disk) as code page 932, the program's own text, so it
@@ -26,7 +39,8 @@ std::string ReadText(const fs::path& path);
 // no UTF-8.
 std::string ReadLog(const fs::path& path);
 std::vector<uint8_t> ReadBytes(const fs::path& path);
-// Replaces the file with exactly these bytes.
+// Replaces the file with exactly these bytes; throws std::logic_error, and
+// writes nothing, when the path leads into the built game.
 bool WriteText(const fs::path& path, std::string_view bytes);
 bool WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes);
 

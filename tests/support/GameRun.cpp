@@ -20,6 +20,7 @@
 #include "scene/script/PropManager.h"
 #include "scene/script/SystemConfig.h"
 #include "tests/support/ChildSignals.h"
+#include "tests/support/Files.h"
 #include "tests/support/PngBomb.h"
 
 #include <SDL.h>
@@ -50,9 +51,18 @@ std::string Slurp(const fs::path& p)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Writes a file of the test's own, never through a link an earlier case left.
 void Spill(const fs::path& p, const std::string& text)
 {
+    mztest::OwnPath(p);
     std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
+}
+
+// A copy of the test's own of a file of the built game.
+void Copy(const fs::path& from, const fs::path& to)
+{
+    mztest::OwnPath(to);
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing);
 }
 
 // The screen of the runs: small, so the software renderer keeps a frame
@@ -161,12 +171,13 @@ std::string ScreenOnlyRules(const std::string& extra)
 
 namespace {
 
-// Resource as a folder of the test's own. A link to the whole built folder
-// (an earlier case of this process may have made one) goes, the link alone:
-// what is written below would change the built content.
+// Resource as a fresh folder of the test's own: what an earlier case of this
+// process left there goes (links alone, never what they lead to), so that no
+// case meets another's changes and nothing written below reaches the built
+// content.
 void OwnResourceFolder()
 {
-    if (fs::is_symlink("Resource")) fs::remove("Resource");
+    fs::remove_all("Resource");
     fs::create_directories("Resource");
 }
 
@@ -174,14 +185,14 @@ void OwnResourceFolder()
 
 void LayOut(const std::string& rules, bool demo)
 {
-    const fs::path run = MZ_RUN_DIR;
-    fs::copy_file(run / "Tarvo.cfg", "Tarvo.cfg", fs::copy_options::overwrite_existing);
+    const fs::path run = mztest::RunDir();
+    Copy(run / "Tarvo.cfg", "Tarvo.cfg");
     OwnResourceFolder();
     for (const auto& e : fs::directory_iterator(run / "Resource")) {
         const std::string name = e.path().filename().string();
         if (name == "system.dat" || name == "Common") continue;
-        if (name == "BossData.cfg") fs::copy_file(e.path(), "Resource/" + name, fs::copy_options::overwrite_existing);
-        else if (!fs::exists(fs::symlink_status("Resource/" + name))) fs::create_symlink(e.path(), "Resource/" + name);
+        if (name == "BossData.cfg") Copy(e.path(), "Resource/" + name);
+        else fs::create_symlink(e.path(), "Resource/" + name);
     }
     // The scenes render into the blur buffers every frame: at the screen's
     // size instead of the virtual screen's.
@@ -199,18 +210,17 @@ void LayOut(const std::string& rules, bool demo)
     Spill("Resource/system.dat", rules);
     for (const char* d : kCharacterFolders) fs::create_directories(fs::path("SaveData") / d);
     fs::create_directories("SaveData/UserData");
-    if (demo) fs::copy_file(run / "SaveData/DemoData.rnk", "SaveData/DemoData.rnk", fs::copy_options::overwrite_existing);
+    if (demo) Copy(run / "SaveData/DemoData.rnk", "SaveData/DemoData.rnk");
 }
 
 void LayOutShipped(int demoCount)
 {
-    const fs::path run = MZ_RUN_DIR;
-    fs::copy_file(run / "Tarvo.cfg", "Tarvo.cfg", fs::copy_options::overwrite_existing);
+    const fs::path run = mztest::RunDir();
+    Copy(run / "Tarvo.cfg", "Tarvo.cfg");
     OwnResourceFolder();
     for (const auto& e : fs::directory_iterator(run / "Resource")) {
         const std::string name = e.path().filename().string();
-        if (name != "system.dat" && !fs::exists(fs::symlink_status("Resource/" + name)))
-            fs::create_symlink(e.path(), "Resource/" + name);
+        if (name != "system.dat") fs::create_symlink(e.path(), "Resource/" + name);
     }
     std::string rules = Slurp(run / "Resource/system.dat");
     const size_t at = rules.find("DEMO_COUNT ");
@@ -219,33 +229,12 @@ void LayOutShipped(int demoCount)
     Spill("Resource/system.dat", rules);
     for (const char* d : kCharacterFolders) fs::create_directories(fs::path("SaveData") / d);
     fs::create_directories("SaveData/UserData");
-    fs::copy_file(run / "SaveData/DemoData.rnk", "SaveData/DemoData.rnk", fs::copy_options::overwrite_existing);
+    Copy(run / "SaveData/DemoData.rnk", "SaveData/DemoData.rnk");
 }
-
-namespace {
-
-// The folders on the way to `file` that link to the built content made real
-// ones of links, so that the test may change what lies below them.
-void OwnFolders(const fs::path& file)
-{
-    fs::path here;
-    for (const fs::path& part : file.parent_path()) {
-        here /= part;
-        if (!fs::is_symlink(here)) continue;
-        const fs::path target = fs::read_symlink(here);
-        fs::remove(here);
-        fs::create_directory(here);
-        for (const auto& e : fs::directory_iterator(target)) fs::create_symlink(e.path(), here / e.path().filename());
-    }
-}
-
-}  // namespace
 
 void CutInHalf(const fs::path& script)
 {
-    OwnFolders(script);
     const std::string whole = Slurp(script);
-    fs::remove(script);
     Spill(script, whole.substr(0, whole.size() / 2));
 }
 
@@ -263,15 +252,13 @@ NamedFile AddWidePicture(const fs::path& script)
     for (int i = 0; i < 5; ++i) file.name += "絵のフォルダ";
     file.name += "/Wide.png";
     const std::string onDisk = Cp932ToUtf8(file.name);
-    OwnFolders(onDisk);
+    mztest::OwnPath(onDisk);
     fs::create_directories(fs::path(onDisk).parent_path());
     if (!mztest::WritePngBomb(onDisk, 5000, 16, 8)) return {};
 
-    OwnFolders(script);
     const std::string whole = Slurp(script);
     const size_t end = whole.find("\n}", whole.find("DGResource")) + 1;
     file.line = static_cast<int>(std::count(whole.begin(), whole.begin() + static_cast<long>(end), '\n')) + 1;
-    fs::remove(script);
     Spill(script, whole.substr(0, end) + "\tTexture( Wide ) = ( '" + file.name + "' )\n" + whole.substr(end));
     return file;
 }

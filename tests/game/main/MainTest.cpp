@@ -90,17 +90,8 @@ protected:
     // the built content) and the file itself, if linked, is removed.
     fs::path OwnFile(const fs::path& relative)
     {
-        fs::path at = dir, source = MZ_RUN_DIR;
-        for (const fs::path& part : relative.parent_path()) {
-            at /= part;
-            source /= part;
-            if (!fs::is_symlink(at)) continue;
-            fs::remove(at);
-            fs::create_directory(at);
-            for (const auto& e : fs::directory_iterator(source)) fs::create_symlink(e.path(), at / e.path().filename());
-        }
-        at /= relative.filename();
-        if (fs::is_symlink(at)) fs::remove(at);
+        const fs::path at = dir / relative;
+        mztest::OwnPath(at);
         return at;
     }
     // The game rules as built, starting at this stage word.

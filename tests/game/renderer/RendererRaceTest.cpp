@@ -69,6 +69,9 @@ DemoRun PlayDemo(const std::string& threads)
 {
     DemoRun r;
     mzgame::LayOutShipped(10);
+    // What an earlier run in this folder wrote is no part of this one: its
+    // log would show stage 1 played at once.
+    for (const char* file : {"debug.log", "error.log", "freewatch.txt"}) fs::remove(file);
     const fs::path here = fs::current_path();
     std::vector<std::string> own{"SDL_VIDEODRIVER=offscreen", std::string("LD_PRELOAD=") + MZ_RASTHOLD + ":" + MZ_FREEWATCH,
                                  "FREEWATCH_KEEP=1", "FREEWATCH_ENTRIES=200000",

@@ -15,7 +15,7 @@ protected:
     {
         GameSceneTest::SetUp();
         fs::remove_all("Resource");
-        fs::create_directory_symlink(fs::path(MZ_RUN_DIR) / "Resource", "Resource");
+        fs::create_directory_symlink(mztest::RunDir() / "Resource", "Resource");
     }
 };
 

@@ -23,7 +23,7 @@ protected:
         MenuTest::SetUp();
         // "Resource" becomes a folder of links, with the common scripts copied
         // and their blur buffers at 200 x 120 instead of 800 x 480.
-        const fs::path shipped = fs::path(MZ_RUN_DIR) / "Resource";
+        const fs::path shipped = mztest::RunDir() / "Resource";
         fs::remove("Resource");
         fs::create_directory("Resource");
         for (const auto& e : fs::directory_iterator(shipped)) {

@@ -38,8 +38,11 @@ inline std::string ReadText(const fs::path& p)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// A file of the case's own: never written through a link that an earlier case
+// left on its way (to the built content, say).
 inline void WriteText(const fs::path& p, const std::string& text)
 {
+    mztest::OwnPath(p);
     if (p.has_parent_path()) fs::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
 }
@@ -125,6 +128,7 @@ inline const char* CharacterFile(int c)
 inline void WriteContent(const std::string& leaveOut = "")
 {
     std::vector<uint32_t> white(64 * 64, 0xFFFFFFFF);
+    mztest::OwnPath("Resource/Common/t.png");
     fs::create_directories("Resource/Common");
     mztest::WritePng("Resource/Common/t.png", 64, 64, white, true);
     WriteText("Resource/Common/s.wav", Wav());

@@ -53,6 +53,10 @@ protected:
 
     void SetUp() override
     {
+        // Fresh logs: the log empties its file only as its first line comes,
+        // and a case that logs nothing would read an earlier case's lines.
+        fs::remove("scene.error.log");
+        fs::remove("scene.debug.log");
         errors.SetFilename("scene.error.log");
         errors.SetLevel(1);
         messages.SetFilename("scene.debug.log");
@@ -63,7 +67,7 @@ protected:
         CGTarvoState::ReleaseInstance();
         // An earlier case's layout goes (a link alone, never what it links to).
         for (const char* folder : {"Resource", "SaveData"}) fs::remove_all(folder);
-        fs::create_directory_symlink(fs::path(MZ_RUN_DIR) / "Resource", "Resource");
+        fs::create_directory_symlink(mztest::RunDir() / "Resource", "Resource");
         for (const char* d : {"SaveData/Zounds", "SaveData/Sayuki", "SaveData/Misaki", "SaveData/Hitomi",
                               "SaveData/UserData"})
             fs::create_directories(d);
@@ -110,7 +114,7 @@ protected:
     // contain `drop`.
     static void EditContent(const fs::path& script, const std::string& drop)
     {
-        const fs::path shipped = fs::path(MZ_RUN_DIR) / "Resource";
+        const fs::path shipped = mztest::RunDir() / "Resource";
         fs::remove("Resource");
         fs::path here = "Resource", there = shipped;
         for (const fs::path& part : script) {

@@ -66,7 +66,7 @@ inline void LayOut(const std::string& rules)
 inline void OwnStageFolder(int stage)
 {
     const std::string name = "Stage" + std::to_string(stage);
-    const fs::path run = MZ_RUN_DIR;
+    const fs::path run = mztest::RunDir();
     fs::remove("Resource/" + name);
     fs::create_directories("Resource/" + name);
     for (const auto& e : fs::directory_iterator(run / "Resource" / name))

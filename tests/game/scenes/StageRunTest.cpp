@@ -75,7 +75,7 @@ protected:
         GetSoundUnit()->Release();
         ReleaseDGControl();
         fs::remove_all("Resource");
-        fs::create_directory_symlink(fs::path(MZ_RUN_DIR) / "Resource", "Resource");
+        fs::create_directory_symlink(mztest::RunDir() / "Resource", "Resource");
         WriteText("Tarvo.cfg", "TrrigerSettings { Trriger( Shot ) = ( 0 , Z ) Trriger( Sub ) = ( 1 , X )\r\n"
                                " Trriger( Weapon ) = ( 2 , C ) Trriger( Pause ) = ( 3 , P ) Trriger( Skip ) = ( 4 , V ) }\r\n"
                                "InputSemantics { Semantics( Player1 ) = ( Shot , Sub , Weapon , Pause , Skip ) }\r\n");

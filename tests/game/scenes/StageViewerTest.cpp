@@ -29,13 +29,22 @@ protected:
         StageRunTest::TearDown();
         menu::MusicSettleMs = 300;
     }
-    // The viewer on the shipped content with these rules added.
-    CGStageOperatable* StartViewer(const std::string& extra = "")
+    // The shipped content with the viewer's rules and these added.
+    void LayOutViewer(const std::string& extra = "")
     {
         LayOut("STARTING_STAGE STAGEOPERATABLE\r\nSELECTED_CHARACTER SAYUKI\r\n" + extra);
+    }
+    // The viewer on what is laid out.
+    CGStageOperatable* StartLaidOut()
+    {
         if (!Start()) return nullptr;
         ClearForcedKeys();
         return Viewer();
+    }
+    CGStageOperatable* StartViewer(const std::string& extra = "")
+    {
+        LayOutViewer(extra);
+        return StartLaidOut();
     }
     CGStageOperatable* Viewer() { return dynamic_cast<CGStageOperatable*>(game->GetStage()); }
     // One frame with these keys held.
@@ -168,7 +177,7 @@ TEST_F(ViewerTest, WithTheMusicSwitchedOffTheMusicStaysPaused)
 
 TEST_F(ViewerTest, WithoutAMusicEntryTheViewerRunsSilently)
 {
-    LayOut("");
+    LayOutViewer();
     OwnStageFolder(4);
     std::string script = Slurp("Resource/Stage4/Stage4.cfg");
     const size_t at = script.find("Audio( BGM )");
@@ -176,7 +185,7 @@ TEST_F(ViewerTest, WithoutAMusicEntryTheViewerRunsSilently)
     script.erase(at, script.find('\n', at) + 1 - at);
     Spill("Resource/Stage4/Stage4.cfg", script);
 
-    CGStageOperatable* viewer = StartViewer();
+    CGStageOperatable* viewer = StartLaidOut();
     ASSERT_NE(viewer, nullptr) << Errors();
     ASSERT_EQ(Frames(3), 1) << Errors();
     EXPECT_EQ(viewer->GetMusic(), -1);
