@@ -1,8 +1,9 @@
 // The build's layouts of the game's working folder (content/LayOut.cmake) and
 // of the distribution (installer/dist.cmake), run as the build runs them but
 // into copies of the test's own: a file changed after the build laid it is
-// laid again at the next build, whatever its time, and what the programs
-// write there stays.
+// laid again at the next build, whatever its time, the changed one kept
+// aside (an author's edit is no loss), and what the programs write there
+// stays.
 #include "tests/support/Files.h"
 
 #include <gtest/gtest.h>
@@ -88,11 +89,15 @@ TEST(BuildLayout, TheWorkingFolderGetsBackWhatTheBuildMakes)
     const fs::path untouched = run / "Resource/Stage1/Stage1.cfg";
     const auto untouchedTime = fs::last_write_time(untouched);
 
-    const fs::path log = fs::absolute("layout.txt");
-    ASSERT_EQ(RunScript(MZ_SOURCE_DIR "/content/LayOut.cmake",
-                        "-DSOURCE=" + Quote(source) + " -DMADE=" + Quote(made) + " -DRUN=" + Quote(run), log),
-                        0)
-        << ReadText(log);
+    const fs::path log = fs::absolute("layout.txt"), kept = fs::absolute("kept");
+    fs::remove_all(kept);
+    auto layOut = [&] {
+        return RunScript(MZ_SOURCE_DIR "/content/LayOut.cmake",
+                         "-DSOURCE=" + Quote(source) + " -DMADE=" + Quote(made) + " -DRUN=" + Quote(run) +
+                             " -DKEPT=" + Quote(kept),
+                         log);
+    };
+    ASSERT_EQ(layOut(), 0) << ReadText(log);
 
     EXPECT_TRUE(SameBytes(run / script, source / script));
     EXPECT_TRUE(SameBytes(run / sound, made / sound));
@@ -105,6 +110,16 @@ TEST(BuildLayout, TheWorkingFolderGetsBackWhatTheBuildMakes)
     const std::string said = ReadText(log);
     EXPECT_NE(said.find(script.string() + " differed from what the build makes"), std::string::npos) << said;
     EXPECT_NE(said.find(sound.string() + " differed from what the build makes"), std::string::npos) << said;
+
+    // The changed files are kept as they were, a second change beside the first.
+    EXPECT_EQ(ReadText(kept / script), text);
+    EXPECT_TRUE(fs::exists(kept / sound));
+    EXPECT_FALSE(fs::exists(kept / "Tarvo.cfg")) << "a link is no file of an author's";
+    ASSERT_TRUE(mztest::WriteText(run / script, "edited again\n"));
+    ASSERT_EQ(layOut(), 0) << ReadText(log);
+    EXPECT_TRUE(SameBytes(run / script, source / script));
+    EXPECT_EQ(ReadText(kept / script), text);
+    EXPECT_EQ(ReadText(kept / (script.string() + ".1")), "edited again\n");
 }
 
 TEST(BuildLayout, TheDistributionGetsBackWhatTheBuildMakes)
