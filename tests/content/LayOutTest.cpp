@@ -53,6 +53,18 @@ void Newer(const fs::path& p)
     fs::last_write_time(p, t + std::chrono::hours(1));
 }
 
+// The working folder's layout as the build runs it.
+int LayOut(const fs::path& source, const fs::path& made, const fs::path& run, const fs::path& kept,
+           const fs::path& laid, const fs::path& log)
+{
+    return RunScript(MZ_SOURCE_DIR "/content/LayOut.cmake",
+                     "-DSOURCE=" + Quote(source) + " -DMADE=" + Quote(made) + " -DRUN=" + Quote(run) +
+                         " -DKEPT=" + Quote(kept) + " -DLAID=" + Quote(laid),
+                     log);
+}
+
+// Laid before the record of what was laid was kept: every differing file
+// counts as changed.
 TEST(BuildLayout, TheWorkingFolderGetsBackWhatTheBuildMakes)
 {
     const fs::path source = MZ_SOURCE_DIR "/content", made = MZ_MADE_DIR, built = MZ_RUN_DIR;
@@ -89,14 +101,10 @@ TEST(BuildLayout, TheWorkingFolderGetsBackWhatTheBuildMakes)
     const fs::path untouched = run / "Resource/Stage1/Stage1.cfg";
     const auto untouchedTime = fs::last_write_time(untouched);
 
-    const fs::path log = fs::absolute("layout.txt"), kept = fs::absolute("kept");
+    const fs::path log = fs::absolute("layout.txt"), kept = fs::absolute("kept"), laid = fs::absolute("laid.txt");
     fs::remove_all(kept);
-    auto layOut = [&] {
-        return RunScript(MZ_SOURCE_DIR "/content/LayOut.cmake",
-                         "-DSOURCE=" + Quote(source) + " -DMADE=" + Quote(made) + " -DRUN=" + Quote(run) +
-                             " -DKEPT=" + Quote(kept),
-                         log);
-    };
+    fs::remove(laid);
+    auto layOut = [&] { return LayOut(source, made, run, kept, laid, log); };
     ASSERT_EQ(layOut(), 0) << ReadText(log);
 
     EXPECT_TRUE(SameBytes(run / script, source / script));
@@ -120,6 +128,47 @@ TEST(BuildLayout, TheWorkingFolderGetsBackWhatTheBuildMakes)
     EXPECT_TRUE(SameBytes(run / script, source / script));
     EXPECT_EQ(ReadText(kept / script), text);
     EXPECT_EQ(ReadText(kept / (script.string() + ".1")), "edited again\n");
+}
+
+// A file that still holds what the build laid is only out of date when its
+// source changes (a script edited under content/, a picture made again): it
+// is replaced and nothing is kept or named; one changed in the working folder
+// since is kept, its source changed or not.
+TEST(BuildLayout, AFileWhoseSourceChangedIsReplacedAndOnlyAChangedOneKept)
+{
+    const fs::path source = fs::absolute("source"), made = fs::absolute("made"), run = fs::absolute("run");
+    const fs::path kept = fs::absolute("kept"), laid = fs::absolute("laid.txt"), log = fs::absolute("layout.txt");
+    for (const fs::path& p : {source, made, run, kept, laid}) fs::remove_all(p);
+    const fs::path script = "Resource/Common/StageCommon.cfg", sound = "Resource/Sound/shot.wav";
+    fs::create_directories((source / script).parent_path());
+    fs::create_directories((made / sound).parent_path());
+    fs::create_directories(run);
+    ASSERT_TRUE(mztest::WriteText(source / "Tarvo.cfg", "settings\n"));
+    ASSERT_TRUE(mztest::WriteText(source / script, "first\n"));
+    ASSERT_TRUE(mztest::WriteText(made / sound, "one"));
+    ASSERT_EQ(LayOut(source, made, run, kept, laid, log), 0) << ReadText(log);
+    EXPECT_EQ(ReadText(run / script), "first\n");
+    EXPECT_EQ(ReadText(run / sound), "one");
+
+    // Both sources change, one in size, one only in its bytes.
+    ASSERT_TRUE(mztest::WriteText(source / script, "second one\n"));
+    ASSERT_TRUE(mztest::WriteText(made / sound, "two"));
+    ASSERT_EQ(LayOut(source, made, run, kept, laid, log), 0) << ReadText(log);
+    EXPECT_EQ(ReadText(run / script), "second one\n");
+    EXPECT_EQ(ReadText(run / sound), "two");
+    EXPECT_FALSE(fs::exists(kept)) << "a file only out of date was kept as an author's";
+    EXPECT_EQ(ReadText(log).find("differed"), std::string::npos) << ReadText(log);
+
+    // Changed in the working folder, then its source changed as well.
+    ASSERT_TRUE(mztest::WriteText(run / script, "the author's\n"));
+    ASSERT_TRUE(mztest::WriteText(source / script, "third\n"));
+    ASSERT_EQ(LayOut(source, made, run, kept, laid, log), 0) << ReadText(log);
+    EXPECT_EQ(ReadText(run / script), "third\n");
+    EXPECT_EQ(ReadText(kept / script), "the author's\n");
+    EXPECT_NE(ReadText(log).find(script.string() + " differed from what the build makes"), std::string::npos)
+        << ReadText(log);
+    EXPECT_EQ(ReadText(run / sound), "two");
+    EXPECT_FALSE(fs::exists(kept / sound));
 }
 
 TEST(BuildLayout, TheDistributionGetsBackWhatTheBuildMakes)
